@@ -1,0 +1,9 @@
+#!/bin/sh
+# Installs the Debian 12 packages Tolvane needs to build, run and be tested. Run as root.
+set -eu
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  qt6-base-dev qt6-translations-l10n libjpeg-dev libpng-dev zlib1g-dev cmake g++ make \
+  cups cups-bsd printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick \
+  libjpeg-turbo-progs fonts-dejavu-core

@@ -1,0 +1,35 @@
+#pragma once
+// Reading image files into bitmaps. Each decoder checks what a file's header declares before
+// it allocates anything, and answers no picture at all for a file that is damaged, truncated,
+// empty, of another format, or larger than kMaxImagePixels. Nothing here throws.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The largest picture we agree to decode: 100 million pixels (a 12,000 x 8,000 photo is 96
+// million). Above it the print state's three copies would need more than a gigabyte.
+inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
+
+// A decoded picture and the colour depth its file declares (1, 4, 8, 15, 16, 24, 32, or
+// another number for formats the depth text does not name, such as 48-bit PNG).
+struct DecodedImage {
+  QImage image;
+  int depth = 0;
+};
+
+enum class ImageKind { Unknown, Bmp, Jpeg, Png };
+
+// The decoder an extension calls for, compared in lower case: ".bmp", ".jpg"/".jpeg", ".png".
+ImageKind ImageKindFromPath(const QString &path);
+
+std::optional<DecodedImage> DecodeJpeg(const QByteArray &data);
+std::optional<DecodedImage> DecodePng(const QByteArray &data);
+std::optional<DecodedImage> DecodeBmp(const QByteArray &data);
+
+// Reads the file and decodes it with the decoder of `kind`; no picture when the file cannot be
+// read or decoded, or when `kind` is Unknown.
+std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind);
