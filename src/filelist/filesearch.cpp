@@ -51,6 +51,7 @@ bool StatAt(int dirFd, const QByteArray &name, const QString &displayName, TSear
   const quint64 size = (attributes & kAttrDirectory) ? 0 : sx.stx_size;
   record.SizeHigh = quint32(size >> 32);
   record.SizeLow = quint32(size & 0xFFFFFFFFu);
+  record.Device = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
   return true;
 }
 

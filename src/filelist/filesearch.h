@@ -31,6 +31,7 @@ struct TSearchRecord {
   QDateTime LastWriteTime;   // UTC
   quint32 SizeHigh = 0;
   quint32 SizeLow = 0;
+  quint64 Device = 0;  // the file system the match lives on (walkers stay on one)
 };
 
 // Reads the find data of one path without following a final symbolic link (see above).

@@ -1,0 +1,95 @@
+#pragma once
+// The list's lines in sorted order: one entry per line with its sort key, kept sorted without
+// ever re-sorting, with a duplicate test by path and a selected flag per line.
+//
+// Keys compare with the user's locale, ignoring letter case (QCollator); keys that compare equal
+// fall back on their exact text and then on the entry's exact path, so files whose paths differ
+// only in letter case (two files on Linux) both get a line, always in the same order.
+//
+// Lines live in blocks of a few hundred, so inserting or removing one line moves at most one
+// block; a line is found by bisection, a path by a hash.
+
+#include "filelist/fichier.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QHash>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A sort key, as the list compares it. Made by TKeyMaker, on any thread.
+struct TListKey {
+  QString Text;
+  std::optional<QCollatorSortKey> Collated;
+  QString Order;  // the TSortIndex::Key the key was made for
+};
+
+// Makes list keys for one thread (a QCollator may not be shared between threads).
+class TKeyMaker {
+ public:
+  TKeyMaker();
+  TListKey Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const;
+
+ private:
+  QCollator m_collator;
+};
+
+struct TFichierLine {
+  std::shared_ptr<TAbstractListFichier> Entry;
+  TListKey Key;
+  bool Selected = false;
+};
+
+class TFichierOrder {
+ public:
+  TFichierOrder();
+  ~TFichierOrder();
+  TFichierOrder(const TFichierOrder &) = delete;
+  TFichierOrder &operator=(const TFichierOrder &) = delete;
+
+  int count() const { return m_count; }
+  int selectedCount() const { return m_selected; }
+
+  const TFichierLine &at(int index) const;
+  const std::shared_ptr<TAbstractListFichier> &entryAt(int index) const { return at(index).Entry; }
+  bool isSelected(int index) const { return at(index).Selected; }
+  void setSelected(int index, bool selected);
+  void setAllSelected(bool selected);
+
+  // Inserts a line at its sorted place and answers that place. The path must not be listed.
+  int insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected);
+  // Removes line `index` and answers its entry.
+  std::shared_ptr<TAbstractListFichier> removeAt(int index);
+  void clear();
+
+  // The line whose entry's Path is exactly `path`; -1 when none.
+  int indexOfPath(const QString &path) const;
+  // The line that carries `entry`; -1 when none.
+  int indexOf(const TAbstractListFichier *entry) const;
+
+  // Calls `visit(index, line)` for every line in order.
+  template <class F>
+  void forEach(F visit) const {
+    int index = 0;
+    for (const Block &block : m_blocks)
+      for (const auto &line : block)
+        visit(index++, *line);
+  }
+
+ private:
+  using Block = std::vector<std::unique_ptr<TFichierLine>>;
+  static bool Less(const TFichierLine &a, const TFichierLine &b);
+  // Block and place in block of line `index`.
+  std::pair<int, int> Locate(int index) const;
+  // Block and place in block where `line` sits or would be inserted.
+  std::pair<int, int> Bisect(const TFichierLine &line) const;
+  void RecountFrom(int block);
+
+  std::vector<Block> m_blocks;
+  std::vector<int> m_starts;  // index of the first line of each block
+  QHash<QString, TFichierLine *> m_byPath;
+  int m_count = 0;
+  int m_selected = 0;
+};

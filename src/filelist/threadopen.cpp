@@ -1,0 +1,187 @@
+#include "filelist/threadopen.h"
+
+#include "filelist/playlistreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+QThread *TThreadOpen::Start(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
+                            std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags) {
+  flags->Running.store(true);
+  auto worker = std::make_shared<TThreadOpen>(mode, inputs, std::move(handlers), std::move(channel), std::move(flags));
+  QThread *thread = QThread::create([worker] { worker->Run(); });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start(QThread::NormalPriority);
+  return thread;
+}
+
+TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
+                         std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags)
+    : m_mode(mode), m_inputs(inputs), m_handlers(std::move(handlers)), m_channel(std::move(channel)),
+      m_flags(std::move(flags)) {}
+
+void TThreadOpen::HandOver(std::function<void()> call) { m_channel->Call(std::move(call)); }
+
+void TThreadOpen::Run() {
+  m_flags->Running.store(true);
+  m_total = 0;
+  m_keys = std::make_unique<TKeyMaker>();
+  if (m_handlers.Start)
+    HandOver(m_handlers.Start);
+  try {
+    switch (m_mode) {
+      case TOpenMode::omFiles:
+        for (const QString &path : std::as_const(m_inputs)) {
+          if (Stopping())
+            break;
+          m_total += ListPath(path, false);
+        }
+        break;
+      case TOpenMode::omFolder:
+        if (!m_inputs.isEmpty())
+          m_total = ListPath(PathFolder(m_inputs.first()) + QStringLiteral("*.*"), true);
+        break;
+      case TOpenMode::omPlayList:
+        if (!m_inputs.isEmpty())
+          LoadPlayList(m_inputs.first());
+        break;
+      case TOpenMode::omDrives:
+        for (const QString &mount : LocalDiskMounts()) {
+          if (Stopping())
+            break;
+          TSearchRecord root;
+          if (StatSearchRecord(mount, root))
+            m_total += ListPath(PathFolder(mount.endsWith(QLatin1Char('/')) ? mount : mount + QLatin1Char('/')) +
+                                   QStringLiteral("*.*"),
+                               true, root.Device);
+        }
+        break;
+      case TOpenMode::omClipboard:
+      case TOpenMode::omDrop:
+        for (const QString &name : std::as_const(m_inputs)) {
+          if (Stopping())
+            break;
+          if (name.size() > kMaxDroppedName)
+            continue;
+          if (m_mode == TOpenMode::omDrop && PathExtension(name) == QLatin1String(".txt"))
+            LoadPlayList(name);
+          else
+            m_total += ListPath(name, true);
+        }
+        break;
+    }
+  } catch (...) {
+    // The walk ends here; the end hand-over still reports the count reached.
+  }
+  m_inputs.clear();
+  m_flags->Running.store(false);
+  const int total = m_total;
+  if (m_handlers.End)
+    HandOver([end = m_handlers.End, total] { end(total); });
+}
+
+int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 device) {
+  if (Stopping())
+    return 0;
+  // Relative patterns are relative to the current folder; entries always carry full paths.
+  const QString pattern = rawPattern.startsWith(QLatin1Char('/')) ? rawPattern : QDir::current().filePath(rawPattern);
+  const QString folder = PathFolder(pattern);
+  const QString mask = PathName(pattern);
+  TFileSearch search(pattern);
+  m_currentFolder = folder;
+  if (recurse && m_handlers.FolderFound)
+    HandOver([handler = m_handlers.FolderFound, folder] { handler(folder); });
+  int count = 0;
+  for (bool found = search.Found(); found && !Stopping(); found = search.Next()) {
+    const TSearchRecord &match = search.Current();
+    if (match.Attributes & kAttrDirectory) {
+      if (recurse && match.Name != QLatin1String(".") && match.Name != QLatin1String("..") &&
+          !(match.Attributes & kAttrReparsePoint) && (device == 0 || match.Device == device)) {
+        const QString sub = match.Name == mask ? QStringLiteral("*.*") : mask;
+        count += ListPath(folder + match.Name + QLatin1Char('/') + sub, true, device);
+        m_currentFolder = folder;
+      }
+      continue;
+    }
+    const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
+    if (!wanted || Stopping())
+      continue;
+    std::shared_ptr<TSRFichier> entry = m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match)
+                                                                 : TlfCLass().CreateFromSearch(folder, match);
+    if (!entry)
+      continue;
+    TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
+    if (m_handlers.FileFound)
+      HandOver([handler = m_handlers.FileFound, folder, entry, key = std::move(key)]() mutable {
+        handler(folder, entry, std::move(key));
+      });
+    ++count;
+  }
+  return count;
+}
+
+void TThreadOpen::LoadPlayList(const QString &fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return;
+  const QStringList patterns = PlayListPatterns(file.readAll());
+  file.close();
+  for (const QString &pattern : patterns) {
+    if (Stopping())
+      break;
+    m_total += ListPath(pattern, false);
+  }
+}
+
+QStringList LocalDiskMountsFrom(const QByteArray &mountinfo) {
+  static const QList<QByteArray> kDiskTypes{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs",
+                                            "reiserfs", "vfat", "exfat", "ntfs", "ntfs3", "fuseblk", "hfsplus"};
+  QStringList mounts;
+  for (const QByteArray &line : mountinfo.split('\n')) {
+    // id parent major:minor root mount-point options [optional fields] - type source super-options
+    const qsizetype dash = line.indexOf(" - ");
+    if (dash < 0)
+      continue;
+    const QList<QByteArray> left = line.left(dash).split(' ');
+    const QList<QByteArray> right = line.mid(dash + 3).split(' ');
+    if (left.size() < 5 || right.size() < 2)
+      continue;
+    const QByteArray &type = right[0];
+    const QByteArray &source = right[1];
+    if (!kDiskTypes.contains(type) || !source.startsWith("/dev/") || source.startsWith("/dev/loop"))
+      continue;
+    // A whole disk or partition flagged removable (USB sticks, card readers) is left out.
+    QByteArray device = source.mid(5);
+    while (!device.isEmpty() && !QFile::exists(QStringLiteral("/sys/block/") + QString::fromLatin1(device)) &&
+           (device.back() >= '0' && device.back() <= '9'))
+      device.chop(1);
+    if (device.endsWith('p') && device.startsWith("nvme"))
+      device.chop(1);
+    QFile removable(QStringLiteral("/sys/block/%1/removable").arg(QString::fromLatin1(device)));
+    if (removable.open(QIODevice::ReadOnly) && removable.readAll().trimmed() == "1")
+      continue;
+    // Octal escapes (\040 for a space) in the mount point.
+    QByteArray point;
+    const QByteArray &raw = left[4];
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\\' && i + 3 < raw.size()) {
+        point.append(char(raw.mid(i + 1, 3).toInt(nullptr, 8)));
+        i += 3;
+      } else {
+        point.append(raw[i]);
+      }
+    }
+    const QString mount = QFile::decodeName(point);
+    if (!mounts.contains(mount))
+      mounts.append(mount);
+  }
+  return mounts;
+}
+
+QStringList LocalDiskMounts() {
+  QFile file(QStringLiteral("/proc/self/mountinfo"));
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return LocalDiskMountsFrom(file.readAll());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The opening worker: expands files, folders (with their sub-folders), playlists, every local
+// disk, a pasted file list or dropped files into file entries on its own thread, and hands each
+// entry over to the list's thread through a TOpenChannel, waiting until it has been added.
+//
+// On the worker's thread it calls only TestExtension (is this bare file name wanted?) and
+// CreateFichier (make the entry), and makes each entry's sort key. Symbolic links to folders are
+// never entered; hidden files are listed; a stop request is honoured at every check and the end
+// hand-over still reports the count reached. A worker runs once and is then released.
+
+#include "filelist/fichier.h"
+#include "filelist/fichierorder.h"
+#include "filelist/openchannel.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+enum class TOpenMode { omFiles, omFolder, omPlayList, omDrives, omClipboard, omDrop };
+
+// What a worker serves. The hand-overs run on the channel's thread while the worker waits; an
+// empty function is skipped.
+struct TOpenHandlers {
+  // Worker thread.
+  std::function<bool(const QString &name)> TestExtension;
+  std::function<std::shared_ptr<TSRFichier>(const QString &folder, const TSearchRecord &found)> CreateFichier;
+  // Hand-overs.
+  std::function<void()> Start;
+  std::function<void(const QString &folder)> FolderFound;
+  std::function<void(const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key)> FileFound;
+  std::function<void(int total)> End;
+  // The order the list sorts by, so that keys are made on the worker's thread.
+  TSortIndex SortIndex;
+};
+
+// Flags shared by a worker and whoever started it; plain atomics, no lock.
+struct TOpenFlags {
+  std::atomic<bool> StopRequested{false};
+  std::atomic<bool> Running{false};
+};
+
+// Names longer than this, in a drop or on the clipboard, are skipped.
+inline constexpr int kMaxDroppedName = 65530;
+
+class TThreadOpen {
+ public:
+  // Makes a worker and starts it at once on a thread of its own. The returned thread deletes
+  // itself (and the worker) once it has finished; join it with QThread::wait().
+  // `inputs`: the paths (omFiles), the folder (omFolder), the playlist file (omPlayList), the
+  // pasted (omClipboard) or dropped (omDrop) paths; nothing for omDrives.
+  static QThread *Start(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
+                        std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags);
+
+  TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
+              std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags);
+  // The whole walk, on the calling thread (Start calls it on the worker's thread).
+  void Run();
+
+  // Adds the files `pattern` names: a file, or a wildcard in the name part; with `recurse`,
+  // folders met are entered (a pattern naming a folder opens it whole). `device` non-zero keeps
+  // the walk on that file system. Answers the number of files handed over.
+  int ListPath(const QString &pattern, bool recurse, quint64 device = 0);
+  // Lists every pattern of a playlist file (no folder entered); a file that cannot be read adds
+  // nothing.
+  void LoadPlayList(const QString &fileName);
+
+  int Total() const { return m_total; }
+
+ private:
+  bool Stopping() const { return m_flags->StopRequested.load(std::memory_order_relaxed); }
+  void HandOver(std::function<void()> call);
+
+  TOpenMode m_mode;
+  QStringList m_inputs;
+  TOpenHandlers m_handlers;
+  std::shared_ptr<TOpenChannel> m_channel;
+  std::shared_ptr<TOpenFlags> m_flags;
+  std::unique_ptr<TKeyMaker> m_keys;  // made on the worker's thread
+  QString m_currentFolder;
+  int m_total = 0;
+};
+
+// The mount points of the local disk file systems (not network, removable, loop, squashfs or
+// pseudo file systems), from /proc/self/mountinfo.
+QStringList LocalDiskMounts();
+// The same from the text of a mountinfo file.
+QStringList LocalDiskMountsFrom(const QByteArray &mountinfo);
