@@ -142,3 +142,11 @@ int TFichierOrder::indexOf(const TAbstractListFichier *entry) const {
   const int index = indexOfPath(entry->Path);
   return index >= 0 && at(index).Entry.get() == entry ? index : -1;
 }
+
+QString CountsHint(int selected, int count) {
+  if (selected >= 2)
+    return QString::number(selected) + QStringLiteral(" fichiers sélectionnés sur ") + QString::number(count);
+  if (selected == 1)
+    return QStringLiteral("Un fichier sélectionné sur ") + QString::number(count);
+  return QStringLiteral("Aucun fichier sélectionné sur ") + QString::number(count);
+}

@@ -93,3 +93,7 @@ class TFichierOrder {
   int m_count = 0;
   int m_selected = 0;
 };
+
+// The list's hint for `selected` of `count` lines: "Aucun fichier sélectionné sur N",
+// "Un fichier sélectionné sur N" or "S fichiers sélectionnés sur N".
+QString CountsHint(int selected, int count);

@@ -1,0 +1,75 @@
+// TFichierListbox: starting, serving and stopping the opening workers.
+#include "filelist/fichierlistbox.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QThread>
+#include <QUrl>
+
+void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
+  auto flags = std::make_shared<TOpenFlags>();
+  TOpenHandlers handlers;
+  handlers.TestExtension = OnOpenTestExtension;
+  handlers.CreateFichier = [this](const QString &folder, const TSearchRecord &found) {
+    return CreateFichier(folder, found);
+  };
+  // The hand-overs run on this thread and only while the channel is open, that is while this
+  // list exists.
+  handlers.Start = [this] { emit OpenStart(); };
+  handlers.FolderFound = [this](const QString &folder) { emit OpenFolderFound(folder); };
+  handlers.FileFound = [this](const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
+    AddKeyed(entry, SelectionnerOuverts, std::move(key));
+    emit OpenFileFound(folder, entry);
+  };
+  handlers.End = [this, flags](int total) { WorkerEnded(flags, total); };
+  handlers.SortIndex = m_sortIndex;
+  QThread *thread = TThreadOpen::Start(mode, inputs, std::move(handlers), m_channel, flags);
+  m_workers.push_back(Worker{flags, thread});
+}
+
+void TFichierListbox::WorkerEnded(const std::shared_ptr<TOpenFlags> &flags, int total) {
+  std::erase_if(m_workers, [&flags](const Worker &w) { return w.Flags == flags; });
+  emit OpenEnd(total);
+}
+
+bool TFichierListbox::Running() const {
+  for (const Worker &worker : m_workers)
+    if (worker.Flags->Running.load())
+      return true;
+  return false;
+}
+
+void TFichierListbox::OpenFiles(const QStringList &names) { StartWorker(TOpenMode::omFiles, names); }
+
+void TFichierListbox::OpenFolder(const QString &folder) { StartWorker(TOpenMode::omFolder, {folder}); }
+
+void TFichierListbox::OpenPlayList(const QString &fileName) { StartWorker(TOpenMode::omPlayList, {fileName}); }
+
+void TFichierListbox::OpenAll() { StartWorker(TOpenMode::omDrives, {}); }
+
+void TFichierListbox::PasteFiles() {
+  // The clipboard belongs to this thread: its list of files is read here, the worker expands it.
+  QStringList paths;
+  if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(); data && data->hasUrls()) {
+    for (const QUrl &url : data->urls())
+      if (url.isLocalFile())
+        paths.append(url.toLocalFile());
+  }
+  StartWorker(TOpenMode::omClipboard, paths);
+}
+
+void TFichierListbox::DropFiles(const QStringList &paths) { StartWorker(TOpenMode::omDrop, paths); }
+
+void TFichierListbox::Abort() {
+  if (m_workers.empty() || m_aborting)
+    return;
+  m_aborting = true;
+  for (Worker &worker : m_workers)
+    worker.Flags->StopRequested.store(true);
+  // Every worker ends with a hand-over that removes it from m_workers; keep serving them.
+  while (!m_workers.empty())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  m_aborting = false;
+}

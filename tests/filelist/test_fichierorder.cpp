@@ -1,0 +1,121 @@
+// The list's sorted store: order, tie-breaks, duplicates by path, removal, counts and hints.
+#include "filelist/fichierorder.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
+  auto e = std::make_shared<TAbstractListFichier>();
+  e->SetPath(path);
+  return e;
+}
+QStringList Paths(const TFichierOrder &order) {
+  QStringList out;
+  order.forEach([&out](int, const TFichierLine &line) { out.append(line.Entry->Path); });
+  return out;
+}
+}  // namespace
+
+class TestFichierOrder : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ordersByKeyIgnoringCase() {
+    TKeyMaker keys;
+    TFichierOrder order;
+    for (const char *p : {"/z/b.jpg", "/a/C.jpg", "/a/a.jpg", "/y/B.jpg"}) {
+      auto e = Entry(QString::fromUtf8(p));
+      order.insert(e, keys.Make(*e, siAlpha), false);
+    }
+    // By name first (b.jpg twice: then by path), whatever the letter case.
+    QCOMPARE(Paths(order), QStringList({"/a/a.jpg", "/y/B.jpg", "/z/b.jpg", "/a/C.jpg"}));
+  }
+
+  void pathsDifferingInCaseBothListed() {
+    TKeyMaker keys;
+    TFichierOrder order;
+    auto lower = Entry(QStringLiteral("/p/img.jpg"));
+    auto upper = Entry(QStringLiteral("/p/IMG.JPG"));
+    order.insert(lower, keys.Make(*lower, siPath), false);
+    order.insert(upper, keys.Make(*upper, siPath), false);
+    QCOMPARE(order.count(), 2);
+    QCOMPARE(order.indexOfPath(QStringLiteral("/p/img.jpg")), order.indexOf(lower.get()));
+    QCOMPARE(order.indexOfPath(QStringLiteral("/p/IMG.JPG")), order.indexOf(upper.get()));
+    QVERIFY(order.indexOfPath(QStringLiteral("/p/Img.jpg")) < 0);
+    // The same two in the other order of insertion end in the same order.
+    TFichierOrder again;
+    again.insert(upper, keys.Make(*upper, siPath), false);
+    again.insert(lower, keys.Make(*lower, siPath), false);
+    QCOMPARE(Paths(again), Paths(order));
+  }
+
+  // Thousands of lines in random order, removals among them: the store stays sorted, every
+  // path is found where it is, and the selected count follows.
+  void manyLines() {
+    TKeyMaker keys;
+    TFichierOrder order;
+    QRandomGenerator rng(42);
+    QStringList paths;
+    for (int i = 0; i < 5000; ++i)
+      paths.append(QStringLiteral("/d%1/f%2.jpg").arg(rng.bounded(50)).arg(i));
+    for (const QString &p : paths) {
+      auto e = Entry(p);
+      order.insert(e, keys.Make(*e, siPath), rng.bounded(2) == 1);
+    }
+    for (int i = 0; i < 1000; ++i)
+      order.removeAt(int(rng.bounded(order.count())));
+    QCOMPARE(order.count(), 4000);
+    QStringList sorted = Paths(order);
+    QStringList expected = sorted;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    QCOMPARE(sorted, expected);
+    int selected = 0;
+    order.forEach([&](int index, const TFichierLine &line) {
+      QCOMPARE(order.indexOfPath(line.Entry->Path), index);
+      selected += line.Selected ? 1 : 0;
+    });
+    QCOMPARE(order.selectedCount(), selected);
+    order.setAllSelected(false);
+    QCOMPARE(order.selectedCount(), 0);
+  }
+
+  void removedEntryOutlivesItsLine() {
+    TKeyMaker keys;
+    TFichierOrder order;
+    std::weak_ptr<TAbstractListFichier> watch;
+    std::shared_ptr<TAbstractListFichier> shown;
+    {
+      auto e = Entry(QStringLiteral("/a.jpg"));
+      watch = e;
+      order.insert(e, keys.Make(*e, siAlpha), false);
+    }
+    shown = order.entryAt(0);
+    order.removeAt(0);
+    QVERIFY(!watch.expired());  // still shown
+    shown.reset();
+    QVERIFY(watch.expired());  // released once nothing shows it
+  }
+
+  void hints_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("none") << 0 << 0 << QStringLiteral("Aucun fichier sélectionné sur 0");
+    QTest::newRow("one") << 1 << 1 << QStringLiteral("Un fichier sélectionné sur 1");
+    QTest::newRow("several") << 12 << 300 << QStringLiteral("12 fichiers sélectionnés sur 300");
+  }
+  void hints() {
+    QFETCH(int, selected);
+    QFETCH(int, count);
+    QTEST(CountsHint(selected, count), "hint");
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFichierOrder)
+#include "test_fichierorder.moc"
