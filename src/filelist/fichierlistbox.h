@@ -164,6 +164,8 @@ class TFichierListbox : public QAbstractScrollArea {
   void dropEvent(QDropEvent *event) override;
   void focusInEvent(QFocusEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
+  // Empties the drag source's files and runs the drag (returns when the drag is over).
+  virtual void StartDragOut();
 
  private:
   struct Worker {
@@ -179,7 +181,6 @@ class TFichierListbox : public QAbstractScrollArea {
   TListKey KeyOf(const TAbstractListFichier &fichier) const;
   void StartWorker(TOpenMode mode, const QStringList &inputs);
   void WorkerEnded(const std::shared_ptr<TOpenFlags> &flags, int total);
-  void StartDragOut();
   int RowAt(const QPoint &pos) const;
   void EnsureVisible(int row);
   void UpdateScrollBar();
@@ -201,6 +202,7 @@ class TFichierListbox : public QAbstractScrollArea {
   QPoint m_downPoint;
   bool m_dragStarted = false;
   bool m_aborting = false;
+  int m_handOverDepth = 0;  // inside a worker's hand-over (the worker waits for it)
   TDropFileSourceW *m_dragSource;
   std::shared_ptr<TOpenChannel> m_channel;
   std::vector<Worker> m_workers;

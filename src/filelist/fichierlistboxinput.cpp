@@ -124,7 +124,7 @@ void TFichierListbox::mousePressEvent(QMouseEvent *event) {
   m_dragStarted = false;
   if (event->button() != Qt::LeftButton)
     return;
-  const int row = RowAt(viewport()->mapFrom(this, m_downPoint));
+  const int row = RowAt(m_downPoint);
   if (row < 0)
     return;
   const Qt::KeyboardModifiers mods = event->modifiers();
@@ -146,7 +146,7 @@ void TFichierListbox::mousePressEvent(QMouseEvent *event) {
 void TFichierListbox::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() == Qt::LeftButton && !m_dragStarted &&
       !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
-    const int row = RowAt(viewport()->mapFrom(this, m_downPoint));
+    const int row = RowAt(m_downPoint);
     if (row >= 0 && row == m_current && selectedCount() > 1)
       MoveCurrent(row, Qt::NoModifier);
   }

@@ -17,11 +17,21 @@ void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
   };
   // The hand-overs run on this thread and only while the channel is open, that is while this
   // list exists.
-  handlers.Start = [this] { emit OpenStart(); };
-  handlers.FolderFound = [this](const QString &folder) { emit OpenFolderFound(folder); };
+  handlers.Start = [this] {
+    ++m_handOverDepth;
+    emit OpenStart();
+    --m_handOverDepth;
+  };
+  handlers.FolderFound = [this](const QString &folder) {
+    ++m_handOverDepth;
+    emit OpenFolderFound(folder);
+    --m_handOverDepth;
+  };
   handlers.FileFound = [this](const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
+    ++m_handOverDepth;
     AddKeyed(entry, SelectionnerOuverts, std::move(key));
     emit OpenFileFound(folder, entry);
+    --m_handOverDepth;
   };
   handlers.End = [this, flags](int total) { WorkerEnded(flags, total); };
   handlers.SortIndex = m_sortIndex;
@@ -68,6 +78,12 @@ void TFichierListbox::Abort() {
   m_aborting = true;
   for (Worker &worker : m_workers)
     worker.Flags->StopRequested.store(true);
+  // Called from a hand-over, the worker waits for this very call: it stops on its own once
+  // the call returns.
+  if (m_handOverDepth > 0) {
+    m_aborting = false;
+    return;
+  }
   // Every worker ends with a hand-over that removes it from m_workers; keep serving them.
   while (!m_workers.empty())
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QThread>
 
+namespace {
+QString WithSlash(const QString &folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+}  // namespace
+
 QThread *TThreadOpen::Start(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
                             std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags) {
   flags->Running.store(true);
@@ -40,7 +46,7 @@ void TThreadOpen::Run() {
         break;
       case TOpenMode::omFolder:
         if (!m_inputs.isEmpty())
-          m_total = ListPath(PathFolder(m_inputs.first()) + QStringLiteral("*.*"), true);
+          m_total = ListPath(WithSlash(m_inputs.first()) + QStringLiteral("*.*"), true);
         break;
       case TOpenMode::omPlayList:
         if (!m_inputs.isEmpty())
@@ -52,9 +58,7 @@ void TThreadOpen::Run() {
             break;
           TSearchRecord root;
           if (StatSearchRecord(mount, root))
-            m_total += ListPath(PathFolder(mount.endsWith(QLatin1Char('/')) ? mount : mount + QLatin1Char('/')) +
-                                   QStringLiteral("*.*"),
-                               true, root.Device);
+            m_total += ListPath(WithSlash(mount) + QStringLiteral("*.*"), true, root.Device);
         }
         break;
       case TOpenMode::omClipboard:

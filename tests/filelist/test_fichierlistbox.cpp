@@ -1,0 +1,319 @@
+// The list box: AddFichier's cases, the current line, Delete, counts and hints, drag threshold,
+// entry classes, and its workers on real folders.
+#include "filelist/fichierlistbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// A list box that counts its drag-outs instead of running them.
+class CountingListbox : public TFichierListbox {
+ public:
+  int drags = 0;
+
+ protected:
+  void StartDragOut() override { ++drags; }
+};
+
+std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
+  auto e = std::make_shared<TSRFichier>();
+  e->SetPath(path);
+  return e;
+}
+
+QStringList Names(const TFichierListbox &list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i)
+    out.append(list.entryAt(i)->Name);
+  return out;
+}
+
+void Touch(const QString &path) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+bool IsImage(const QString &name) {
+  static const QStringList kExt{".bmp", ".jpg", ".png", ".jpeg"};
+  return kExt.contains(PathExtension(name).toLower());
+}
+
+// Fills a list with lines a.jpg ... of the given names, the first active.
+void Fill(TFichierListbox &list, const QStringList &names) {
+  for (const QString &n : names)
+    list.AddFichier(Entry(QStringLiteral("/p/") + n), false);
+}
+
+}  // namespace
+
+class TestFichierListbox : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstEntry() {
+    TFichierListbox list;
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    QSignalSpy counts(&list, &TFichierListbox::CountsChange);
+    auto e = Entry(QStringLiteral("/p/a.jpg"));
+    QCOMPARE(list.AddFichier(e, false), 0);
+    QCOMPARE(list.ItemIndex(), 0);
+    QVERIFY(list.isSelected(0));
+    QCOMPARE(active.size(), 1);
+    QCOMPARE(active[0][0].value<std::shared_ptr<TAbstractListFichier>>(), e);
+    QCOMPARE(counts.last(), QList<QVariant>({1, 1}));
+    QCOMPARE(list.toolTip(), QStringLiteral("Un fichier sélectionné sur 1"));
+    // Later entries do not change the active one.
+    list.AddFichier(Entry(QStringLiteral("/p/0.jpg")), false);
+    QCOMPARE(active.size(), 1);
+    QCOMPARE(list.entryAt(list.ItemIndex()), e);
+    QCOMPARE(counts.last(), QList<QVariant>({1, 2}));
+  }
+
+  void readdingAListedPath() {
+    TFichierListbox list;
+    Fill(list, {"a.jpg", "b.jpg", "c.jpg"});
+    auto old = list.entryAt(1);
+    auto fresh = Entry(QStringLiteral("/p/b.jpg"));
+    QCOMPARE(list.AddFichier(fresh, false), 1);
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(list.entryAt(1), fresh);
+    QCOMPARE(list.IndexOfPath(QStringLiteral("/p/b.jpg")), 1);
+    QVERIFY(old.use_count() == 1);  // out of the list, held only here
+  }
+
+  void readdingTheCurrentLine() {
+    TFichierListbox list;
+    Fill(list, {"a.jpg", "b.jpg", "c.jpg"});
+    list.setItemIndex(1);
+    list.AddFichier(Entry(QStringLiteral("/p/b.jpg")), false);
+    QCOMPARE(list.ItemIndex(), 0);
+  }
+
+  void addingBeforeTheCurrentLine() {
+    TFichierListbox list;
+    Fill(list, {"m.jpg", "n.jpg"});
+    list.setItemIndex(1);
+    const auto current = list.entryAt(1);
+    QCOMPARE(list.AddFichier(Entry(QStringLiteral("/p/a.jpg")), true), 0);
+    QCOMPARE(list.entryAt(list.ItemIndex()), current);
+    QVERIFY(list.isSelected(0));
+  }
+
+  void pathsDifferingInCase() {
+    TFichierListbox list;
+    Fill(list, {"img.jpg", "IMG.JPG"});
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.GetFileNames().size(), 2);
+  }
+
+  void deleteKey_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("remaining");
+    QTest::newRow("plain") << int(Qt::NoModifier) << 3;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << 5;
+    QTest::newRow("ctrl") << int(Qt::ControlModifier) << 5;
+    QTest::newRow("alt") << int(Qt::AltModifier) << 5;
+  }
+  void deleteKey() {
+    QFETCH(int, modifiers);
+    TFichierListbox list;
+    Fill(list, {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    list.SelectAll(false);
+    list.setSelected(0, false);
+    list.setSelected(1, true);
+    list.setSelected(2, true);
+    list.setItemIndex(2);
+    QTest::keyClick(&list, Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
+    QTEST(list.count(), "remaining");
+    if (list.count() == 3) {
+      QCOMPARE(Names(list), QStringList({"1.jpg", "4.jpg", "5.jpg"}));
+      QCOMPARE(list.ItemIndex(), 0);
+      QCOMPARE(active.last()[0].value<std::shared_ptr<TAbstractListFichier>>(), list.entryAt(0));
+    }
+  }
+
+  void deletingEverything() {
+    TFichierListbox list;
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    QSignalSpy counts(&list, &TFichierListbox::CountsChange);
+    Fill(list, {"1.jpg", "2.jpg"});
+    std::weak_ptr<TAbstractListFichier> first = list.entryAt(0);
+    active.clear();
+    list.SelectAll(true);
+    list.RemoveSelected();
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(active.size(), 1);
+    QVERIFY(!active[0][0].value<std::shared_ptr<TAbstractListFichier>>());
+    QCOMPARE(counts.last(), QList<QVariant>({0, 0}));
+    QCOMPARE(list.toolTip(), QStringLiteral("Aucun fichier sélectionné sur 0"));
+    active.clear();
+    QVERIFY(first.expired());  // nothing shows it any more: released
+  }
+
+  void countsAndHints() {
+    TFichierListbox list;
+    QSignalSpy counts(&list, &TFichierListbox::CountsChange);
+    Fill(list, {"1.jpg", "2.jpg", "3.jpg"});
+    list.SelectAll(true);
+    QCOMPARE(counts.last(), QList<QVariant>({3, 3}));
+    QCOMPARE(list.toolTip(), QStringLiteral("Un fichier sélectionné sur 3"));  // SelectAll leaves the hint
+    list.UpdateCounts();
+    QCOMPARE(list.toolTip(), QStringLiteral("3 fichiers sélectionnés sur 3"));
+    const int before = counts.size();
+    list.UpdateCounts();  // unchanged counts are reported all the same
+    QCOMPARE(counts.size(), before + 1);
+    list.SelectAll(false);
+    QCOMPARE(list.selectedCount(), 1);
+    QVERIFY(list.isSelected(list.ItemIndex()));
+  }
+
+  void setActiveOutOfRange() {
+    TFichierListbox list;
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    Fill(list, {"1.jpg", "2.jpg"});
+    active.clear();
+    list.SetActive(-2);
+    list.SetActive(2);
+    QCOMPARE(list.ItemIndex(), 0);
+    QCOMPARE(active.size(), 0);
+    list.setItemIndex(1);  // moves the focus only
+    QCOMPARE(active.size(), 0);
+    list.SetActive(-1);
+    QCOMPARE(active.size(), 1);
+    QCOMPARE(list.ItemIndex(), -1);
+  }
+
+  void removedActiveEntryStaysAliveWhileShown() {
+    TFichierListbox list;
+    std::shared_ptr<TAbstractListFichier> shown;
+    connect(&list, &TFichierListbox::ActiveChange, this,
+            [&shown](std::shared_ptr<TAbstractListFichier> e) { shown = std::move(e); });
+    Fill(list, {"1.jpg", "2.jpg"});
+    std::weak_ptr<TAbstractListFichier> first = list.entryAt(0);
+    list.RemoveFichier(list.entryAt(0).get());
+    QCOMPARE(shown, list.entryAt(0));  // the next line became active
+    QVERIFY(first.expired());
+  }
+
+  void dragThreshold_data() {
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("drags");
+    QTest::newRow("9,9") << QPoint(9, 9) << int(Qt::LeftButton) << 0;
+    QTest::newRow("10 right") << QPoint(10, 0) << int(Qt::LeftButton) << 1;
+    QTest::newRow("10 up") << QPoint(0, -10) << int(Qt::LeftButton) << 1;
+    QTest::newRow("right button") << QPoint(-10, 0) << int(Qt::RightButton) << 1;
+  }
+  void dragThreshold() {
+    QFETCH(QPoint, move);
+    QFETCH(int, button);
+    CountingListbox list;
+    list.resize(200, 200);
+    Fill(list, {"1.jpg", "2.jpg"});
+    const QPoint down(30, 20);
+    const auto b = Qt::MouseButton(button);
+    QMouseEvent press(QEvent::MouseButtonPress, down, list.viewport()->mapToGlobal(down), b, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &press);
+    const QPoint to = down + move;
+    QMouseEvent moveEvent(QEvent::MouseMove, to, list.viewport()->mapToGlobal(to), Qt::NoButton, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &moveEvent);
+    QTEST(list.drags, "drags");
+  }
+
+  void entryClassFromOwner() {
+    TFichierListbox list;
+    QTemporaryDir dir;
+    Touch(dir.filePath("a.png"));
+    Touch(dir.filePath("b.png"));
+    int asked = 0;
+    list.OnCreateFichier = [&asked](const QString &ext) {
+      ++asked;
+      return ext == QLatin1String(".png") ? TlfCLass::Of<TImageFichier>() : TlfCLass();
+    };
+    TSearchRecord found;
+    QVERIFY(StatSearchRecord(dir.filePath("a.png"), found));
+    QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.CreateFichier(dir.path() + "/", found)));
+    list.OnCreateFichier = nullptr;
+    // The class answered stays for later entries, AddFile's included.
+    QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.AddFile(dir.filePath("b.png"))));
+    QCOMPARE(asked, 1);
+    // A listed path gives the listed entry.
+    QCOMPARE(list.AddFile(dir.filePath("b.png")), list.entryAt(0));
+  }
+
+  void openFolderSorted() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("Zeta/sub"));
+    for (const char *n : {"Zeta/b.JPG", "Zeta/sub/a.png", "Zeta/sub/C.jpeg", "Zeta/notes.txt", "Zeta/.d.bmp"})
+      Touch(dir.filePath(QString::fromUtf8(n)));
+    QVERIFY(QFile::link(dir.filePath("Zeta"), dir.filePath("Zeta/sub/parent")));
+    TFichierListbox list;
+    list.setFichierClass(TlfCLass::Of<TImageFichier>());
+    list.OnOpenTestExtension = IsImage;
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    list.OpenFolder(dir.filePath("Zeta"));
+    QVERIFY(end.wait(5000));
+    QCOMPARE(end[0][0].toInt(), 4);
+    QCOMPARE(Names(list), QStringList({".d.bmp", "a.png", "b.JPG", "C.jpeg"}));
+    QVERIFY(!list.Running());
+    QCOMPARE(active.size(), 1);
+    QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.entryAt(0)));
+  }
+
+  void dropAndAbort() {
+    QTemporaryDir dir;
+    for (int d = 0; d < 30; ++d) {
+      QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("d%1").arg(d)));
+      for (int f = 0; f < 100; ++f)
+        Touch(dir.filePath(QStringLiteral("d%1/f%2.jpg").arg(d).arg(f)));
+    }
+    TFichierListbox list;
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    int seen = 0;
+    connect(&list, &TFichierListbox::OpenFileFound, this, [&](const QString &, std::shared_ptr<TAbstractListFichier>) {
+      if (++seen == 50)
+        QTimer::singleShot(0, &list, &TFichierListbox::Abort);
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.path())});
+    QVERIFY(list.CanAcceptDrop(&data));
+    list.AcceptDrop(&data);
+    QVERIFY(end.wait(10000));
+    QVERIFY(!list.Running());
+    QCOMPARE(end[0][0].toInt(), list.count());
+    QVERIFY(list.count() >= 50 && list.count() < 3000);
+    list.Abort();  // nothing runs: nothing happens
+  }
+
+  void destroyedWhileOpening() {
+    QTemporaryDir dir;
+    for (int f = 0; f < 500; ++f)
+      Touch(dir.filePath(QStringLiteral("f%1.jpg").arg(f)));
+    auto list = std::make_unique<TFichierListbox>();
+    list->OpenFolder(dir.path());
+    list->OpenFolder(dir.path());
+    QTest::qWait(5);
+    list.reset();  // must neither hang nor touch the dead list
+    QTest::qWait(20);
+  }
+
+  void acceptFilesOff() {
+    TFichierListbox list;
+    list.setAcceptFiles(false);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp")});
+    QVERIFY(!list.CanAcceptDrop(&data));
+  }
+};
+
+QTEST_MAIN(TestFichierListbox)
+#include "test_fichierlistbox.moc"
