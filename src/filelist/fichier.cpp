@@ -1,15 +1,27 @@
 #include "filelist/fichier.h"
 
+#include <algorithm>
+#include <ctime>
+
 namespace {
 
 const QChar kSlash = QLatin1Char('/');
 
-// A date-time in local time, or the zero date-time when it cannot be converted.
+// A date-time in local time (carrying the local offset of that moment), or the zero date-time
+// when it cannot be converted. localtime_r reads the time-zone rules once, where
+// QDateTime::toLocalTime() would read them again for every file of a walk.
 QDateTime ToLocal(const QDateTime &utc) {
   if (!utc.isValid())
     return ZeroDateTime();
-  const QDateTime local = utc.toLocalTime();
-  return local.isValid() ? local : ZeroDateTime();
+  const qint64 msecs = utc.toMSecsSinceEpoch();
+  const time_t secs = time_t(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
+  tm local{};
+  if (!localtime_r(&secs, &local))
+    return ZeroDateTime();
+  const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  const QTime time(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs - qint64(secs) * 1000));
+  const QDateTime result(date, time, Qt::OffsetFromUTC, int(local.tm_gmtoff));
+  return result.isValid() ? result : ZeroDateTime();
 }
 
 QString Hex16(quint32 v) { return QStringLiteral("%1").arg(quint64(v), 16, 16, QLatin1Char('0')).toUpper(); }

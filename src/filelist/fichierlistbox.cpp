@@ -20,6 +20,12 @@ TFichierListbox::TFichierListbox(QWidget *parent)
   setBackgroundRole(QPalette::Base);
   viewport()->setBackgroundRole(QPalette::Base);
   setToolTip(CountsHint(0, 0));
+  m_repaint.setSingleShot(true);
+  m_repaint.setInterval(40);
+  connect(&m_repaint, &QTimer::timeout, this, [this] {
+    UpdateScrollBar();
+    viewport()->update();
+  });
   // The drag source asks for the files only once a target takes the drop: the selected
   // entries, in line order.
   m_dragSource->OnDrop = [this](TDragType, bool &) {
@@ -118,8 +124,7 @@ int TFichierListbox::AddKeyed(std::shared_ptr<TAbstractListFichier> fichier, boo
     ++m_anchor;
   m_lines.setSelected(i, selected || i == cur);
   m_current = cur;
-  UpdateScrollBar();
-  viewport()->update();
+  ScheduleRepaint();
   if (count() == 1)
     SetActive(0);
   UpdateCounts();
@@ -138,6 +143,11 @@ std::shared_ptr<TAbstractListFichier> TFichierListbox::AddFile(const QString &pa
   std::shared_ptr<TAbstractListFichier> entry = fichierClass.CreateFromPath(path);
   AddFichier(entry, false);
   return entry;
+}
+
+void TFichierListbox::ScheduleRepaint() {
+  if (!m_repaint.isActive())
+    m_repaint.start();
 }
 
 void TFichierListbox::RemoveLine(int row) {

@@ -22,6 +22,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -187,6 +188,8 @@ class TFichierListbox : public QAbstractScrollArea {
   void MoveCurrent(int row, Qt::KeyboardModifiers modifiers);
   void SelectRange(int from, int to);
   void RemoveLine(int row);
+  // Repaints soon rather than at once: a walk adds lines far faster than anyone can read them.
+  void ScheduleRepaint();
 
   TFichierOrder m_lines;
   TKeyMaker m_keys;
@@ -204,6 +207,7 @@ class TFichierListbox : public QAbstractScrollArea {
   bool m_aborting = false;
   int m_handOverDepth = 0;  // inside a worker's hand-over (the worker waits for it)
   TDropFileSourceW *m_dragSource;
+  QTimer m_repaint;
   std::shared_ptr<TOpenChannel> m_channel;
   std::vector<Worker> m_workers;
 };

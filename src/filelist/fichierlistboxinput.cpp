@@ -41,6 +41,7 @@ void TFichierListbox::UpdateScrollBar() {
 void TFichierListbox::EnsureVisible(int row) {
   if (row < 0)
     return;
+  UpdateScrollBar();
   const int visible = std::max(1, viewport()->height() / kItemHeight);
   QScrollBar *bar = verticalScrollBar();
   if (row < bar->value())

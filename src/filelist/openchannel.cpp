@@ -4,10 +4,18 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Waiting by yielding rather than by pausing: when both threads share one core (a busy
+// machine), the other one runs at once.
+void Pause() { std::this_thread::yield(); }
+
+// How long a worker spins for its answer before it sleeps.
+constexpr auto kCallerSpin = std::chrono::microseconds(50);
 
 void Release(TOpenChannel::Completion &done) {
   done.store(1);
@@ -39,8 +47,16 @@ bool TOpenChannel::Call(std::function<void()> call) {
     if (m_closed.load())
       return false;
     m_waiting.push_back(done);
+    if (m_serving) {
+      m_queue.push_back(Request{std::move(call), done});
+      m_queued.fetch_add(1);
+    } else {
+      QCoreApplication::postEvent(this, new CallEvent(std::move(call), done));
+    }
   }
-  QCoreApplication::postEvent(this, new CallEvent(std::move(call), done));
+  const auto spinUntil = std::chrono::steady_clock::now() + kCallerSpin;
+  while (done->load() == 0 && std::chrono::steady_clock::now() < spinUntil)
+    Pause();
   done->wait(0);
   Forget(done);
   return !m_closed.load();
@@ -56,6 +72,41 @@ void TOpenChannel::Close() {
   m_closed.store(true);
   for (const auto &done : m_waiting)
     Release(*done);
+  for (const Request &request : m_queue)
+    Release(*request.Done);
+  m_queue.clear();
+  m_queued.store(0);
+}
+
+void TOpenChannel::Serve() {
+  using Clock = std::chrono::steady_clock;
+  const auto sliceEnd = Clock::now() + kServeSlice;
+  for (;;) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_closed.load())
+        return;
+      m_serving = true;
+    }
+    const auto idleEnd = std::min(sliceEnd, Clock::now() + kServeIdle);
+    while (m_queued.load() == 0 && Clock::now() < idleEnd)
+      Pause();
+    Request request;
+    {
+      std::lock_guard lock(m_mutex);
+      m_serving = false;
+      if (m_queue.empty())
+        return;
+      request = std::move(m_queue.front());
+      m_queue.pop_front();
+      m_queued.fetch_sub(1);
+    }
+    if (!m_closed.load() && request.Call)
+      request.Call();
+    Release(*request.Done);
+    if (Clock::now() >= sliceEnd)
+      return;
+  }
 }
 
 bool TOpenChannel::event(QEvent *event) {
@@ -65,5 +116,6 @@ bool TOpenChannel::event(QEvent *event) {
   if (!m_closed.load() && call->Call)
     call->Call();
   Release(*call->Done);
+  Serve();
   return true;
 }

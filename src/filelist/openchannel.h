@@ -4,6 +4,12 @@
 // user sees the list fill one line at a time and the worker never runs ahead of it. Calls from
 // several workers are served one after the other.
 //
+// Serving a call wakes the channel's thread through its event loop, which costs far more than
+// the call itself. So after serving one, the channel's thread waits briefly (spinning) for the
+// next call of a busy worker and serves it directly, for at most kServeSlice, before it returns
+// to its event loop: each call still runs there, one at a time, while its worker waits, and the
+// rest of the user interface is served at least every kServeSlice.
+//
 // Close() (on the channel's own thread, e.g. when the list it serves goes away) releases every
 // waiting worker at once and turns every later call into a no-op, so a worker can always run to
 // its end and be joined.
@@ -11,6 +17,8 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,13 +41,27 @@ class TOpenChannel : public QObject {
   // The state of one call: 0 waiting, 1 done (ran or dropped).
   using Completion = std::atomic<int>;
 
+  // Longest time served to workers without returning to the event loop.
+  static constexpr std::chrono::microseconds kServeSlice{10000};
+  // How long the channel's thread waits for a further call before it returns to its loop.
+  static constexpr std::chrono::microseconds kServeIdle{200};
+
  protected:
   bool event(QEvent *event) override;
 
  private:
+  struct Request {
+    std::function<void()> Call;
+    std::shared_ptr<Completion> Done;
+  };
   void Forget(const std::shared_ptr<Completion> &done);
+  // Serves calls that arrive shortly after one another, within the limits above.
+  void Serve();
 
   std::atomic<bool> m_closed{false};
-  std::mutex m_mutex;  // guards m_waiting
+  std::atomic<int> m_queued{0};
+  std::mutex m_mutex;  // guards what follows
   std::vector<std::shared_ptr<Completion>> m_waiting;
+  bool m_serving = false;  // the channel's thread is waiting for calls: queue them, post nothing
+  std::deque<Request> m_queue;
 };
