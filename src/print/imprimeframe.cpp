@@ -1,6 +1,7 @@
 #include "print/imprimeframe.h"
 
 #include "filelist/fichier.h"
+#include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
@@ -135,9 +136,12 @@ void TImprimeFrame::createControls()
   cbProprietes->setGeometry(16, 528, 265, 20);
   cbProprietes->setChecked(true);
 
-  listbox1 = new QWidget(this);
+  listbox1 = new TFichierListbox(this);
   listbox1->setGeometry(416, 40, 209, 500);
   listbox1->hide();
+  listbox1->OnOpenTestExtension = &TImprimeFrame::listbox1OpenTestExtension;
+  connect(listbox1, &TFichierListbox::ActiveChange, this, &TImprimeFrame::listbox1ActiveChange);
+  connect(listbox1, &TFichierListbox::CountsChange, this, &TImprimeFrame::listbox1CountsChange);
 
   VideFrame = new TVideFrame(this);
 }
@@ -153,6 +157,7 @@ QAction *TImprimeFrame::Command(const QString &name) const
 
 void TImprimeFrame::InitPage()
 {
+  listbox1->setFichierClass(TlfCLass::Of<TImageFichier>());
   Command(QStringLiteral("aiAide"))
       ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2")
                        .arg(QStringLiteral("Tolvane"), QStringLiteral("Orvanel")));
@@ -218,7 +223,11 @@ void TImprimeFrame::showPicture()
 
 void TImprimeFrame::ShowItem(int index)
 {
-  Q_UNUSED(index);
+  if (index < 0 || index >= listbox1->count())
+    return;
+  listbox1->setItemIndex(index);
+  CurrentImage = std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index));
+  ShowEntry(CurrentImage);
 }
 
 bool TImprimeFrame::ConfirmPasted()
@@ -245,6 +254,9 @@ void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFich
     CurrentImage = std::dynamic_pointer_cast<TImageFichier>(actif);
     if (CurrentImage)
       ShowEntry(CurrentImage);
+  } else {
+    listbox1->setItemIndex(-1);
+    listbox1->SelectAll(false);
   }
 }
 
@@ -349,5 +361,10 @@ void TImprimeFrame::UpdateCommands()
 
 void TImprimeFrame::FilesDropped(const QList<QUrl> &urls)
 {
-  Q_UNUSED(urls);
+  QStringList paths;
+  for (const QUrl &url : urls)
+    if (url.isLocalFile())
+      paths.append(url.toLocalFile());
+  if (!paths.isEmpty() && listbox1->AcceptFiles())
+    listbox1->DropFiles(paths);
 }

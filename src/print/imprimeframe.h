@@ -3,6 +3,7 @@
 // file list, and the page's commands. The page writes the shared print state; the preview
 // window and the print jobs read it.
 
+#include "filelist/fichierlistbox.h"
 #include "print/papier.h"
 
 #include <QMessageBox>
@@ -120,7 +121,7 @@ public:
   QComboBox *cbImprimantes;
   QPushButton *ImprimerBtn;
   QCheckBox *cbProprietes;
-  QWidget *listbox1; // the file list's place
+  TFichierListbox *listbox1; // the file list
   TVideFrame *VideFrame;
   QMenu *PopImprime;
   QImage error;

@@ -1,0 +1,57 @@
+// A small program that plays "another program" in the drag tests: it shows a window at the given
+// place and, when the mouse is pressed in it and moved, drags the given files as text/uri-list.
+// Usage: dragsourcehelper X Y PATH...   It prints "ready" once its window is shown.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class DragWindow : public QWidget {
+ public:
+  explicit DragWindow(QList<QUrl> urls) : m_urls(std::move(urls)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent *event) override { m_pressed = event->button() == Qt::LeftButton; }
+  void mouseMoveEvent(QMouseEvent *event) override {
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton))
+      return;
+    m_pressed = false;
+    auto *drag = new QDrag(this);
+    auto *data = new QMimeData;
+    data->setUrls(m_urls);
+    drag->setMimeData(data);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    std::printf("dropped %d\n", int(done));
+    std::fflush(stdout);
+  }
+
+ private:
+  QList<QUrl> m_urls;
+  bool m_pressed = false;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 4)
+    return 2;
+  QList<QUrl> urls;
+  for (qsizetype i = 3; i < args.size(); ++i)
+    urls.append(QUrl::fromLocalFile(args[i]));
+  DragWindow window(urls);
+  window.setWindowFlag(Qt::FramelessWindowHint);
+  window.setGeometry(args[1].toInt(), args[2].toInt(), 120, 120);
+  window.show();
+  QObject::connect(&app, &QGuiApplication::applicationStateChanged, [] {});
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return app.exec();
+}

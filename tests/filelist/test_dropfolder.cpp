@@ -1,0 +1,106 @@
+// A real drag of a folder from another program onto the main window, under an X server of its
+// own (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it).
+// xdotool drives the mouse; a small helper program is the drag source.
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "print/imprimeframe.h"
+#include "print/printstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+class TestDropFolder : public QObject {
+  Q_OBJECT
+  QTranslator m_french;
+
+ private slots:
+  void initTestCase() {
+    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
+      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
+    SetUpApplication(*qApp, m_french);
+  }
+
+  void dropFolderOnMainWindow() {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("Vacances"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/plage/soir")));
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (const char *name : {"plage/Zèbre.jpg", "b.PNG", "plage/soir/a.bmp", "Coucher.jpeg"})
+      QVERIFY(picture.save(root + QLatin1Char('/') + QString::fromUtf8(name)));
+    for (const char *name : {"notes.txt", "plage/film.mp4", "sans extension"}) {
+      QFile f(root + QLatin1Char('/') + QString::fromUtf8(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // A link from deep inside back to the dropped folder: never entered.
+    QVERIFY(QFile::link(root, root + QStringLiteral("/plage/soir/retour")));
+
+    TPrintState state;
+    TForm1 form(state);
+    form.FormCreate();
+    form.move(400, 100);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    QSignalSpy end(list, &TFichierListbox::OpenEnd);
+
+    QProcess source;
+    source.start(QStringLiteral(DRAG_SOURCE_HELPER), {QStringLiteral("50"), QStringLiteral("100"), root});
+    QVERIFY(source.waitForReadyRead(10000));
+    QVERIFY(source.readLine().startsWith("ready"));
+    QTest::qWait(300);
+
+    // Press in the helper's window, pull out of it, release over the picture area.
+    const QPoint target = form.mapToGlobal(QPoint(200, 150));
+    QStringList steps{QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("150"),
+                      QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 1; i <= 10; ++i) {
+      const QPoint p = QPoint(100, 150) + (target - QPoint(100, 150)) * i / 10;
+      steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+            << QString::number(p.x()) << QString::number(p.y());
+    }
+    steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), steps);
+    QVERIFY(xdotool.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(end.size(), 1, 10000);
+    source.kill();
+    source.waitForFinished();
+
+    QCOMPARE(end[0][0].toInt(), 4);
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+      names.append(list->entryAt(i)->Name);
+    QCOMPARE(names, QStringList({"a.bmp", "b.PNG", "Coucher.jpeg", "Zèbre.jpg"}));
+    QVERIFY(list->isVisible());
+    QCOMPARE(form.width(), 640);
+    QVERIFY(form.ImprimeFrame->CurrentImage);
+    QCOMPARE(form.ImprimeFrame->CurrentImage->Name, QStringLiteral("a.bmp"));
+    QCOMPARE(form.ImprimeFrame->nomlabel->text(), QStringLiteral("a.bmp"));
+  }
+};
+
+int main(int argc, char **argv) {
+  // The real X server when one is named; the test then skips itself otherwise.
+  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
+  if (!display.isEmpty()) {
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  TestDropFolder test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_dropfolder.moc"
