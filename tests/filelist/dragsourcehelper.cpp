@@ -1,8 +1,12 @@
 // A small program that plays "another program" in the drag tests: it shows a window at the given
 // place and, when the mouse is pressed in it and moved, drags the given files as text/uri-list.
 // Usage: dragsourcehelper X Y PATH...   It prints "ready" once its window is shown.
+// As a drop target: dragsourcehelper --target X Y   prints "drop" and the local files dropped
+// on its window, one per line, then "end".
 #include <QApplication>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -36,11 +40,40 @@ class DragWindow : public QWidget {
   bool m_pressed = false;
 };
 
+class DropWindow : public QWidget {
+ public:
+  DropWindow() { setAcceptDrops(true); }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent *event) override {
+    if (event->mimeData()->hasUrls())
+      event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+  void dropEvent(QDropEvent *event) override {
+    event->acceptProposedAction();
+    std::printf("drop\n");
+    for (const QUrl &url : event->mimeData()->urls())
+      std::printf("%s\n", qPrintable(url.toLocalFile()));
+    std::printf("end\n");
+    std::fflush(stdout);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
+  if (args.size() == 4 && args[1] == QLatin1String("--target")) {
+    DropWindow target;
+    target.setWindowFlag(Qt::FramelessWindowHint);
+    target.setGeometry(args[2].toInt(), args[3].toInt(), 200, 200);
+    target.show();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+  }
   if (args.size() < 4)
     return 2;
   QList<QUrl> urls;
@@ -50,7 +83,6 @@ int main(int argc, char **argv) {
   window.setWindowFlag(Qt::FramelessWindowHint);
   window.setGeometry(args[1].toInt(), args[2].toInt(), 120, 120);
   window.show();
-  QObject::connect(&app, &QGuiApplication::applicationStateChanged, [] {});
   std::printf("ready\n");
   std::fflush(stdout);
   return app.exec();

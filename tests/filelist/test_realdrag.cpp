@@ -1,4 +1,5 @@
-// A real drag of a folder from another program onto the main window, under an X server of its
+// Real drags between programs: a folder dropped from another program onto the main window,
+// and selected entries dragged out of the list into another program; under an X server of its
 // own (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it).
 // xdotool drives the mouse; a small helper program is the drag source.
 #include "app/mainwindow.h"
@@ -17,7 +18,7 @@
 #include <QTest>
 #include <QTranslator>
 
-class TestDropFolder : public QObject {
+class TestRealDrag : public QObject {
   Q_OBJECT
   QTranslator m_french;
 
@@ -87,6 +88,61 @@ class TestDropFolder : public QObject {
     QCOMPARE(form.ImprimeFrame->CurrentImage->Name, QStringLiteral("a.bmp"));
     QCOMPARE(form.ImprimeFrame->nomlabel->text(), QStringLiteral("a.bmp"));
   }
+
+  void dragOutOfTheList() {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char *name : {"un.jpg", "deux.jpg", "trois.jpg"}) {
+      paths.append(dir.filePath(QString::fromUtf8(name)));
+      QFile f(paths.last());
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    TFichierListbox list;
+    list.setWindowFlag(Qt::FramelessWindowHint);
+    list.setGeometry(700, 100, 209, 200);
+    for (const QString &p : paths)
+      list.AddFile(p);  // lines: deux, trois, un
+    list.setSelected(1, true);
+    list.setSelected(2, true);
+    list.setSelected(0, false);
+    list.setItemIndex(1);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    QProcess target;
+    target.start(QStringLiteral(DRAG_SOURCE_HELPER), {QStringLiteral("--target"), QStringLiteral("50"), QStringLiteral("100")});
+    QVERIFY(target.waitForReadyRead(10000));
+    QVERIFY(target.readLine().startsWith("ready"));
+    QTest::qWait(300);
+
+    // Press on the second line (selected), pull it out over the other program, release.
+    const QPoint from = list.viewport()->mapToGlobal(QPoint(40, TFichierListbox::kItemHeight + 8));
+    const QPoint to(150, 200);
+    QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                      QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 1; i <= 10; ++i) {
+      const QPoint p = from + (to - from) * i / 10;
+      steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+            << QString::number(p.x()) << QString::number(p.y());
+    }
+    steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), steps);
+    QVERIFY(xdotool.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 20000);
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += target.readAll()).contains("end\n"), 10000);
+    target.kill();
+    target.waitForFinished();
+    const QList<QByteArray> lines = out.split('\n');
+    const qsizetype at = lines.indexOf("drop");
+    QVERIFY(at >= 0);
+    // The selected entries, in line order.
+    QCOMPARE(QString::fromUtf8(lines.value(at + 1)), paths[2]);
+    QCOMPARE(QString::fromUtf8(lines.value(at + 2)), paths[0]);
+    QCOMPARE(lines.value(at + 3), QByteArray("end"));
+    QCOMPARE(list.count(), 3);  // copied, not taken away
+  }
 };
 
 int main(int argc, char **argv) {
@@ -99,8 +155,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
-  TestDropFolder test;
+  TestRealDrag test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_dropfolder.moc"
+#include "test_realdrag.moc"
