@@ -96,6 +96,9 @@ void TSRFichier::CreateFromPath(const QString &path) {
 
 void TSRFichier::CreateFromSearch(const QString &folder, const TSearchRecord &found) {
   SetPath(folder + found.Name);
+  // Every entry of a folder shares the walker's text of it rather than holding its own copy.
+  if (Folder == folder)
+    Folder = folder;
   Attributes = found.Attributes;
   SizeHigh = found.SizeHigh;
   SizeLow = found.SizeLow;

@@ -10,12 +10,16 @@ namespace {
 
 const QEvent::Type kCallEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-// Waiting by yielding rather than by pausing: when both threads share one core (a busy
-// machine), the other one runs at once.
-void Pause() { std::this_thread::yield(); }
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
 
 // How long a worker spins for its answer before it sleeps.
-constexpr auto kCallerSpin = std::chrono::microseconds(50);
+constexpr auto kCallerSpin = std::chrono::microseconds(20);
 
 void Release(TOpenChannel::Completion &done) {
   done.store(1);

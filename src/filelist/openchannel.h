@@ -7,7 +7,8 @@
 // Serving a call wakes the channel's thread through its event loop, which costs far more than
 // the call itself. So after serving one, the channel's thread waits briefly (spinning) for the
 // next call of a busy worker and serves it directly, for at most kServeSlice, before it returns
-// to its event loop: each call still runs there, one at a time, while its worker waits, and the
+// to its event loop. The waits are short (kServeIdle here, a few tens of microseconds for the
+// worker) so that on a machine whose cores are all busy they cost little more than sleeping: each call still runs there, one at a time, while its worker waits, and the
 // rest of the user interface is served at least every kServeSlice.
 //
 // Close() (on the channel's own thread, e.g. when the list it serves goes away) releases every
@@ -44,7 +45,7 @@ class TOpenChannel : public QObject {
   // Longest time served to workers without returning to the event loop.
   static constexpr std::chrono::microseconds kServeSlice{10000};
   // How long the channel's thread waits for a further call before it returns to its loop.
-  static constexpr std::chrono::microseconds kServeIdle{200};
+  static constexpr std::chrono::microseconds kServeIdle{30};
 
  protected:
   bool event(QEvent *event) override;
