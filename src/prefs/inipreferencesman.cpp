@@ -39,11 +39,21 @@ TIniPreferencesMan::~TIniPreferencesMan() {
 }
 
 bool TIniPreferencesMan::Flush(QString *error) {
+  // Unbuffered, so that a short write (a full disk) shows in write()'s count: through Qt's
+  // buffer the loss goes unseen and commit() would put a cut file in place of the old one.
   QSaveFile file(m_fileName);
   const QByteArray bytes = EncodeIniLines(m_lines);
-  const bool done = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  QString reason;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    reason = file.errorString();
+  } else if (file.write(bytes) != bytes.size()) {
+    reason = QStringLiteral("écriture incomplète (disque plein ?)");
+  } else if (!file.commit()) {
+    reason = file.errorString();
+  }
+  const bool done = reason.isEmpty();
   if (!done && error) {
-    *error = m_fileName + QStringLiteral(" : ") + file.errorString();
+    *error = m_fileName + QStringLiteral(" : ") + reason;
   }
   m_written = done;
   return done;
