@@ -4,6 +4,9 @@
 #include "testfiles.h"
 
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -40,6 +43,7 @@ class TestJpegCodec : public QObject {
   void decodesColours_data();
   void decodesColours();
   void grayBecomesRgb();
+  void matchesDjpeg();
   void rejectsDamage_data();
   void rejectsDamage();
   void rejectsOversizedFrame();
@@ -93,6 +97,31 @@ void TestJpegCodec::grayBecomesRgb() {
   QVERIFY(Near(decoded->image.pixel(28, 8), qRgb(200, 200, 200), 2));
   const QRgb c = decoded->image.pixel(28, 8);
   QVERIFY(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c));
+}
+
+// Every pixel as libjpeg-turbo's own djpeg gives it, with its default (accurate) settings.
+void TestJpegCodec::matchesDjpeg() {
+  if (QStandardPaths::findExecutable(QStringLiteral("djpeg")).isEmpty()) {
+    QSKIP("djpeg (libjpeg-turbo-progs) is not installed");
+  }
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  for (bool progressive : {false, true}) {
+    const QString jpeg = dir.filePath(QStringLiteral("noise.jpg"));
+    const QString ppm = dir.filePath(QStringLiteral("noise.ppm"));
+    const QByteArray data = MakeJpeg(Noise(203, 61), JpegColors::Rgb, 85, progressive);
+    QFile file(jpeg);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    QCOMPARE(QProcess::execute(QStringLiteral("djpeg"),
+                               {QStringLiteral("-outfile"), ppm, jpeg}), 0);
+    const QImage reference = QImage(ppm, "PPM").convertToFormat(QImage::Format_RGB888);
+    QVERIFY(!reference.isNull());
+    const auto decoded = DecodeJpeg(data);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->image, reference);
+  }
 }
 
 void TestJpegCodec::rejectsDamage_data() {
