@@ -1,6 +1,6 @@
 // Our own reader of Windows bitmap files: the file header, then an OS/2 core header or a
-// BITMAPINFOHEADER (or its v2 to v5 successors), a palette, and uncompressed rows of 1, 4, 8,
-// 16, 24 or 32 bits. Every value of the headers is checked against the file's real size before
+// BITMAPINFOHEADER (or its v2 to v5 successors), a palette, and rows of 1, 4, 8, 16, 24 or 32
+// bits, uncompressed or run-length encoded (4 and 8 bits). Every value of the headers is checked against the file's real size before
 // anything is allocated, so a hostile header can neither make us allocate much nor read past
 // the data.
 #include "imaging/imagefile.h"
@@ -18,6 +18,8 @@ constexpr std::uint32_t kCoreHeaderSize = 12;  // OS/2 1.x, BITMAPCOREHEADER
 constexpr std::uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
 
 constexpr std::uint32_t kRgb = 0;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kRle4 = 2;
 constexpr std::uint32_t kBitfields = 3;
 constexpr std::uint32_t kAlphaBitfields = 6;
 
@@ -39,6 +41,7 @@ struct BmpLayout {
   std::int64_t height = 0;
   bool topDown = false;
   int bitCount = 0;
+  std::uint32_t compression = kRgb;
   Masks masks;
   QList<QRgb> colors;  // for 1, 4 and 8 bits: always 2 to the bit count entries
   std::int64_t pixelOffset = 0;
@@ -98,9 +101,12 @@ std::optional<BmpLayout> ReadLayout(const unsigned char *data, std::int64_t size
 
   std::int64_t paletteOffset = kFileHeaderSize + headerSize;
   switch (layout.bitCount) {
-    case 1:
     case 4:
     case 8:
+      // Runs are written from the bottom row up; a top-down file cannot hold them.
+      if (compression == (layout.bitCount == 4 ? kRle4 : kRle8) && !core && !layout.topDown) break;
+      [[fallthrough]];
+    case 1:
     case 24:
       if (compression != kRgb) return std::nullopt;
       break;
@@ -144,6 +150,8 @@ std::optional<BmpLayout> ReadLayout(const unsigned char *data, std::int64_t size
     }
   }
 
+  layout.compression = compression;
+  if (compression == kRle4 || compression == kRle8) return layout;  // checked while decoding
   const std::int64_t rowBits = layout.width * layout.bitCount;
   layout.stride = (rowBits + 31) / 32 * 4;
   // The last row may lack its padding; every row must be there.
@@ -229,6 +237,63 @@ void ConvertRow(const BmpLayout &layout, QImage::Format format, const unsigned c
   }
 }
 
+// Decodes run-length encoded rows into `image` (Indexed8, filled with index 0, which is what
+// pixels skipped by the runs show). Runs past the right edge are cut; running out of data
+// before the last row is damage.
+bool DecodeRuns(const BmpLayout &layout, const unsigned char *data, std::int64_t size,
+                QImage &image) {
+  const bool four = layout.compression == kRle4;
+  const unsigned char *p = data + layout.pixelOffset;
+  const unsigned char *const end = data + size;
+  std::int64_t x = 0;
+  std::int64_t y = 0;  // counted from the bottom row
+  // Pixel i of a run: the byte itself, or for four bits its high then low nibble.
+  auto write = [&](std::int64_t count, auto pixel) {
+    unsigned char *line = image.scanLine(int(layout.height - 1 - y));
+    const std::int64_t stop = std::min(layout.width, x + count);
+    for (std::int64_t i = 0; x + i < stop; ++i) line[x + i] = pixel(i);
+    x += count;
+  };
+  while (y < layout.height) {
+    if (end - p < 2) return false;
+    const int count = p[0];
+    const unsigned char value = p[1];
+    p += 2;
+    if (count > 0) {
+      write(count, [&](std::int64_t i) {
+        return four ? (i & 1 ? value & 0x0f : value >> 4) : value;
+      });
+      continue;
+    }
+    switch (value) {
+      case 0:  // end of line
+        x = 0;
+        ++y;
+        break;
+      case 1:  // end of bitmap
+        return true;
+      case 2:  // move right and up
+        if (end - p < 2) return false;
+        x += p[0];
+        y += p[1];
+        p += 2;
+        break;
+      default: {  // `value` pixels given one by one, padded to a whole word
+        const std::int64_t bytes = four ? (value + 1) / 2 : value;
+        const std::int64_t padded = (bytes + 1) / 2 * 2;
+        if (end - p < bytes) return false;
+        const unsigned char *run = p;
+        write(value, [&](std::int64_t i) {
+          return four ? (i & 1 ? run[i / 2] & 0x0f : run[i / 2] >> 4) : run[i];
+        });
+        p += std::min<std::int64_t>(padded, end - p);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<DecodedImage> DecodeBmp(const QByteArray &data) {
@@ -239,6 +304,11 @@ std::optional<DecodedImage> DecodeBmp(const QByteArray &data) {
   QImage image(int(layout->width), int(layout->height), format);
   if (image.isNull()) return std::nullopt;
   if (!layout->colors.isEmpty()) image.setColorTable(layout->colors);
+  if (layout->compression == kRle4 || layout->compression == kRle8) {
+    image.fill(0);
+    if (!DecodeRuns(*layout, bytes, data.size(), image)) return std::nullopt;
+    return DecodedImage{std::move(image), layout->bitCount};
+  }
   const unsigned char *row = bytes + layout->pixelOffset;
   for (std::int64_t i = 0; i < layout->height; ++i, row += layout->stride) {
     const std::int64_t y = layout->topDown ? i : layout->height - 1 - i;

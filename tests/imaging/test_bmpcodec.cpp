@@ -49,6 +49,18 @@ BmpSpec Spec(int headerSize, int bitCount, std::uint32_t compression,
   return spec;
 }
 
+// A run-length encoded file: `stream` holds the codes, bottom row first.
+BmpSpec Runs(int bitCount, const QList<QRgb> &palette, const QByteArray &stream) {
+  BmpSpec spec;
+  spec.width = kWidth;
+  spec.height = kHeight;
+  spec.bitCount = bitCount;
+  spec.compression = bitCount == 8 ? 1 : 2;
+  spec.palette = palette;
+  spec.rows = {stream};
+  return spec;
+}
+
 QList<QRgb> Ramp(int count) {
   QList<QRgb> colors;
   for (int i = 0; i < count; ++i) colors.append(qRgb(i, 255 - i, i * 3 % 256));
@@ -107,6 +119,21 @@ void TestBmpCodec::decodesPixels_data() {
   QTest::newRow("8 bit") << Spec(40, 8, 0, {}, all, bytes) << byteColors << 8;
   QTest::newRow("8 bit top-down") << Spec(40, 8, 0, {}, all, bytes, true) << byteColors << 8;
   QTest::newRow("8 bit os/2") << Spec(12, 8, 0, {}, all, bytes) << byteColors << 8;
+
+  // Bottom row: three pixels given one by one (and a pad byte), end of line. Top row: one
+  // pixel, a move that skips one (index 0 shows), one pixel, end of line, end of bitmap.
+  QTest::newRow("8 bit runs")
+      << Runs(8, all, QByteArray::fromHex("0003070809000000 0106 00020100 0104 0000 0001"))
+      << QList<QRgb>{all[6], all[0], all[4], all[7], all[8], all[9]} << 8;
+  // A run longer than the row is cut at the right edge; the end marker may be missing once
+  // every row is there.
+  QTest::newRow("8 bit run past the edge")
+      << Runs(8, all, QByteArray::fromHex("ff07 0000 0205 0000"))
+      << QList<QRgb>{all[5], all[5], all[0], all[7], all[7], all[7]} << 8;
+  // Bottom row: a run alternating nibbles 1 and 2; top row: three pixels one by one.
+  QTest::newRow("4 bit runs")
+      << Runs(4, sixteen, QByteArray::fromHex("0312 0000 00033450 0000 0001"))
+      << QList<QRgb>{sixteen[3], sixteen[4], sixteen[5], sixteen[1], sixteen[2], sixteen[1]} << 4;
 
   // Five bits of 16 widen to 132, six bits of 32 to 130; the unused top bit is ignored.
   QTest::newRow("16 bit 5-5-5")
@@ -217,7 +244,18 @@ void TestBmpCodec::rejectsLies_data() {
   QTest::newRow("two planes") << with([](BmpSpec &s) { s.planes = 2; });
   QTest::newRow("2 bits") << with([](BmpSpec &s) { s.bitCount = 2; });
   QTest::newRow("64 bits") << with([](BmpSpec &s) { s.bitCount = 64; });
-  QTest::newRow("run-length 8") << MakeBmp(Spec(40, 8, 1, {}, Ramp(256), {0, 1, 2, 3, 4, 5}));
+  BmpSpec topDownRuns = Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0307 0001"));
+  topDownRuns.height = -kHeight;
+  QTest::newRow("runs top-down") << MakeBmp(topDownRuns);
+  BmpSpec wrongRuns = Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0307 0001"));
+  wrongRuns.compression = 2;
+  QTest::newRow("4-bit runs in an 8-bit file") << MakeBmp(wrongRuns);
+  QTest::newRow("runs stop before the last row")
+      << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307")));
+  QTest::newRow("runs: pixels one by one cut short")
+      << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0003")));
+  QTest::newRow("runs: move cut short")
+      << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0002")));
   QTest::newRow("embedded jpeg") << with([](BmpSpec &s) { s.compression = 4; });
   QTest::newRow("24 bit with masks") << with([](BmpSpec &s) {
     s.compression = 3;
