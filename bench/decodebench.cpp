@@ -55,12 +55,14 @@ QByteArray MakePhoto() {
     const float sky = std::sin(float(y) / 900.0f);
     for (int x = 0; x < kWidth; ++x) {
       const float broad = std::sin(float(x) / 700.0f) * 60.0f + sky * 50.0f;
-      const float texture = wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
+      const float texture =
+          wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
       for (int c = 0; c < 3; ++c) {
         noise = noise * 1664525u + 1013904223u;
         const float grain = float(noise >> 28) - 8.0f;
         const float v = 120.0f + broad * (1.0f - 0.3f * float(c)) + texture + grain;
-        row[std::size_t(x) * 3 + std::size_t(c)] = static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
+        row[std::size_t(x) * 3 + std::size_t(c)] =
+            static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
       }
     }
     JSAMPROW rows[1] = {row.data()};

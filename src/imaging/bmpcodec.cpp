@@ -1,8 +1,8 @@
 // Our own reader of Windows bitmap files: the file header, then an OS/2 core header or a
 // BITMAPINFOHEADER (or its v2 to v5 successors), a palette, and rows of 1, 4, 8, 16, 24 or 32
-// bits, uncompressed or run-length encoded (4 and 8 bits). Every value of the headers is checked against the file's real size before
-// anything is allocated, so a hostile header can neither make us allocate much nor read past
-// the data.
+// bits, uncompressed or run-length encoded (4 and 8 bits). Every value of the headers is
+// checked against the file's real size before anything is allocated, so a hostile header can
+// neither make us allocate much nor read past the data.
 #include "imaging/imagefile.h"
 
 #include <QList>
@@ -216,7 +216,9 @@ void ConvertRow(const BmpLayout &layout, QImage::Format format, const unsigned c
       if (layout.bitCount == 8) {
         std::memcpy(dst, src, std::size_t(width));
       } else {
-        for (std::int64_t x = 0; x < width; ++x) dst[x] = x & 1 ? src[x / 2] & 0x0f : src[x / 2] >> 4;
+        for (std::int64_t x = 0; x < width; ++x) {
+          dst[x] = x & 1 ? src[x / 2] & 0x0f : src[x / 2] >> 4;
+        }
       }
       return;
     default: break;

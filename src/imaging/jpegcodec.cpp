@@ -33,7 +33,9 @@ struct JpegContext {
   JpegOutput output;
 };
 
-JpegContext *ContextOf(j_common_ptr cinfo) { return static_cast<JpegContext *>(cinfo->client_data); }
+JpegContext *ContextOf(j_common_ptr cinfo) {
+  return static_cast<JpegContext *>(cinfo->client_data);
+}
 
 void ExitOnError(j_common_ptr cinfo) { std::longjmp(ContextOf(cinfo)->jump, 1); }
 

@@ -145,7 +145,8 @@ void TestBmpCodec::decodesPixels_data() {
   QTest::newRow("16 bit 5-6-5 masks after header") << Spec(40, 16, 3, m565, {}, v565) << c565 << 16;
   QTest::newRow("16 bit 5-6-5 v4 top-down") << Spec(108, 16, 3, m565, {}, v565, true) << c565 << 16;
   QTest::newRow("16 bit 5-5-5 masks v3")
-      << Spec(56, 16, 3, {0x7c00, 0x03e0, 0x001f, 0}, {}, {0x7c00, 0x03e0, 0x001f, 0x4210, 0, 0x7fff})
+      << Spec(56, 16, 3, {0x7c00, 0x03e0, 0x001f, 0}, {},
+              {0x7c00, 0x03e0, 0x001f, 0x4210, 0, 0x7fff})
       << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x848484, 0, 0xffffff}) << 16;
   QTest::newRow("16 bit 4-4-4")
       << Spec(40, 16, 3, {0x0f00, 0x00f0, 0x000f}, {}, {0x0f00, 0x0080, 0x0005, 0x0fff, 0, 0x0123})
@@ -166,7 +167,8 @@ void TestBmpCodec::decodesPixels_data() {
   QTest::newRow("32 bit alpha bitfields")
       << Spec(40, 32, 6, {0xff0000, 0xff00, 0xff, 0xff000000}, {}, withJunk) << rgb << 32;
   QTest::newRow("32 bit blue high")
-      << Spec(40, 32, 3, {0xff, 0xff00, 0xff0000}, {}, {0xff, 0xff00, 0xff0000, 0x563412, 0xbadcfe, 0})
+      << Spec(40, 32, 3, {0xff, 0xff00, 0xff0000}, {},
+              {0xff, 0xff00, 0xff0000, 0x563412, 0xbadcfe, 0})
       << rgb << 32;
   QTest::newRow("32 bit 10-10-10")
       << Spec(40, 32, 3, {0x3ff00000, 0x000ffc00, 0x000003ff}, {},

@@ -43,13 +43,13 @@ Expected Build(int colorType, int bitDepth, bool interlaced) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       int v[4] = {0, 0, 0, 255};
-      const int channels = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_PALETTE ? 1
-                         : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                         : colorType == PNG_COLOR_TYPE_RGB ? 3 : 4;
+      const int channels = colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                           : colorType == PNG_COLOR_TYPE_RGB        ? 3
+                           : colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                                                                    : 1;
       for (int c = 0; c < channels; ++c) {
-        const std::uint16_t s = colorType == PNG_COLOR_TYPE_PALETTE
-                                    ? std::uint16_t(Sample(x, y, c, bitDepth) % e.spec.palette.size())
-                                    : Sample(x, y, c, bitDepth);
+        std::uint16_t s = Sample(x, y, c, bitDepth);
+        if (colorType == PNG_COLOR_TYPE_PALETTE) s = std::uint16_t(s % e.spec.palette.size());
         e.spec.samples.append(s);
         v[c] = ToEight(s, bitDepth);
       }

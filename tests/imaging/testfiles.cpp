@@ -23,9 +23,18 @@ QByteArray MakeJpeg(const QImage &image, JpegColors colors, int quality, bool pr
   cinfo.image_width = JDIMENSION(image.width());
   cinfo.image_height = JDIMENSION(image.height());
   switch (colors) {
-    case JpegColors::Rgb: cinfo.input_components = 3; cinfo.in_color_space = JCS_RGB; break;
-    case JpegColors::Gray: cinfo.input_components = 1; cinfo.in_color_space = JCS_GRAYSCALE; break;
-    case JpegColors::InvertedCmyk: cinfo.input_components = 4; cinfo.in_color_space = JCS_CMYK; break;
+    case JpegColors::Rgb:
+      cinfo.input_components = 3;
+      cinfo.in_color_space = JCS_RGB;
+      break;
+    case JpegColors::Gray:
+      cinfo.input_components = 1;
+      cinfo.in_color_space = JCS_GRAYSCALE;
+      break;
+    case JpegColors::InvertedCmyk:
+      cinfo.input_components = 4;
+      cinfo.in_color_space = JCS_CMYK;
+      break;
   }
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
