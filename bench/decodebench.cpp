@@ -1,12 +1,11 @@
-// Decoding speed of a 24-megapixel JPEG: our decoder against libjpeg-turbo's own djpeg
-// writing a BMP to /dev/null, best of five runs each, in the same run on the same file.
+// Showing a 24-megapixel JPEG: our decoder followed by the print state's rebuild (own aspect,
+// no turn, as a photo is first shown) against libjpeg-turbo's own djpeg writing a BMP to
+// /dev/null, best of five runs each, in the same run on the same file. The rebuilds with a
+// forced aspect and with a quarter turn are timed on their own, for scale.
 //
 //   build/bench/decodebench [runs]
-//
-// Only decoding is compared. The print state's rebuild copies (forced aspect, rotation) come
-// after decoding and are timed with the print state itself; the plain full-size copy shown
-// here is for scale.
 #include "imaging/imagefile.h"
+#include "print/printstate.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -116,10 +115,17 @@ int main(int argc, char **argv) {
               double(QFile(path).size()) / 1e6, runs);
 
   QImage decoded;
+  TPrintState state;
   auto decode = [&] {
     auto image = DecodeFile(path, ImageKind::Jpeg);
-    if (image) decoded = std::move(image->image);
-    return image.has_value();
+    if (!image)
+      return false;
+    decoded = image->image;
+    state.Source = std::move(image->image);
+    state.Ratio = 0;
+    state.Rotation = 0;
+    state.Rebuild();
+    return !state.Output.isNull();
   };
   auto runDjpeg = [&] {
     QProcess process;
@@ -136,10 +142,23 @@ int main(int argc, char **argv) {
   const double ours = times[0];
   const double djpeg = times[1];
   const double copy = BestOf(runs, {[&] { return !decoded.copy().isNull(); }}).at(0);
+  auto rebuildWith = [&](int ratio, int rotation) {
+    return BestOf(runs, {[&] {
+             state.Ratio = quint8(ratio);
+             state.Rotation = rotation;
+             state.Rebuild();
+             return !state.Output.isNull();
+           }})
+        .at(0);
+  };
+  const double forced = rebuildWith(1, 0);
+  const double turned = rebuildWith(0, 1);
 
-  std::printf("DecodeFile:            %7.3f s\n", ours);
+  std::printf("DecodeFile + Rebuild:  %7.3f s\n", ours);
   std::printf("djpeg -bmp /dev/null:  %7.3f s\n", djpeg);
   std::printf("ratio:                 %7.2f (target at most 1.30)\n", ours / djpeg);
   std::printf("full-size copy:        %7.3f s (for scale, not in the ratio)\n", copy);
+  std::printf("Rebuild forced 4:3:    %7.3f s (for scale)\n", forced);
+  std::printf("Rebuild quarter turn:  %7.3f s (for scale)\n", turned);
   return 0;
 }
