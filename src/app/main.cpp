@@ -16,7 +16,10 @@ int main(int argc, char *argv[])
   const QScreen *screen = QGuiApplication::primaryScreen();
   TPrintState state(screen ? screen->logicalDotsPerInchX() : 96.0);
 
-  TForm1 form(state);
+  // TOLVANE_EXE_DIR names a folder that stands for the executable's (where the portable
+  // preference file lives), so that a test can run the program away from its build folder.
+  const QString exeDir = qEnvironmentVariable("TOLVANE_EXE_DIR");
+  TForm1 form(state, exeDir.isEmpty() ? TPrefsPlaces::Real() : TPrefsPlaces::WithExeFolder(exeDir, {}));
   form.FormCreate();
   form.show();
   return QApplication::exec();

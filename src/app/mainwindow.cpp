@@ -3,6 +3,7 @@
 #include "print/imprimeframe.h"
 #include "print/papier.h"
 #include "print/printstate.h"
+#include "prefs/morvekpreferences.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 
-TForm1::TForm1(TPrintState &state, QWidget *parent)
+TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state)
@@ -29,6 +30,14 @@ TForm1::TForm1(TPrintState &state, QWidget *parent)
   StatusBar1->setFrameShadow(QFrame::Sunken);
   StatusBar1->setAutoFillBackground(true);
 
+  // The preferences component runs the loading, then FormShow, when the window is first shown,
+  // and asks how to keep the preferences and saves them when it is closed.
+  gp = new TMorvekPreferences(this, std::move(places));
+  gp->SetOnChangeMode([this](TSavePreferences aMode) { gpChangeMode(aMode); });
+  gp->SetOnLoadPrefs([this](TMorvekPreferences &) { gpLoadPrefs(); });
+  gp->SetOnSavePrefs([this](TMorvekPreferences &) { gpSavePrefs(); });
+  gp->SetOwnerShowHandler([this] { FormShow(); });
+
   setAcceptDrops(true);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
     if (s == Qt::ApplicationActive)
@@ -42,23 +51,22 @@ void TForm1::FormCreate()
   StatusBar1->setAlignment(Qt::AlignCenter);
   // The panel is wider than the window; keep its text centred on the visible part.
   StatusBar1->setGeometry(0, height() - 19, width(), 19);
+  gp->SetTitre(QStringLiteral("Tolvane"));
+  gp->SetVersion(QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
   setWindowTitle(QStringLiteral("Tolvane de Orvanel"));
   ImprimeFrame->InitPage();
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void TForm1::gpChangeMode(TSavePreferences)
 {
-  QWidget::showEvent(event);
-  if (m_shown)
-    return;
-  m_shown = true;
-  gpLoadPrefs();
-  FormShow();
+  // The about page's mode choice shows the mode here once that page exists.
 }
 
 void TForm1::gpLoadPrefs()
 {
-  // Until preferences are kept, every option starts from its default value.
+  gp->OpenKey(QStringLiteral("ImprimeFrame"));
+  // The paper list and then the print page's settings are read here once they are kept;
+  // until then every option starts from its default value.
   ImprimeFrame->SetPapiers(BuiltInPapiers());
   ImprimeFrame->iaPapierActifApply(0);
   ImprimeFrame->iaMargeApply(0);
@@ -67,9 +75,15 @@ void TForm1::gpLoadPrefs()
   ImprimeFrame->iaRatioApply(0);
   m_state.Correction = 0.8f;
   ImprimeFrame->iaCopiesApply(1);
+  gp->CloseKey();
 }
 
-void TForm1::gpSavePrefs() {}
+void TForm1::gpSavePrefs()
+{
+  gp->OpenKey(QStringLiteral("ImprimeFrame"));
+  // The print page's settings, then the paper list, are written here once they are kept.
+  gp->CloseKey();
+}
 
 void TForm1::FormShow()
 {

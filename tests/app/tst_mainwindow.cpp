@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTranslator>
@@ -24,7 +25,8 @@ private slots:
   {
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Tolvane"));
     TPrintState state;
-    TForm1 form(state);
+    QTemporaryDir places;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
     QCOMPARE(form.width(), 410);
     form.FormCreate();
     form.show();

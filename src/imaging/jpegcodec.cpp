@@ -1,0 +1,164 @@
+// JPEG decoding through libjpeg-turbo's libjpeg API.
+//
+// libjpeg reports a fatal error by calling error_exit, which must not return. Ours leaves with
+// longjmp back to the setjmp of the plain function that called into libjpeg. Those functions
+// (ReadJpegHeader, ReadJpegPixels) hold only plain data, and everything with a destructor lives
+// in their caller, so the jump skips nothing but C frames.
+#include "imaging/imagefile.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// A progressive file may hold any number of scans, each of which walks the whole image; a
+// real photo has about ten. Beyond this count the file is an attack, not a picture.
+constexpr int kMaxScans = 1000;
+// Rows asked of libjpeg per call: fewer calls, and room for its row groups.
+constexpr int kRowsPerCall = 16;
+
+enum class JpegOutput { Rgb, Cmyk, InvertedCmyk };
+
+struct JpegContext {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr error;
+  jpeg_progress_mgr progress;
+  std::jmp_buf jump;
+  bool endOfData;  // the data ran out before the image did
+  JpegOutput output;
+};
+
+JpegContext *ContextOf(j_common_ptr cinfo) {
+  return static_cast<JpegContext *>(cinfo->client_data);
+}
+
+void ExitOnError(j_common_ptr cinfo) { std::longjmp(ContextOf(cinfo)->jump, 1); }
+
+// Warnings are not printed. Running out of data makes libjpeg fill the rest of the picture
+// with grey and only warn; for us that file is damaged.
+void NoteMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  cinfo->err->num_warnings++;
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) ContextOf(cinfo)->endOfData = true;
+}
+
+void PrintNothing(j_common_ptr) {}
+
+void LimitScans(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    std::longjmp(ContextOf(cinfo)->jump, 1);
+  }
+}
+
+// Safe on a context whose creation failed or never ran: libjpeg then holds no memory.
+void Destroy(JpegContext *context) {
+  jpeg_destroy_decompress(&context->cinfo);
+  delete context;
+}
+
+using JpegContextPtr = std::unique_ptr<JpegContext, decltype(&Destroy)>;
+
+JpegContextPtr MakeContext() {
+  JpegContextPtr context(new JpegContext{}, &Destroy);
+  context->cinfo.err = jpeg_std_error(&context->error);
+  context->error.error_exit = &ExitOnError;
+  context->error.emit_message = &NoteMessage;
+  context->error.output_message = &PrintNothing;
+  context->progress.progress_monitor = &LimitScans;
+  context->cinfo.client_data = context.get();
+  return context;
+}
+
+// Reads the markers up to the first scan and settles the output colour space.
+bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned long size) {
+  j_decompress_ptr cinfo = &context->cinfo;
+  if (setjmp(context->jump)) return false;
+  jpeg_create_decompress(cinfo);
+  cinfo->client_data = context;
+  cinfo->progress = &context->progress;
+  jpeg_mem_src(cinfo, data, size);
+  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  switch (cinfo->jpeg_color_space) {
+    case JCS_CMYK:
+    case JCS_YCCK:
+      // Adobe's programs write CMYK inverted and mark the file; the marker tells us which.
+      cinfo->out_color_space = JCS_CMYK;
+      context->output = cinfo->saw_Adobe_marker ? JpegOutput::InvertedCmyk : JpegOutput::Cmyk;
+      break;
+    default:
+      cinfo->out_color_space = JCS_EXT_RGB;
+      context->output = JpegOutput::Rgb;
+      break;
+  }
+  jpeg_calc_output_dimensions(cinfo);
+  return !context->endOfData;
+}
+
+void CmykToRgb(const unsigned char *cmyk, unsigned char *rgb, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+    for (int i = 0; i < 3; ++i) {
+      const unsigned c = inverted ? cmyk[i] : 255u - cmyk[i];
+      rgb[i] = static_cast<unsigned char>((c * k + 127) / 255);
+    }
+  }
+}
+
+// Decodes every row into `bits` (24-bit RGB rows `stride` bytes apart). CMYK rows pass through
+// `cmykRow`, room for one row of four bytes a pixel.
+bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t stride,
+                    unsigned char *cmykRow) {
+  j_decompress_ptr cinfo = &context->cinfo;
+  if (setjmp(context->jump)) return false;
+  if (!jpeg_start_decompress(cinfo)) return false;
+  const JDIMENSION height = cinfo->output_height;
+  if (context->output == JpegOutput::Rgb) {
+    JSAMPROW rows[kRowsPerCall];
+    while (cinfo->output_scanline < height) {
+      const JDIMENSION first = cinfo->output_scanline;
+      JDIMENSION count = height - first;
+      if (count > kRowsPerCall) count = kRowsPerCall;
+      for (JDIMENSION i = 0; i < count; ++i) rows[i] = bits + std::ptrdiff_t(first + i) * stride;
+      if (jpeg_read_scanlines(cinfo, rows, count) == 0) return false;
+    }
+  } else {
+    const bool inverted = context->output == JpegOutput::InvertedCmyk;
+    JSAMPROW row = cmykRow;
+    while (cinfo->output_scanline < height) {
+      const JDIMENSION y = cinfo->output_scanline;
+      if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
+      CmykToRgb(cmykRow, bits + std::ptrdiff_t(y) * stride, cinfo->output_width, inverted);
+    }
+  }
+  jpeg_finish_decompress(cinfo);
+  return !context->endOfData;
+}
+
+}  // namespace
+
+std::optional<DecodedImage> DecodeJpeg(const QByteArray &data) {
+  if (data.isEmpty()) return std::nullopt;
+  JpegContextPtr context = MakeContext();
+  const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+  if (!ReadJpegHeader(context.get(), bytes, static_cast<unsigned long>(data.size()))) {
+    return std::nullopt;
+  }
+  const std::int64_t width = context->cinfo.output_width;
+  const std::int64_t height = context->cinfo.output_height;
+  if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) return std::nullopt;
+
+  QImage image(int(width), int(height), QImage::Format_RGB888);
+  if (image.isNull()) return std::nullopt;
+  std::unique_ptr<unsigned char[]> cmykRow;
+  if (context->output != JpegOutput::Rgb) cmykRow.reset(new unsigned char[std::size_t(width) * 4]);
+  if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get())) {
+    return std::nullopt;
+  }
+  return DecodedImage{std::move(image), 24};
+}

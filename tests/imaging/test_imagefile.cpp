@@ -1,0 +1,132 @@
+// Choosing the decoder by extension, and reading files: the file's content must be what its
+// extension says, and an unreadable file gives no picture.
+#include "imaging/imagefile.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <png.h>
+
+Q_DECLARE_METATYPE(ImageKind)
+
+namespace {
+
+QImage Small() {
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(QColor(40, 90, 160));
+  return image;
+}
+
+QByteArray SmallBmp() {
+  BmpSpec spec;
+  spec.width = 1;
+  spec.height = 1;
+  spec.rows = {QByteArray("\x10\x20\x30", 3)};
+  return MakeBmp(spec);
+}
+
+QByteArray SmallPng() { return MakePng({1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7}, {}, -1, false}); }
+
+}  // namespace
+
+class TestImageFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void kindFromPath_data();
+  void kindFromPath();
+  void decodeFile_data();
+  void decodeFile();
+  void missingAndUnreadable();
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+void TestImageFile::kindFromPath_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<ImageKind>("kind");
+  QTest::newRow("bmp") << "/photos/a.bmp" << ImageKind::Bmp;
+  QTest::newRow("jpg") << "/photos/a.jpg" << ImageKind::Jpeg;
+  QTest::newRow("JPG in capitals") << "/photos/A.JPG" << ImageKind::Jpeg;
+  QTest::newRow("jpeg") << "/photos/a.jpeg" << ImageKind::Jpeg;
+  QTest::newRow("Jpeg mixed") << "/photos/a.JpEg" << ImageKind::Jpeg;
+  QTest::newRow("png") << "/photos/a.PNG" << ImageKind::Png;
+  QTest::newRow("last dot counts") << "/photos/a.png.jpg" << ImageKind::Jpeg;
+  QTest::newRow("name is only the extension") << "/photos/.png" << ImageKind::Png;
+  QTest::newRow("dot in a folder only") << "/photos.jpg/readme" << ImageKind::Unknown;
+  QTest::newRow("gif") << "/photos/a.gif" << ImageKind::Unknown;
+  QTest::newRow("jpe") << "/photos/a.jpe" << ImageKind::Unknown;
+  QTest::newRow("no extension") << "/photos/jpg" << ImageKind::Unknown;
+  QTest::newRow("trailing dot") << "/photos/a.jpg." << ImageKind::Unknown;
+  QTest::newRow("empty") << "" << ImageKind::Unknown;
+}
+
+void TestImageFile::kindFromPath() {
+  QFETCH(QString, path);
+  QFETCH(ImageKind, kind);
+  QCOMPARE(ImageKindFromPath(path), kind);
+}
+
+void TestImageFile::decodeFile_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<bool>("decodes");
+  QTest::addColumn<int>("depth");
+  const QByteArray jpeg = MakeJpeg(Small());
+  QTest::newRow("jpg") << "a.jpg" << jpeg << true << 24;
+  QTest::newRow("JPG") << "b.JPG" << jpeg << true << 24;
+  QTest::newRow("jpeg") << "c.jpeg" << jpeg << true << 24;
+  QTest::newRow("png") << "d.png" << SmallPng() << true << 8;
+  QTest::newRow("bmp") << "e.bmp" << SmallBmp() << true << 24;
+  QTest::newRow("jpg holding a png") << "f.jpg" << SmallPng() << false << 0;
+  QTest::newRow("png holding a jpeg") << "g.png" << jpeg << false << 0;
+  QTest::newRow("bmp holding a jpeg") << "h.bmp" << jpeg << false << 0;
+  QTest::newRow("jpg holding a bmp") << "i.jpg" << SmallBmp() << false << 0;
+  QTest::newRow("empty jpg") << "j.jpg" << QByteArray() << false << 0;
+  QTest::newRow("empty bmp") << "k.bmp" << QByteArray() << false << 0;
+  QTest::newRow("unknown extension") << "l.gif" << jpeg << false << 0;
+}
+
+void TestImageFile::decodeFile() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, content);
+  QFETCH(bool, decodes);
+  QFETCH(int, depth);
+  QVERIFY(m_dir.isValid());
+  const QString path = m_dir.filePath(name);
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(content), content.size());
+  file.close();
+  const auto decoded = DecodeFile(path, ImageKindFromPath(path));
+  QCOMPARE(bool(decoded), decodes);
+  if (decoded) {
+    QCOMPARE(decoded->depth, depth);
+    QVERIFY(!decoded->image.isNull());
+  }
+}
+
+void TestImageFile::missingAndUnreadable() {
+  QVERIFY(!DecodeFile(m_dir.filePath("missing.jpg"), ImageKind::Jpeg));
+  const QString folder = m_dir.filePath("folder.jpg");
+  QVERIFY(QDir().mkpath(folder));
+  QVERIFY(!DecodeFile(folder, ImageKind::Jpeg));
+  const QString good = m_dir.filePath("good.jpg");
+  QFile file(good);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(MakeJpeg(Small()));
+  file.close();
+  QVERIFY(DecodeFile(good, ImageKind::Jpeg));
+  QVERIFY(!DecodeFile(good, ImageKind::Unknown));
+  // A file we may not read (meaningless for root, who reads everything).
+  if (file.setPermissions(QFileDevice::WriteOwner) && !QFile(good).open(QIODevice::ReadOnly)) {
+    QVERIFY(!DecodeFile(good, ImageKind::Jpeg));
+  }
+}
+
+QTEST_GUILESS_MAIN(TestImageFile)
+#include "test_imagefile.moc"
