@@ -45,7 +45,8 @@ class TestRealDrag : public QObject {
     QVERIFY(QFile::link(root, root + QStringLiteral("/plage/soir/retour")));
 
     TPrintState state;
-    TForm1 form(state);
+    QTemporaryDir places;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
     form.FormCreate();
     form.move(400, 100);
     form.show();
