@@ -93,15 +93,15 @@ void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage
   if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0)
     return;
   canvas.setCompositionMode(QPainter::CompositionMode_Source);
-  const QImage flat = to24Bits(bitmap);
   const QPaintDevice *device = canvas.device();
   if (device && device->devType() == QInternal::Printer) {
-    canvas.drawImage(dest.toQRect(), flat, source.toQRect());
+    canvas.drawImage(dest.toQRect(), to24Bits(bitmap), source.toQRect());
     return;
   }
   const QSize size(dest.Width(), dest.Height());
   ScreenCopy &c = m_screenCopy;
   if (c.scaled.isNull() || c.key != bitmap.cacheKey() || c.source != source || c.size != size) {
+    const QImage flat = to24Bits(bitmap);
     const QImage part = (source == TRect{0, 0, flat.width(), flat.height()}) ? flat : flat.copy(source.toQRect());
     c.scaled = part.size() == size ? part : part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     c.key = bitmap.cacheKey();

@@ -68,6 +68,9 @@ public:
   // size does not rescale the full-size bitmap again.
   void StretchImage(QPainter &canvas, const TRect &dest, const QImage &bitmap, const TRect &source);
 
+  // The scaled copy the screen path keeps (empty before the first screen drawing).
+  const QImage &ScreenCopyImage() const { return m_screenCopy.scaled; }
+
 private:
   struct ScreenCopy {
     qint64 key = 0;

@@ -183,6 +183,14 @@ private slots:
     QCOMPARE(canvas.pixel(5, 30), qRgb(255, 255, 255));
     QCOMPARE(canvas.pixel(55, 30), qRgb(255, 255, 255));
 
+    // Painting the same part at the same size again reuses the scaled copy.
+    const qint64 copy = st.ScreenCopyImage().cacheKey();
+    {
+      QPainter p(&canvas);
+      st.DrawImage(p, TRect{10, 10, 50, 50}, pic, true);
+    }
+    QCOMPARE(st.ScreenCopyImage().cacheKey(), copy);
+
     canvas.fill(Qt::white);
     {
       QPainter p(&canvas);

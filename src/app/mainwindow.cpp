@@ -1,0 +1,135 @@
+#include "app/mainwindow.h"
+
+#include "print/imprimeframe.h"
+#include "print/papier.h"
+#include "print/printstate.h"
+#include "prefs/morvekpreferences.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+
+TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_state(state)
+{
+  setObjectName(QStringLiteral("Form1"));
+  setFixedSize(410, 640);
+  move(307, 135);
+
+  ImprimeFrame = new TImprimeFrame(state, this, this);
+
+  StatusBar1 = new QLabel(this);
+  StatusBar1->setGeometry(0, height() - 19, 2000, 19);
+  StatusBar1->setFrameShape(QFrame::Panel);
+  StatusBar1->setFrameShadow(QFrame::Sunken);
+  StatusBar1->setAutoFillBackground(true);
+
+  // The preferences component runs the loading, then FormShow, when the window is first shown,
+  // and asks how to keep the preferences and saves them when it is closed.
+  gp = new TMorvekPreferences(this, std::move(places));
+  gp->SetOnChangeMode([this](TSavePreferences aMode) { gpChangeMode(aMode); });
+  gp->SetOnLoadPrefs([this](TMorvekPreferences &) { gpLoadPrefs(); });
+  gp->SetOnSavePrefs([this](TMorvekPreferences &) { gpSavePrefs(); });
+  gp->SetOwnerShowHandler([this] { FormShow(); });
+
+  setAcceptDrops(true);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationActive)
+      AppEventsActivate();
+  });
+}
+
+void TForm1::FormCreate()
+{
+  StatusBar1->setText(QStringLiteral("Réservé à un usage personnel"));
+  StatusBar1->setAlignment(Qt::AlignCenter);
+  // The panel is wider than the window; keep its text centred on the visible part.
+  StatusBar1->setGeometry(0, height() - 19, width(), 19);
+  gp->SetTitre(QStringLiteral("Tolvane"));
+  gp->SetVersion(QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
+  setWindowTitle(QStringLiteral("Tolvane de Orvanel"));
+  ImprimeFrame->InitPage();
+}
+
+void TForm1::gpChangeMode(TSavePreferences)
+{
+  // The about page's mode choice shows the mode here once that page exists.
+}
+
+void TForm1::gpLoadPrefs()
+{
+  gp->OpenKey(QStringLiteral("ImprimeFrame"));
+  // The paper list and then the print page's settings are read here once they are kept;
+  // until then every option starts from its default value.
+  ImprimeFrame->SetPapiers(BuiltInPapiers());
+  ImprimeFrame->iaPapierActifApply(0);
+  ImprimeFrame->iaMargeApply(0);
+  ImprimeFrame->iaOrientationApply(0);
+  ImprimeFrame->iaCadreApply(0);
+  ImprimeFrame->iaRatioApply(0);
+  m_state.Correction = 0.8f;
+  ImprimeFrame->iaCopiesApply(1);
+  gp->CloseKey();
+}
+
+void TForm1::gpSavePrefs()
+{
+  gp->OpenKey(QStringLiteral("ImprimeFrame"));
+  // The print page's settings, then the paper list, are written here once they are kept.
+  gp->CloseKey();
+}
+
+void TForm1::FormShow()
+{
+  ImprimeFrame->ShowPage();
+}
+
+void TForm1::AppEventsActivate()
+{
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  bool files = false;
+  if (data && data->hasUrls())
+    for (const QUrl &url : data->urls())
+      files = files || url.isLocalFile();
+  ImprimeFrame->Command(QStringLiteral("naPasteFiles"))->setEnabled(files || (data && data->hasImage()));
+}
+
+namespace {
+
+bool carriesLocalFiles(const QMimeData *data)
+{
+  if (!data || !data->hasUrls())
+    return false;
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile())
+      return true;
+  return false;
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+  if (carriesLocalFiles(event->mimeData()))
+    event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event)
+{
+  if (carriesLocalFiles(event->mimeData()))
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+  if (!carriesLocalFiles(event->mimeData()))
+    return;
+  event->acceptProposedAction();
+  ImprimeFrame->FilesDropped(event->mimeData()->urls());
+}

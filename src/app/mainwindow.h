@@ -1,0 +1,42 @@
+#pragma once
+// The main window: the place where the pages meet. It holds the print page (and, over it, the
+// paper editor and the about page), the status bar, and answers drops of files anywhere on it.
+
+#include "prefs/prefsplaces.h"
+
+#include <QWidget>
+
+class QLabel;
+class TImprimeFrame;
+class TPrintState;
+class TMorvekPreferences;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+public:
+  // `places` says where the preferences are kept: TPrefsPlaces::Real() for the program.
+  TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent = nullptr);
+
+  // Sets the titles and prepares the print page; run once the window is built.
+  void FormCreate();
+  // Runs when the window is first shown, after the preferences are loaded.
+  void FormShow();
+
+  // The preferences component's events: mode applied, load now, save now.
+  void gpChangeMode(TSavePreferences aMode);
+  void gpLoadPrefs();
+  void gpSavePrefs();
+  void AppEventsActivate();
+
+  TImprimeFrame *ImprimeFrame;
+  QLabel *StatusBar1;
+  TMorvekPreferences *gp;
+
+protected:
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+
+private:
+  TPrintState &m_state;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// A file-system search on a path pattern: the folder part of the pattern is listed and every
+// name that matches its name part is reported with the data a file entry keeps (attribute bits,
+// three times, size). It stands for the platform's "find first / find next" search:
+// - every kind of file matches, hidden (dot) files and folders included, "." and ".." too when
+//   the mask asks for them;
+// - a name part without "*" or "?" names one file, looked up as it is written;
+// - "*" matches any run of characters, "?" one character, "*.*" everything; wildcard masks
+//   match without regard to letter case, as the shell's searches do;
+// - a symbolic link is reported with the reparse-point bit; a link to a folder also carries the
+//   folder bit (so walkers never enter it); a link to a file carries the target's size and times.
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// Attribute bits of the find data (the values of the platform the program was first written for).
+inline constexpr quint32 kAttrReadOnly = 0x1;
+inline constexpr quint32 kAttrHidden = 0x2;
+inline constexpr quint32 kAttrDirectory = 0x10;
+inline constexpr quint32 kAttrArchive = 0x20;
+inline constexpr quint32 kAttrReparsePoint = 0x400;
+
+// What a search yields for one match: the bare name and the find data.
+struct TSearchRecord {
+  QString Name;
+  quint32 Attributes = 0;
+  QDateTime CreationTime;    // UTC; invalid when the file system gave none
+  QDateTime LastAccessTime;  // UTC
+  QDateTime LastWriteTime;   // UTC
+  quint32 SizeHigh = 0;
+  quint32 SizeLow = 0;
+};
+
+// Reads the find data of one path without following a final symbolic link (see above).
+// False when the path does not exist.
+bool StatSearchRecord(const QString &path, TSearchRecord &record);
+
+// Whether `name` matches the wildcard `mask` ("*.*" and "*" match every name).
+bool MatchesMask(const QString &name, const QString &mask);
+
+// One search, walked match by match. Not copyable; closes what it opened when destroyed.
+class TFileSearch {
+ public:
+  // Starts the search for `pattern`; First() tells whether something matched.
+  explicit TFileSearch(const QString &pattern);
+  ~TFileSearch();
+  TFileSearch(const TFileSearch &) = delete;
+  TFileSearch &operator=(const TFileSearch &) = delete;
+
+  // Whether there is a current match.
+  bool Found() const { return m_found; }
+  const TSearchRecord &Current() const { return m_current; }
+  // Moves to the next match; false when there is none.
+  bool Next();
+
+ private:
+  struct Dir;
+  std::unique_ptr<Dir> m_dir;
+  QString m_mask;
+  TSearchRecord m_current;
+  bool m_found = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The text forms of the portable preference file: its encodings, its lines and its numbers.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reads the bytes of a preference file into lines: UTF-16LE after FF FE, UTF-16BE after FE FF,
+// UTF-8 after EF BB BF; without a byte-order mark, UTF-8 when the bytes are valid UTF-8, else
+// Windows-1252. Lines end at CR LF, CR or LF; a final line break adds no empty line.
+QStringList DecodeIniLines(const QByteArray &bytes);
+// Writes lines as UTF-16LE with the bytes FF FE first, every line (the last too) ending in CR LF.
+QByteArray EncodeIniLines(const QStringList &lines);
+
+// A number in the general decimal form with 15 significant digits and `decimalSeparator`:
+// fixed notation unless the magnitude is below 0.00001 or needs more than 15 integer digits,
+// then d.dddE-n. 0.8f widened to a double gives 0,800000011920929 under a comma.
+QString FormatIniFloat(double value, const QString &decimalSeparator);
+// Parses what FormatIniFloat writes (blanks around it allowed). False when it does not parse.
+bool ParseIniFloat(const QString &text, const QString &decimalSeparator, double &value);
+// Parses a decimal 32-bit integer, blanks and control characters around it allowed.
+bool ParseIniInteger(const QString &text, qint32 &value);
+// Removes leading and trailing blanks and control characters (every character up to U+0020).
+QString TrimBlanks(const QString &text);

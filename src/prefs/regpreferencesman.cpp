@@ -1,0 +1,280 @@
+#include "prefs/regpreferencesman.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+QString FindName(const QStringList &names, const QString &name) {
+  const QString wanted = name.toLower();
+  for (const QString &candidate : names) {
+    if (candidate.toLower() == wanted && candidate != TRegPreferencesMan::kKeyMarker) {
+      return candidate;
+    }
+  }
+  return QString();
+}
+
+// Value names in the order a reader of numbered lists expects: "String2" before "String10".
+void SortNaturally(QStringList &names) {
+  auto key = [](const QString &s) {
+    qsizetype digits = s.size();
+    while (digits > 0 && s.at(digits - 1).isDigit()) {
+      --digits;
+    }
+    return std::make_tuple(s.left(digits).toLower(), s.size() - digits, s.mid(digits), s);
+  };
+  std::sort(names.begin(), names.end(), [&key](const QString &a, const QString &b) { return key(a) < key(b); });
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> TUserSettingsLocation::Open(const QString &title) const {
+  if (m_configFolder.isEmpty()) {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanel"), title);
+  }
+  return std::make_unique<QSettings>(m_configFolder + QStringLiteral("/Orvanel/") + title + QStringLiteral(".conf"),
+                                     QSettings::IniFormat);
+}
+
+TRegPreferencesMan::TRegPreferencesMan(const TUserSettingsLocation &location, const QString &title, bool canCreate)
+    : m_settings(location.Open(title)) {
+  OpenKey(QString(), canCreate);
+}
+
+TRegPreferencesMan::~TRegPreferencesMan() = default;
+
+void TRegPreferencesMan::EnterCurrentKey() {
+  if (!m_path.isEmpty()) {
+    m_settings->beginGroup(m_path.join(QLatin1Char('/')));
+  }
+}
+
+void TRegPreferencesMan::LeaveCurrentKey() {
+  if (!m_path.isEmpty()) {
+    m_settings->endGroup();
+  }
+}
+
+void TRegPreferencesMan::TidyMarker() {
+  if (m_path.isEmpty()) {
+    return;
+  }
+  EnterCurrentKey();
+  QStringList keys = m_settings->childKeys();
+  const bool marked = keys.removeAll(kKeyMarker) > 0;
+  const bool holdsSomething = !keys.isEmpty() || !m_settings->childGroups().isEmpty();
+  if (holdsSomething && marked) {
+    m_settings->remove(kKeyMarker);
+  } else if (!holdsSomething && !marked) {
+    m_settings->setValue(kKeyMarker, QString());
+  }
+  LeaveCurrentKey();
+}
+
+bool TRegPreferencesMan::OpenKey(const QString &name, bool canCreate) {
+  const QStringList wanted = m_path + name.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  QStringList resolved;
+  qsizetype firstCreated = -1;
+  for (const QString &part : wanted) {
+    if (firstCreated < 0) {
+      if (!resolved.isEmpty()) {
+        m_settings->beginGroup(resolved.join(QLatin1Char('/')));
+      }
+      const QString stored = FindName(m_settings->childGroups(), part);
+      if (!resolved.isEmpty()) {
+        m_settings->endGroup();
+      }
+      if (!stored.isEmpty()) {
+        resolved.append(stored);
+        continue;
+      }
+      if (!canCreate) {
+        return false;
+      }
+      firstCreated = resolved.size();
+    }
+    resolved.append(part);
+  }
+  if (firstCreated >= 0) {
+    m_path = resolved;
+    TidyMarker();
+    m_path = resolved.first(firstCreated);
+    TidyMarker();
+  }
+  m_path = resolved;
+  return true;
+}
+
+bool TRegPreferencesMan::CloseKey() {
+  QStringList parent = m_path;
+  if (!parent.isEmpty()) {
+    parent.removeLast();
+  }
+  const QStringList current = m_path;
+  m_path.clear();
+  if (OpenKey(parent.join(QLatin1Char('\\')), false)) {
+    return true;
+  }
+  m_path = current;
+  return false;
+}
+
+bool TRegPreferencesMan::GetValueNames(QStringList &list) {
+  EnterCurrentKey();
+  QStringList names = m_settings->childKeys();
+  LeaveCurrentKey();
+  names.removeAll(kKeyMarker);
+  SortNaturally(names);
+  list.append(names);
+  return true;
+}
+
+bool TRegPreferencesMan::GetKeyNames(QStringList &list) {
+  EnterCurrentKey();
+  QStringList names = m_settings->childGroups();
+  LeaveCurrentKey();
+  SortNaturally(names);
+  list.append(names);
+  return true;
+}
+
+QString TRegPreferencesMan::FindValue(const QString &name) {
+  EnterCurrentKey();
+  const QString stored = FindName(m_settings->childKeys(), name);
+  LeaveCurrentKey();
+  return stored;
+}
+
+bool TRegPreferencesMan::WriteValue(const QString &name, const QVariant &value) {
+  if (name.isEmpty() || name.toLower() == kKeyMarker) {
+    return false;
+  }
+  const QString stored = FindValue(name);
+  EnterCurrentKey();
+  m_settings->setValue(stored.isEmpty() ? name : stored, value);
+  LeaveCurrentKey();
+  TidyMarker();
+  return m_settings->status() == QSettings::NoError;
+}
+
+bool TRegPreferencesMan::WriteString(const QString &name, const QString &value) { return WriteValue(name, value); }
+
+bool TRegPreferencesMan::ReadString(const QString &name, QString &value) {
+  const QString stored = FindValue(name);
+  if (stored.isEmpty()) {
+    return false;
+  }
+  EnterCurrentKey();
+  value = m_settings->value(stored).toString();
+  LeaveCurrentKey();
+  return true;
+}
+
+bool TRegPreferencesMan::DeleteValue(const QString &name) {
+  const QString stored = FindValue(name);
+  if (stored.isEmpty()) {
+    return false;
+  }
+  EnterCurrentKey();
+  m_settings->remove(stored);
+  LeaveCurrentKey();
+  TidyMarker();
+  return true;
+}
+
+bool TRegPreferencesMan::WriteBool(const QString &name, bool value) { return WriteValue(name, value ? 1 : 0); }
+
+bool TRegPreferencesMan::ReadBool(const QString &name, bool &value) {
+  qint32 number = 0;
+  if (!ReadInteger(name, number)) {
+    return false;
+  }
+  // Only 0 and 1 are Booleans; any other number leaves the caller's value as it was.
+  if (number == 0 || number == 1) {
+    value = number == 1;
+  }
+  return true;
+}
+
+bool TRegPreferencesMan::WriteInteger(const QString &name, qint32 value) { return WriteValue(name, value); }
+
+bool TRegPreferencesMan::ReadInteger(const QString &name, qint32 &value) {
+  QString text;
+  if (!ReadString(name, text)) {
+    return false;
+  }
+  bool ok = false;
+  const int number = text.trimmed().toInt(&ok, 10);
+  if (ok) {
+    value = number;
+  }
+  return ok;
+}
+
+bool TRegPreferencesMan::WriteFloat(const QString &name, double value) {
+  // Seventeen significant digits give the double back exactly, whatever the user's locale.
+  return WriteValue(name, QString::number(value, 'g', 17));
+}
+
+bool TRegPreferencesMan::ReadFloat(const QString &name, double &value) {
+  QString text;
+  if (!ReadString(name, text)) {
+    return false;
+  }
+  bool ok = false;
+  const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (ok) {
+    value = number;
+  }
+  return ok;
+}
+
+bool TRegPreferencesMan::Flush(QString *error) {
+  m_settings->sync();
+  if (m_settings->status() == QSettings::NoError) {
+    return true;
+  }
+  if (error) {
+    *error = m_settings->fileName() + QStringLiteral(" : ") +
+             (m_settings->status() == QSettings::AccessError ? QStringLiteral("accès refusé")
+                                                             : QStringLiteral("contenu illisible"));
+  }
+  return false;
+}
+
+QString ReadRegistryString(const TUserSettingsLocation &location, const QString &title, const QString &name) {
+  const std::unique_ptr<QSettings> settings = location.Open(title);
+  const QString stored = FindName(settings->childKeys(), name);
+  return stored.isEmpty() ? QString() : settings->value(stored).toString();
+}
+
+bool DeleteRegistryPrefs(const TUserSettingsLocation &location, const QString &title) {
+#ifdef Q_OS_WIN
+  if (location.ConfigFolder().isEmpty()) {
+    QSettings orvanel(QStringLiteral("HKEY_CURRENT_USER\\Software\\Orvanel"), QSettings::NativeFormat);
+    orvanel.remove(title);
+    orvanel.sync();
+    if (!orvanel.childGroups().isEmpty() || !orvanel.childKeys().isEmpty()) {
+      return orvanel.status() == QSettings::NoError;
+    }
+    QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+    software.remove(QStringLiteral("Orvanel"));
+    software.sync();
+    return software.status() == QSettings::NoError;
+  }
+#endif
+  const QString fileName = location.Open(title)->fileName();
+  if (QFileInfo::exists(fileName) && !QFile::remove(fileName)) {
+    return false;
+  }
+  // The "Orvanel" folder goes only when nothing else is left in it.
+  const QString folder = QFileInfo(fileName).absolutePath();
+  QDir dir(folder);
+  if (!dir.exists() || !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    return true;
+  }
+  return QDir().rmdir(folder);
+}

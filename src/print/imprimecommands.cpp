@@ -1,0 +1,189 @@
+// The print page's commands, its tool bar and its context menu.
+#include "print/imprimeframe.h"
+
+#include "print/commandlist.h"
+#include "print/pictures.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+struct CommandRow {
+  const char *name;
+  const char *category;
+  const char *caption;
+  QList<QKeySequence> shortcuts;
+  const char *hint;
+};
+
+QString text(const char *utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+void TImprimeFrame::createCommands()
+{
+  using QKS = QKeySequence;
+  // The page's plain commands, in the order of its command list. aiAide and aiQuitter get their
+  // hints from InitPage, the two zoom commands their keypad keys.
+  const CommandRow page[] = {
+      {"aiEnregistrerFichier", "Image", "Enregistrer l'image sous...", {QKS(Qt::CTRL | Qt::Key_S)},
+       "Enregistrer l'image courante"},
+      {"aiEditer", "Image", "Editer dans l'éditeur d'images favori", {QKS(Qt::Key_F5)},
+       "Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences."},
+      {"aiSupprimerFichier", "Image", "Supprimer le fichier", {QKS(Qt::SHIFT | Qt::Key_Delete)}, ""},
+      {"aiFormatsPapier", "Global", "Formats de papier...", {QKS(Qt::ALT | Qt::Key_P)},
+       "Ouvrir la page qui permet de gérer\r\nles formats de papier"},
+      {"aiAide", "Global", "Préférences et A propos...", {QKS(Qt::Key_F1)}, ""},
+      {"aiQuitter", "Global", "Quitter", {QKS(Qt::ALT | Qt::Key_F4), QKS(Qt::CTRL | Qt::Key_Q)}, ""},
+      {"aiPleinePage", "Apercu", "Pleine page", {QKS(Qt::Key_F11)}, ""},
+      {"aiBasculerVisible", "Apercu", "Afficher l'Aperçu (bascule) ", {QKS(Qt::Key_Space)}, ""},
+      {"aiOptimiserAffichage", "Apercu", "Optimiser l'affichage", {QKS(Qt::Key_F12)}, ""},
+      {"aiCentrer", "Apercu", "Centrer", {QKS(Qt::Key_F9)}, ""},
+      {"aiZoomOut", "Apercu", "Zoom arrière", {}, ""},
+      {"aiZoomIn", "Apercu", "Zoom avant", {}, ""},
+      {"aiRotationGauche", "Image", "Rotation Gauche", {QKS(Qt::CTRL | Qt::Key_L)}, ""},
+      {"aiRotationDroite", "Image", "Rotation Droite", {QKS(Qt::CTRL | Qt::Key_R)}, ""},
+      {"aiImprimer", "Image", "Imprimer...", {QKS(Qt::Key_F8), QKS(Qt::CTRL | Qt::Key_P)}, ""},
+      {"aiChangerFormat", "Image", "Changer l'aspect", {QKS(Qt::Key_F3)}, ""},
+      {"aiChangerCadre", "Image", "Rogner (bascule)", {QKS(Qt::Key_F2)}, ""},
+      {"aiChangerorientation", "Image", "Orientation (bascule)", {QKS(Qt::Key_F4)}, ""},
+      {"aiImprimerTous", "Liste", "Imprimer tout...", {QKS(Qt::CTRL | Qt::Key_F8)}, ""},
+      {"aiCopierImage", "Image", "Copier l'image dans le presse-papier", {QKS(Qt::CTRL | Qt::Key_C)},
+       "Copier l'image courante dans le presse-papiers"},
+  };
+  alImprime = new TCommandList(this);
+  for (const CommandRow &row : page)
+    alImprime->Add(text(row.name), text(row.category), text(row.caption), row.shortcuts, text(row.hint));
+
+  // The list manager's file commands that the page shows.
+  const CommandRow files[] = {
+      {"saOpenFiles", "internal", "Ouvrir...", {QKS(Qt::CTRL | Qt::Key_O)}, "Ouvrir des fichiers"},
+      {"waOpenPlayList", "internal", "Playlist", {QKS(Qt::CTRL | Qt::Key_U)}, "Ouvrir une playlist"},
+      {"naOpenPreferredFolder", "internal", "Dossier Préféré", {QKS(Qt::Key_F7), QKS(Qt::CTRL | Qt::Key_N)},
+       "Ouvrir le dossier préféré"},
+      {"naPasteFiles", "internal", "Coller", {QKS(Qt::CTRL | Qt::Key_V)}, "Coller des fichiers"},
+      {"naOpenAll", "internal", "Tout", {QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F7)}, "Ouvrir tous les fichiers"},
+      {"naClearAll", "internal", "Vider", {QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X)}, "Vider la Liste"},
+      {"naClearSelected", "internal", "Oter", {QKS(Qt::CTRL | Qt::Key_X)},
+       "Oter les fichiers sélectionnés, sans les détruire"},
+      {"waSavePlayList", "internal", "Enregistrer sous...", {QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+       "Enregistrer la liste des fichiers dans un fichier texte"},
+      {"saSaveFileNames", "internal", "SaveFileNames", {}, ""},
+      {"naParentFolder", "internal", "Dossier parent", {QKS(Qt::CTRL | Qt::Key_D)},
+       "Ouvrir le dossier parent du fichier sélectionné"},
+  };
+  lfmanCommands = new TCommandList(this);
+  for (const CommandRow &row : files)
+    lfmanCommands->Add(text(row.name), text(row.category), text(row.caption), row.shortcuts, text(row.hint));
+
+  caBasculerListe = new QAction(QStringLiteral("Afficher la Liste (bascule)"), this);
+  caBasculerListe->setObjectName(QStringLiteral("caBasculerListe"));
+  caBasculerListe->setCheckable(true);
+  caBasculerListe->setShortcut(QKS(Qt::Key_F6));
+  connect(caBasculerListe, &QAction::triggered, this, &TImprimeFrame::SetBasculerListe);
+
+  for (TCommandList *list : {alImprime, lfmanCommands})
+    for (QAction *a : list->Actions()) {
+      a->setIcon(CommandIcon(a->objectName()));
+      addAction(a);
+    }
+  addAction(caBasculerListe);
+
+  connect(Command(QStringLiteral("aiChangerFormat")), &QAction::triggered, this,
+          &TImprimeFrame::aiChangerFormatExecute);
+  connect(Command(QStringLiteral("aiChangerCadre")), &QAction::triggered, this,
+          &TImprimeFrame::aiChangerCadreExecute);
+  connect(Command(QStringLiteral("aiChangerorientation")), &QAction::triggered, this,
+          &TImprimeFrame::aiChangerorientationExecute);
+  connect(Command(QStringLiteral("aiQuitter")), &QAction::triggered, m_mainWindow, &QWidget::close);
+  connect(ImprimerBtn, &QPushButton::clicked, Command(QStringLiteral("aiImprimer")), &QAction::trigger);
+  sbRotateLeft->setDefaultAction(Command(QStringLiteral("aiRotationGauche")));
+  sbRotateRight->setDefaultAction(Command(QStringLiteral("aiRotationDroite")));
+  const QString keep = QStringLiteral("\r\nLe fichier de l'image est inchangé ");
+  sbRotateLeft->setToolTip(QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
+  sbRotateRight->setToolTip(QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
+  sbRotateLeft->setIconSize(QSize(24, 24));
+  sbRotateRight->setIconSize(QSize(24, 24));
+}
+
+void TImprimeFrame::createToolBarAndMenu()
+{
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setGeometry(0, 0, 689, 40);
+  ToolBar1->setIconSize(QSize(24, 24));
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar1->setMovable(false);
+  ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border-bottom: 1px solid palette(mid); }"));
+  const char *const buttons[] = {"naOpenPreferredFolder", "saOpenFiles", "naPasteFiles", "naClearAll", nullptr,
+                                 "naParentFolder", "aiEditer", "aiEnregistrerFichier", "aiCopierImage", nullptr,
+                                 "aiFormatsPapier", "aiAide", "aiQuitter"};
+  for (const char *name : buttons) {
+    if (!name) {
+      ToolBar1->addSeparator();
+      continue;
+    }
+    QAction *a = Command(QString::fromLatin1(name));
+    ToolBar1->addAction(a);
+    if (auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(a)))
+      b->setFixedSize(32, 32);
+  }
+  if (auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(Command(QStringLiteral("aiEditer")))))
+    b->setToolTip(QStringLiteral("Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences"));
+
+  PopImprime = new QMenu(this);
+  struct Item {
+    const char *command; // none: a separator, or the Delete line
+    const char *caption; // none: the command's own
+  };
+  const Item items[] = {
+      {"naOpenPreferredFolder", nullptr}, {"saOpenFiles", nullptr},
+      {"naPasteFiles", nullptr},          {"naOpenAll", "Ouvrir tout"},
+      {"waOpenPlayList", "Ouvrir une liste "}, {"waSavePlayList", "Enregistrer la liste..."},
+      {"naClearAll", nullptr},            {nullptr, nullptr},
+      {"aiImprimer", "Imprimer..."},      {"aiEditer", "Editer dans l'éditeur d'images favori"},
+      {"aiCopierImage", "Copier l'image dans le presse-papier"},
+      {"aiEnregistrerFichier", "Enregistrer l'image sous..."},
+      {"naParentFolder", nullptr},        {nullptr, "Retirer l'image de la liste"},
+      {"aiSupprimerFichier", "Supprimer le fichier"}, {nullptr, nullptr},
+      {"aiRotationGauche", "Rotation Gauche"}, {"aiRotationDroite", "Rotation Droite"},
+      {"aiChangerCadre", "Rogner (bascule)"}, {"aiChangerFormat", "Changer l'aspect"},
+      {"aiChangerorientation", "Orientation (bascule)"}, {nullptr, nullptr},
+      {"aiBasculerVisible", "Afficher l'Aperçu (bascule) "}, {"caBasculerListe", nullptr},
+      {"aiAide", "Préférences et A propos..."}, {"aiQuitter", "Quitter"},
+  };
+  for (const Item &item : items) {
+    if (!item.command && !item.caption) {
+      PopImprime->addSeparator();
+      continue;
+    }
+    // Menu items are proxies of their commands so a caption of the menu's own does not
+    // rename the command elsewhere.
+    QAction *command = item.command ? Command(QString::fromLatin1(item.command)) : nullptr;
+    auto *entry = PopImprime->addAction(item.caption ? text(item.caption) : command->text());
+    if (!command) {
+      entry->setShortcut(QKeySequence(Qt::Key_Delete));
+      entry->setShortcutContext(Qt::WidgetShortcut);
+      continue;
+    }
+    entry->setIcon(command->icon());
+    entry->setShortcuts(command->shortcuts());
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    entry->setEnabled(command->isEnabled());
+    entry->setCheckable(command->isCheckable());
+    connect(command, &QAction::changed, entry, [entry, command] {
+      entry->setEnabled(command->isEnabled());
+      entry->setShortcuts(command->shortcuts());
+    });
+    connect(entry, &QAction::triggered, command, &QAction::trigger);
+    if (command == caBasculerListe)
+      m_basculerMenuItem = entry;
+  }
+  connect(PopImprime, &QMenu::aboutToShow, this, &TImprimeFrame::PopImprimePopup);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &pos) { PopImprime->popup(mapToGlobal(pos)); });
+}

@@ -1,0 +1,353 @@
+#include "print/imprimeframe.h"
+
+#include "filelist/fichier.h"
+#include "imaging/imagefile.h"
+#include "print/commandlist.h"
+#include "print/geometry.h"
+#include "print/picturebox.h"
+#include "print/pictures.h"
+#include "print/printstate.h"
+#include "print/radiogroup.h"
+#include "print/videframe.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::StandardButton askWithMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                              QMessageBox::StandardButtons buttons)
+{
+  QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
+  return QMessageBox::StandardButton(box.exec());
+}
+
+QLabel *label(const QString &text, QWidget *parent, int x, int y)
+{
+  auto *l = new QLabel(text, parent);
+  l->move(x, y);
+  l->adjustSize();
+  return l;
+}
+
+} // namespace
+
+TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent)
+    : QWidget(parent), Ask(askWithMessageBox), error(ErrorPicture()), m_state(state), m_mainWindow(mainWindow)
+{
+  setObjectName(QStringLiteral("ImprimeFrame"));
+  setGeometry(0, 0, 689, 617);
+  createControls();
+  createCommands();
+  createToolBarAndMenu();
+}
+
+TImprimeFrame::~TImprimeFrame() = default;
+
+void TImprimeFrame::createControls()
+{
+  Panel1 = new QFrame(this);
+  Panel1->setGeometry(16, 49, 368, 208);
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  Image1 = new TPictureBox(Panel1);
+  Image1->setGeometry(0, 0, 0, 0);
+  connect(Image1, &TPictureBox::Clicked, this, &TImprimeFrame::Image1Click);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setGeometry(16, 276, 368, 50);
+  Bevel1->setFrameShape(QFrame::Box);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+
+  // Both labels keep their right edge where the form puts it and grow to the left.
+  nomlabel = new QLabel(this);
+  nomlabel->setGeometry(24, 283, 342, 19);
+  nomlabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont bold(QStringLiteral("Arial"));
+  bold.setStyleHint(QFont::SansSerif);
+  bold.setPixelSize(15);
+  bold.setBold(true);
+  nomlabel->setFont(bold);
+  QPalette navy = nomlabel->palette();
+  navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  nomlabel->setPalette(navy);
+  taillelabel = new QLabel(this);
+  taillelabel->setGeometry(24, 305, 342, 16);
+  taillelabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  Label1 = label(QStringLiteral("Papier en mm"), this, 16, 345);
+  Label2 = label(QStringLiteral("Marge en mm"), this, 16, 374);
+
+  cbPapiers = new QComboBox(this);
+  cbPapiers->setGeometry(128, 334, 137, 24);
+  connect(cbPapiers, &QComboBox::activated, this, &TImprimeFrame::cbPapiersChange);
+
+  seMarge = new QSpinBox(this);
+  seMarge->setGeometry(128, 366, 112, 24);
+  seMarge->setRange(0, 50);
+  connect(seMarge, &QSpinBox::valueChanged, this, &TImprimeFrame::seMargeChange);
+
+  rgOrientation = new TRadioGroup(QString(), {QStringLiteral("Portrait"), QStringLiteral("Paysage")}, this);
+  rgOrientation->setGeometry(276, 326, 108, 66);
+  rgOrientation->SetItemIndex(1);
+  connect(rgOrientation, &TRadioGroup::Click, this, &TImprimeFrame::rgOrientationClick);
+
+  rgCadre = new TRadioGroup(QString(), {QStringLiteral("Image normale"), QStringLiteral("Image rognée")}, this);
+  rgCadre->setGeometry(16, 394, 139, 90);
+  connect(rgCadre, &TRadioGroup::Click, this, &TImprimeFrame::rgCadreClick);
+
+  rgFormat = new TRadioGroup(
+      QString(), {QStringLiteral("Normal"), QStringLiteral("forcer 4x3"), QStringLiteral("forcer 16x9")}, this);
+  rgFormat->setGeometry(172, 394, 120, 90);
+  connect(rgFormat, &TRadioGroup::Click, this, &TImprimeFrame::rgFormatClick);
+
+  sbRotateLeft = new QToolButton(this);
+  sbRotateLeft->setGeometry(300, 400, 40, 40);
+  sbRotateLeft->setAutoRaise(true);
+  sbRotateRight = new QToolButton(this);
+  sbRotateRight->setGeometry(344, 400, 40, 40);
+  sbRotateRight->setAutoRaise(true);
+
+  Label3 = label(QStringLiteral("copies:"), this, 304, 440);
+  seCopies = new QSpinBox(this);
+  seCopies->setGeometry(304, 456, 81, 24);
+  seCopies->setRange(0, 999);
+  connect(seCopies, &QSpinBox::valueChanged, this, &TImprimeFrame::seCopiesChange);
+
+  cbImprimantes = new QComboBox(this);
+  cbImprimantes->setGeometry(16, 499, 217, 24);
+  cbImprimantes->setEditable(true);
+
+  ImprimerBtn = new QPushButton(QStringLiteral("Imprimer"), this);
+  ImprimerBtn->setGeometry(296, 490, 100, 57);
+  ImprimerBtn->setIcon(CommandIcon(QStringLiteral("aiImprimer")));
+  ImprimerBtn->setIconSize(QSize(24, 24));
+
+  cbProprietes = new QCheckBox(QStringLiteral("Voir les Propriétés avant l'impression"), this);
+  cbProprietes->setGeometry(16, 528, 265, 20);
+  cbProprietes->setChecked(true);
+
+  listbox1 = new QWidget(this);
+  listbox1->setGeometry(416, 40, 209, 500);
+  listbox1->hide();
+
+  VideFrame = new TVideFrame(this);
+}
+
+QAction *TImprimeFrame::Command(const QString &name) const
+{
+  if (QAction *a = alImprime->Find(name))
+    return a;
+  if (QAction *a = lfmanCommands->Find(name))
+    return a;
+  return name == caBasculerListe->objectName() ? caBasculerListe : nullptr;
+}
+
+void TImprimeFrame::InitPage()
+{
+  Command(QStringLiteral("aiAide"))
+      ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2")
+                       .arg(QStringLiteral("Tolvane"), QStringLiteral("Orvanel")));
+  Command(QStringLiteral("aiQuitter"))->setToolTip(QStringLiteral("Quitter %1").arg(QStringLiteral("Tolvane")));
+  cbImprimantes->addItems(QPrinterInfo::availablePrinterNames());
+  alImprime->SetShortcuts(Command(QStringLiteral("aiZoomIn")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+  alImprime->SetShortcuts(Command(QStringLiteral("aiZoomOut")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  VideFrame->ShowVide();
+  UpdateCommands();
+  // The list starts empty: the page takes the narrow width an empty list gives it.
+  SetListVisible(false);
+}
+
+void TImprimeFrame::ShowPage()
+{
+  move(0, y());
+  raise();
+  show();
+}
+
+void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry)
+{
+  if (!entry)
+    return;
+  if (m_apercu) {
+    m_apercu->show();
+    m_apercu->setWindowTitle(QStringLiteral("Aperçu de %1").arg(entry->Name));
+  }
+  nomlabel->setText(entry->Name);
+  JobName = entry->Name;
+
+  const ImageKind kind = ImageKindFromPath(entry->Path);
+  if (kind != ImageKind::Unknown) {
+    if (std::optional<DecodedImage> decoded = DecodeFile(entry->Path, kind)) {
+      m_state.Source = std::move(decoded->image);
+      m_state.SourceDepth = decoded->depth;
+    } else {
+      m_state.Source = error.copy();
+      m_state.SourceDepth = 24;
+    }
+  }
+  showPicture();
+
+  if (entry->ImageRatio != 3)
+    rgFormat->SetItemIndex(entry->ImageRatio);
+  m_state.Ratio = quint8(std::max(0, rgFormat->ItemIndex()));
+  if (entry->ImageCrop != 2)
+    rgCadre->SetItemIndex(entry->ImageCrop);
+  m_state.Crop = quint8(std::max(0, rgCadre->ItemIndex()));
+  m_state.Rotation = entry->ImageRotation;
+  m_state.Rebuild();
+}
+
+void TImprimeFrame::showPicture()
+{
+  const TRect panel = TRect::fromQRect(Panel1->rect());
+  const TRect image{0, 0, m_state.Source.width(), m_state.Source.height()};
+  Image1->setGeometry(FitRect(panel, image, true).toQRect());
+  Image1->SetPicture(m_state.Source);
+  taillelabel->setText(DepthText(m_state.SourceDepth) + QString::number(m_state.Source.width()) + QLatin1Char('x') +
+                       QString::number(m_state.Source.height()));
+}
+
+void TImprimeFrame::ShowItem(int index)
+{
+  Q_UNUSED(index);
+}
+
+bool TImprimeFrame::ConfirmPasted()
+{
+  if (!Pasted)
+    return true;
+  const QMessageBox::StandardButton answer =
+      Ask(this, QMessageBox::Warning,
+          QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
+                         "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
+              .arg(QStringLiteral("Tolvane")),
+          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+    return false;
+  Pasted = false;
+  if (answer == QMessageBox::Yes)
+    Command(QStringLiteral("aiEnregistrerFichier"))->trigger();
+  return true;
+}
+
+void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif)
+{
+  if (ConfirmPasted()) {
+    CurrentImage = std::dynamic_pointer_cast<TImageFichier>(actif);
+    if (CurrentImage)
+      ShowEntry(CurrentImage);
+  }
+}
+
+void TImprimeFrame::listbox1CountsChange(int iselcount, int icount)
+{
+  Q_UNUSED(iselcount);
+  if (icount == 0) {
+    VideFrame->ShowVide();
+    SetBasculerListe(false);
+    if (m_apercu)
+      m_apercu->hide();
+  } else {
+    VideFrame->hide();
+    SetBasculerListe(icount >= 2);
+  }
+  UpdateCommands();
+}
+
+bool TImprimeFrame::listbox1OpenTestExtension(const QString &wfilename)
+{
+  const qsizetype dot = wfilename.lastIndexOf(QLatin1Char('.'));
+  const qsizetype slash = wfilename.lastIndexOf(QLatin1Char('/'));
+  if (dot < 0 || dot < slash)
+    return false;
+  const QString ext = wfilename.mid(dot).toLower();
+  return ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".png") ||
+         ext == QLatin1String(".jpeg");
+}
+
+void TImprimeFrame::SetListVisible(bool visible)
+{
+  if (visible) {
+    listbox1->show();
+    resize(640, height());
+    m_mainWindow->setFixedWidth(640);
+  } else {
+    listbox1->hide();
+    m_mainWindow->setFixedWidth(400);
+    resize(400, height());
+    VideFrame->resize(400, VideFrame->height());
+  }
+}
+
+void TImprimeFrame::SetBasculerListe(bool checked)
+{
+  caBasculerListe->setChecked(checked);
+  if (checked)
+    caBasculerListeTrueApply();
+  else
+    caBasculerListeFalseApply();
+}
+
+namespace {
+
+// Keeps the preview against the main window's right side when the window changes width.
+void followWidth(QWidget *mainWindow, QWidget *apercu, const std::function<void()> &change)
+{
+  const int w = mainWindow->frameGeometry().width();
+  const int x = mainWindow->frameGeometry().left();
+  change();
+  if (apercu && apercu->frameGeometry().left() == x + w)
+    apercu->move(x + mainWindow->frameGeometry().width(), apercu->frameGeometry().top());
+}
+
+} // namespace
+
+void TImprimeFrame::caBasculerListeTrueApply()
+{
+  followWidth(m_mainWindow, m_apercu, [this] { SetListVisible(true); });
+}
+
+void TImprimeFrame::caBasculerListeFalseApply()
+{
+  followWidth(m_mainWindow, m_apercu, [this] { SetListVisible(false); });
+}
+
+void TImprimeFrame::PopImprimePopup()
+{
+  m_basculerMenuItem->setChecked(listbox1->isVisible());
+}
+
+void TImprimeFrame::Image1Click()
+{
+  if (m_apercu) {
+    m_apercu->show();
+    m_apercu->raise();
+  }
+}
+
+void TImprimeFrame::UpdateCommands()
+{
+  const bool ruleA = Pasted || CurrentImage != nullptr;
+  const bool ruleB = CurrentImage != nullptr;
+  for (const char *name : {"aiEnregistrerFichier", "aiPleinePage", "aiBasculerVisible", "aiOptimiserAffichage",
+                           "aiCentrer", "aiZoomOut", "aiZoomIn", "aiRotationGauche", "aiRotationDroite", "aiImprimer",
+                           "aiImprimerTous", "aiCopierImage", "naClearAll"})
+    Command(QString::fromLatin1(name))->setEnabled(ruleA);
+  for (const char *name : {"aiEditer", "aiSupprimerFichier", "naClearSelected", "waSavePlayList", "saSaveFileNames",
+                           "naParentFolder"})
+    Command(QString::fromLatin1(name))->setEnabled(ruleB);
+}
+
+void TImprimeFrame::FilesDropped(const QList<QUrl> &urls)
+{
+  Q_UNUSED(urls);
+}

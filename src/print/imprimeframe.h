@@ -1,0 +1,146 @@
+#pragma once
+// The print page: the current image with its name, size and depth, the print options, the
+// file list, and the page's commands. The page writes the shared print state; the preview
+// window and the print jobs read it.
+
+#include "print/papier.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+class QUrl;
+
+class TAbstractListFichier;
+class TCommandList;
+class TImageFichier;
+class TPictureBox;
+class TPrintState;
+class TRadioGroup;
+class TVideFrame;
+
+class TImprimeFrame : public QWidget {
+  Q_OBJECT
+public:
+  // `mainWindow` is the window whose width follows the list's visibility.
+  TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent = nullptr);
+  ~TImprimeFrame() override;
+
+  // Page state.
+  std::shared_ptr<TImageFichier> CurrentImage; // the list entry shown, if any
+  bool Pasted = false;                         // an unsaved pasted bitmap is shown
+  QString JobName;                             // image name for the next print job's title
+
+  void InitPage();
+  void ShowPage();
+  void ShowEntry(const std::shared_ptr<TImageFichier> &entry);
+  void ShowItem(int index);
+  bool ConfirmPasted();
+  void UpdateCommands();
+  void SetListVisible(bool visible);
+
+  // List events.
+  void listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif);
+  void listbox1CountsChange(int iselcount, int icount);
+  // Called on the opening worker's thread: looks at the name only.
+  static bool listbox1OpenTestExtension(const QString &wfilename);
+
+  // The list toggle: setting it runs its handler even when the value does not change.
+  void SetBasculerListe(bool checked);
+  void caBasculerListeTrueApply();
+  void caBasculerListeFalseApply();
+
+  void Image1Click();
+  void PopImprimePopup();
+
+  // Option controls and what they set (the paper list, margin, orientation, crop, aspect, copies).
+  void SetPapiers(const std::vector<TPapierRef> &papiers);
+  const std::vector<TPapierRef> &Papiers() const { return m_papiers; }
+  void cbPapiersChange();
+  void seMargeChange();
+  void rgOrientationClick();
+  void rgCadreClick();
+  void rgFormatClick();
+  void seCopiesChange();
+  void iaPapierActifApply(int v);
+  void iaMargeApply(int v);
+  void iaOrientationApply(int v);
+  void iaCadreApply(int v);
+  void iaRatioApply(int v);
+  void iaCopiesApply(int v);
+  void aiChangerFormatExecute();
+  void aiChangerCadreExecute();
+  void aiChangerorientationExecute();
+
+  // Files dropped anywhere on the main window or on the list.
+  void FilesDropped(const QList<QUrl> &urls);
+
+  // The preview window, shown and hidden by the page; none until it exists.
+  void SetApercu(QWidget *apercu) { m_apercu = apercu; }
+  QWidget *Apercu() const { return m_apercu; }
+
+  // Asks the user a question; tests answer in its place.
+  using AskFunction = std::function<QMessageBox::StandardButton(
+      QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
+  AskFunction Ask;
+
+  TPrintState &State() { return m_state; }
+
+  // Controls, named as the page's form names them.
+  QToolBar *ToolBar1;
+  QFrame *Panel1;
+  TPictureBox *Image1;
+  QFrame *Bevel1;
+  QLabel *nomlabel;
+  QLabel *taillelabel;
+  QLabel *Label1;
+  QLabel *Label2;
+  QLabel *Label3;
+  QComboBox *cbPapiers;
+  QSpinBox *seMarge;
+  TRadioGroup *rgOrientation;
+  TRadioGroup *rgCadre;
+  TRadioGroup *rgFormat;
+  QToolButton *sbRotateLeft;
+  QToolButton *sbRotateRight;
+  QSpinBox *seCopies;
+  QComboBox *cbImprimantes;
+  QPushButton *ImprimerBtn;
+  QCheckBox *cbProprietes;
+  QWidget *listbox1; // the file list's place
+  TVideFrame *VideFrame;
+  QMenu *PopImprime;
+  QImage error;
+
+  // The page's plain commands, and the file commands of the list manager.
+  TCommandList *alImprime;
+  TCommandList *lfmanCommands;
+  QAction *caBasculerListe;
+
+  QAction *Command(const QString &name) const;
+
+private:
+  void createControls();
+  void createCommands();
+  void createToolBarAndMenu();
+  void showPicture();
+
+  TPrintState &m_state;
+  QWidget *m_mainWindow;
+  QWidget *m_apercu = nullptr;
+  std::vector<TPapierRef> m_papiers;
+  QAction *m_basculerMenuItem = nullptr;
+};

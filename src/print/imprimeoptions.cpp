@@ -1,0 +1,116 @@
+// The print options of the page: paper, margin, orientation, crop, aspect and copies. Each
+// control hands the user's choice to its apply handler, which brings the print state, the
+// control and the current image's own choices up to date and rebuilds the image to print.
+#include "print/imprimeframe.h"
+
+#include "filelist/fichier.h"
+#include "print/printstate.h"
+#include "print/radiogroup.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+
+void TImprimeFrame::SetPapiers(const std::vector<TPapierRef> &papiers)
+{
+  m_papiers = papiers;
+  const QSignalBlocker block(cbPapiers);
+  cbPapiers->clear();
+  for (const TPapierRef &p : m_papiers)
+    cbPapiers->addItem(p->Libelle);
+}
+
+void TImprimeFrame::cbPapiersChange() { iaPapierActifApply(cbPapiers->currentIndex()); }
+void TImprimeFrame::seMargeChange() { iaMargeApply(seMarge->value() * 10); }
+void TImprimeFrame::rgOrientationClick() { iaOrientationApply(rgOrientation->ItemIndex()); }
+void TImprimeFrame::rgCadreClick() { iaCadreApply(rgCadre->ItemIndex()); }
+void TImprimeFrame::seCopiesChange() { iaCopiesApply(seCopies->value()); }
+
+void TImprimeFrame::rgFormatClick()
+{
+  m_state.Ratio = quint8(std::max(0, rgFormat->ItemIndex()));
+  m_state.Rebuild();
+  if (!Pasted && CurrentImage)
+    CurrentImage->ImageRatio = m_state.Ratio;
+}
+
+void TImprimeFrame::iaPapierActifApply(int v)
+{
+  {
+    const QSignalBlocker block(cbPapiers);
+    cbPapiers->setCurrentIndex(v);
+  }
+  if (v < 0 || v >= int(m_papiers.size())) {
+    if (m_apercu)
+      m_apercu->hide();
+    return;
+  }
+  const TPapier &p = *m_papiers[size_t(v)];
+  m_state.ShortSide = std::min(p.Largeur, p.Hauteur);
+  m_state.LongSide = std::max(p.Largeur, p.Hauteur);
+  m_state.Rebuild();
+}
+
+void TImprimeFrame::iaMargeApply(int v)
+{
+  v = std::clamp(v, 0, seMarge->maximum() * 10);
+  {
+    const QSignalBlocker block(seMarge);
+    seMarge->setValue(v / 10);
+  }
+  m_state.Margin = v;
+  m_state.Rebuild();
+}
+
+void TImprimeFrame::iaOrientationApply(int v)
+{
+  if (v != 0 && v != 1)
+    return;
+  rgOrientation->SetItemIndex(v);
+  m_state.Landscape = v != 0;
+  m_state.Rebuild();
+}
+
+void TImprimeFrame::iaCadreApply(int v)
+{
+  if (v != 0 && v != 1)
+    return;
+  rgCadre->SetItemIndex(v);
+  m_state.Crop = v != 0 ? 1 : 0;
+  if (!Pasted && CurrentImage)
+    CurrentImage->ImageCrop = m_state.Crop;
+  m_state.Rebuild();
+}
+
+void TImprimeFrame::iaRatioApply(int v)
+{
+  if (v < 0 || v > 2)
+    return;
+  rgFormat->SetItemIndex(v);
+  m_state.Ratio = quint8(v);
+  if (!Pasted && CurrentImage)
+    CurrentImage->ImageRatio = m_state.Ratio;
+  m_state.Rebuild();
+}
+
+void TImprimeFrame::iaCopiesApply(int v)
+{
+  const QSignalBlocker block(seCopies);
+  seCopies->setValue(v);
+}
+
+namespace {
+
+void selectNext(TRadioGroup *group)
+{
+  const int i = group->ItemIndex();
+  group->SetItemIndex(i < 0 || i + 1 >= group->Count() ? 0 : i + 1);
+}
+
+} // namespace
+
+void TImprimeFrame::aiChangerFormatExecute() { selectNext(rgFormat); }
+void TImprimeFrame::aiChangerCadreExecute() { selectNext(rgCadre); }
+void TImprimeFrame::aiChangerorientationExecute() { selectNext(rgOrientation); }

@@ -1,0 +1,55 @@
+// The main window as the program starts it.
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "print/imprimeframe.h"
+#include "print/printstate.h"
+#include "print/videframe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTranslator>
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+  QTranslator m_french;
+
+private slots:
+  void initTestCase() { SetUpApplication(*qApp, m_french); }
+
+  void startUp()
+  {
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Tolvane"));
+    TPrintState state;
+    QTemporaryDir places;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
+    QCOMPARE(form.width(), 410);
+    form.FormCreate();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tolvane de Orvanel"));
+    QCOMPARE(form.StatusBar1->text(), QStringLiteral("Réservé à un usage personnel"));
+    QCOMPARE(form.width(), 400);
+    QVERIFY(form.ImprimeFrame->VideFrame->isVisible());
+    QCOMPARE(form.ImprimeFrame->VideFrame->Memo1->toPlainText(),
+             TVideFrame::InstructionsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Defaults until preferences are loaded: the first built-in paper, correction 0.8.
+    QCOMPARE(state.LongSide, 1650);
+    QCOMPARE(state.Correction, 0.8f);
+  }
+
+  void standardButtonsSpeakFrench()
+  {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Oui"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Non"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,205 @@
+// File entries: path parts, the five sort keys and making entries from real files.
+#include "filelist/fichier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFichier : public QObject {
+  Q_OBJECT
+
+ private:
+  static void MakeFile(const QString &path, qint64 size = 0) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(size));
+  }
+
+ private slots:
+  void pathParts_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("baseName");
+    QTest::newRow("photo") << "/photos/IMG_01.JPG" << "IMG_01.JPG" << ".jpg" << "/photos/" << "IMG_01";
+    QTest::newRow("dotted folder") << "/a.b/notes" << "notes" << "" << "/a.b/" << "notes";
+    QTest::newRow("dot file") << "/photos/.cache" << ".cache" << ".cache" << "/photos/" << "";
+    QTest::newRow("no folder") << "x.Png" << "x.Png" << ".png" << "/" << "x";
+    QTest::newRow("colon is a letter") << "/d/a:b.JPEG" << "a:b.JPEG" << ".jpeg" << "/d/" << "a:b";
+    QTest::newRow("only A-Z lowered") << "/d/x.ÉJPG" << "x.ÉJPG" << ".Éjpg" << "/d/" << "x";
+  }
+  void pathParts() {
+    QFETCH(QString, path);
+    TAbstractListFichier f;
+    f.SetPath(path);
+    QCOMPARE(f.Path, path);
+    QTEST(f.Name, "name");
+    QTEST(f.Ext, "ext");
+    QTEST(f.Folder, "folder");
+    QTEST(f.BaseName, "baseName");
+  }
+
+  void pathKeys() {
+    TAbstractListFichier f;
+    f.SetPath(QStringLiteral("/Photos/IMG.JPG"));
+    QCOMPARE(f.AlphaKey, QStringLiteral("img.jpg/Photos/IMG.JPG"));
+    QCOMPARE(f.ExtKey, QStringLiteral(".jpg/Photos/IMG.JPG"));
+    QCOMPARE(f.PathKey, QStringLiteral("/photos/img.jpg"));
+    // Lower case is the full Unicode one, not ASCII only.
+    f.SetPath(QStringLiteral("/É/Ä.JPG"));
+    QCOMPARE(f.PathKey, QStringLiteral("/é/ä.jpg"));
+  }
+
+  void getSortKey_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("alpha") << "alpha" << "alpha";
+    QTest::newRow("extension") << "extension" << "ext";
+    QTest::newRow("path") << "path" << "path";
+    QTest::newRow("taille") << "taille" << "size";
+    QTest::newRow("modify") << "modify" << "date";
+    QTest::newRow("other case") << "Alpha" << "";
+    QTest::newRow("unknown") << "nom" << "";
+  }
+  void getSortKey() {
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    TSRFichier f;
+    f.SetPath(QStringLiteral("/p/A.jpg"));
+    f.SizeKey = QStringLiteral("size");
+    f.DateKey = QStringLiteral("date");
+    const QHash<QString, QString> byName{{"alpha", f.AlphaKey}, {"ext", f.ExtKey}, {"path", f.PathKey},
+                                         {"size", f.SizeKey}, {"date", f.DateKey}, {"", QString()}};
+    QCOMPARE(f.GetSortKey(TSortIndex{key, {}, {}}), byName.value(expected));
+    // The base class knows only the three path keys.
+    if (expected == QLatin1String("size") || expected == QLatin1String("date"))
+      QCOMPARE(f.TAbstractListFichier::GetSortKey(TSortIndex{key, {}, {}}), QString());
+  }
+
+  void sortConstants() {
+    QCOMPARE(siAlpha.Description, QStringLiteral("par ordre alphabétique"));
+    QCOMPARE(siTaille.Key, QStringLiteral("taille"));
+    QCOMPARE(siModify.Title, QStringLiteral("tri selon date du fichier"));
+    QCOMPARE(siExtension.Description, QStringLiteral("selon l'extension"));
+    QCOMPARE(siPath.Title, QStringLiteral("tri selon le chemin"));
+  }
+
+  void sizeKeys() {
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.jpg"));
+    MakeFile(big, 5 * (qint64(1) << 30));  // sparse
+    TSRFichier f;
+    f.CreateFromPath(big);
+    QCOMPARE(f.SizeHigh, 1u);
+    QCOMPARE(f.SizeLow, 1073741824u);
+    QVERIFY(f.SizeKey.startsWith(QStringLiteral("00000000000000010000000040000000")));
+    QCOMPARE(f.SizeKey.mid(32), big.toLower());
+
+    const QString four = dir.filePath(QStringLiteral("a4.jpg"));
+    const QString lessOne = dir.filePath(QStringLiteral("b4.jpg"));
+    MakeFile(four, qint64(1) << 32);
+    MakeFile(lessOne, (qint64(1) << 32) - 1);
+    TSRFichier a, b;
+    a.CreateFromPath(four);
+    b.CreateFromPath(lessOne);
+    QVERIFY(b.SizeKey.startsWith(QStringLiteral("00000000000000000000000FFFFFFFFF").left(16)));
+    QVERIFY(b.SizeKey.compare(a.SizeKey, Qt::CaseInsensitive) < 0);
+  }
+
+  void dateKey() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.jpg"));
+    MakeFile(path);
+    const QDateTime when(QDate(2013, 3, 7), QTime(9, 5, 3));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    TSRFichier e;
+    e.CreateFromPath(path);
+    QCOMPARE(e.Modified, when);
+    QCOMPARE(e.DateKey, QStringLiteral("20130307090503") + path.toLower());
+  }
+
+  void createFromPath() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Photo.PNG"));
+    MakeFile(path, 1234);
+    TImageFichier e;
+    e.ImageRatio = 1;
+    e.CreateFromPath(path);
+    QCOMPARE(e.Path, path);
+    QCOMPARE(e.Name, QStringLiteral("Photo.PNG"));
+    QCOMPARE(e.Size(), quint64(1234));
+    QCOMPARE(e.ImageRatio, quint8(3));
+    QCOMPARE(e.ImageCrop, quint8(2));
+    QCOMPARE(e.ImageRotation, 0);
+    QVERIFY(!e.ReadOnly);
+    QVERIFY(e.Attributes & kAttrArchive);
+
+    // A wildcard takes the first match, in the name's own letter case.
+    TSRFichier w;
+    w.CreateFromPath(dir.filePath(QStringLiteral("*.png")));
+    QCOMPARE(w.Path, path);
+
+    // A deleted file gives an entry with empty fields.
+    QVERIFY(QFile::remove(path));
+    TSRFichier gone;
+    gone.CreateFromPath(path);
+    QVERIFY(gone.Path.isEmpty());
+    QVERIFY(gone.Name.isEmpty());
+    QCOMPARE(gone.Size(), quint64(0));
+  }
+
+  void attributes() {
+    QTemporaryDir dir;
+    MakeFile(dir.filePath(QStringLiteral(".hidden.jpg")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("loop"))));
+    MakeFile(dir.filePath(QStringLiteral("ro.jpg")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("ro.jpg")), QFileDevice::ReadOwner));
+
+    TSearchRecord r;
+    QVERIFY(StatSearchRecord(dir.filePath(QStringLiteral(".hidden.jpg")), r));
+    QVERIFY(r.Attributes & kAttrHidden);
+    QVERIFY(StatSearchRecord(dir.filePath(QStringLiteral("sub")), r));
+    QCOMPARE(r.Attributes & (kAttrDirectory | kAttrReparsePoint), kAttrDirectory);
+    QVERIFY(StatSearchRecord(dir.filePath(QStringLiteral("loop")), r));
+    QCOMPARE(r.Attributes & (kAttrDirectory | kAttrReparsePoint), kAttrDirectory | kAttrReparsePoint);
+    TSRFichier ro;
+    ro.CreateFromPath(dir.filePath(QStringLiteral("ro.jpg")));
+    QVERIFY(ro.ReadOnly);
+  }
+
+  void masks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("all") << "noext" << "*.*" << true;
+    QTest::newRow("ext any case") << "A.JPG" << "*.jpg" << true;
+    QTest::newRow("ext other") << "a.png" << "*.jpg" << false;
+    QTest::newRow("question") << "a1.jpg" << "a?.jpg" << true;
+    QTest::newRow("question short") << "a.jpg" << "a?.jpg" << false;
+    QTest::newRow("star middle") << "IMG_0001.jpg" << "IMG*1.jpg" << true;
+  }
+  void masks() {
+    QFETCH(QString, name);
+    QFETCH(QString, mask);
+    QTEST(MatchesMask(name, mask), "match");
+  }
+
+  void entryClass() {
+    const TlfCLass images = TlfCLass::Of<TImageFichier>();
+    QVERIFY(images == TlfCLass::Of<TImageFichier>());
+    QVERIFY(!(images == TlfCLass()));
+    const auto e = images.CreateFromPath(QStringLiteral("/nonexistent/x.jpg"));
+    QVERIFY(std::dynamic_pointer_cast<TImageFichier>(e));
+    QVERIFY(!std::dynamic_pointer_cast<TImageFichier>(TlfCLass().CreateFromPath(QString())));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFichier)
+#include "test_fichier.moc"

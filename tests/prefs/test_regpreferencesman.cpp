@@ -1,0 +1,145 @@
+// The normal-mode store on QSettings, kept in a temporary folder.
+#include "prefs/regpreferencesman.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRegPreferencesMan : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { m_dir = std::make_unique<QTemporaryDir>(); m_location = TUserSettingsLocation(m_dir->path()); }
+  void valuesSurviveTheStoreIgnoringCase();
+  void openingMissingKeyFailsAndStays();
+  void emptyKeysAndListsPersist();
+  void booleansOtherThanZeroOrOneKeepTheDefault();
+  void listsKeepTheirOrderPastTen();
+  void readsRegistryStringWithoutCreating();
+  void deletesBranchThenOrvanelWhenEmpty();
+
+private:
+  std::unique_ptr<QTemporaryDir> m_dir;
+  TUserSettingsLocation m_location;
+};
+
+void TestRegPreferencesMan::valuesSurviveTheStoreIgnoringCase() {
+  {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    QVERIFY(store.WriteString(QStringLiteral("Dernière Sauvegarde"), QStringLiteral("13/12/2024 10:05:00")));
+    QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), true));
+    QVERIFY(store.WriteInteger(QStringLiteral("Marge"), -50));
+    QVERIFY(store.WriteFloat(QStringLiteral("Correction"), double(0.8f)));
+    QVERIFY(store.WriteBool(QStringLiteral("Proprietes"), true));
+    QVERIFY(store.WriteString(QStringLiteral("MARGE"), QStringLiteral("60")));  // same value, other case
+    QVERIFY(store.Flush());
+  }
+  QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Orvanel/Tolvane.conf"))));
+  TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), false);
+  QString stamp;
+  QVERIFY(store.ReadString(QStringLiteral("dernière sauvegarde"), stamp));
+  QCOMPARE(stamp, QStringLiteral("13/12/2024 10:05:00"));
+  QVERIFY(store.OpenKey(QStringLiteral("imprimeframe"), false));
+  QCOMPARE(store.CurrentPath(), QStringLiteral("ImprimeFrame"));
+  qint32 marge = 0;
+  QVERIFY(store.ReadInteger(QStringLiteral("Marge"), marge));
+  QCOMPARE(marge, 60);
+  double correction = 0;
+  QVERIFY(store.ReadFloat(QStringLiteral("Correction"), correction));
+  QCOMPARE(correction, double(0.8f));
+  bool proprietes = false;
+  QVERIFY(store.ReadBool(QStringLiteral("Proprietes"), proprietes));
+  QVERIFY(proprietes);
+  QStringList names;
+  store.GetValueNames(names);
+  QCOMPARE(names, (QStringList{"Correction", "Marge", "Proprietes"}));
+}
+
+void TestRegPreferencesMan::openingMissingKeyFailsAndStays() {
+  TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+  QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), true));
+  QVERIFY(!store.OpenKey(QStringLiteral("Absent"), false));
+  QCOMPARE(store.CurrentPath(), QStringLiteral("ImprimeFrame"));
+  QStringList keys;
+  store.GetKeyNames(keys);
+  QVERIFY(keys.isEmpty());
+  store.CloseKey();
+  QCOMPARE(store.CurrentPath(), QString());
+  store.CloseKey();  // from the root, the root again
+  QCOMPARE(store.CurrentPath(), QString());
+}
+
+void TestRegPreferencesMan::emptyKeysAndListsPersist() {
+  {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    QVERIFY(WriteStringList(store, QStringLiteral("Dossiers"), {QStringLiteral("/a")}));
+    QVERIFY(WriteStringList(store, QStringLiteral("Dossiers"), {}));
+    QVERIFY(store.OpenKey(QStringLiteral("Vide\\Plus bas"), true));
+  }
+  TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), false);
+  QStringList list{QStringLiteral("before")};
+  QVERIFY(ReadStringList(store, QStringLiteral("Dossiers"), list));
+  QCOMPARE(list, QStringList{QStringLiteral("before")});
+  QVERIFY(store.OpenKey(QStringLiteral("vide\\plus bas"), false));
+  QStringList names;
+  store.GetValueNames(names);
+  QVERIFY(names.isEmpty());  // the key's marker is not a value
+  QVERIFY(!ReadStringList(store, QStringLiteral("Never"), list));
+}
+
+void TestRegPreferencesMan::booleansOtherThanZeroOrOneKeepTheDefault() {
+  TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+  store.WriteInteger(QStringLiteral("Two"), 2);
+  store.WriteString(QStringLiteral("Word"), QStringLiteral("yes"));
+  bool flag = true;
+  QVERIFY(store.ReadBool(QStringLiteral("Two"), flag));
+  QVERIFY(flag);
+  QVERIFY(!store.ReadBool(QStringLiteral("Word"), flag));
+  QVERIFY(!store.ReadBool(QStringLiteral("Missing"), flag));
+  QVERIFY(flag);
+}
+
+void TestRegPreferencesMan::listsKeepTheirOrderPastTen() {
+  QStringList items;
+  for (int i = 0; i < 12; ++i) {
+    items << QStringLiteral("item %1").arg(i);
+  }
+  {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    QVERIFY(WriteStringList(store, QStringLiteral("Liste"), items));
+  }
+  TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), false);
+  QStringList read;
+  QVERIFY(ReadStringList(store, QStringLiteral("Liste"), read));
+  QCOMPARE(read, items);
+}
+
+void TestRegPreferencesMan::readsRegistryStringWithoutCreating() {
+  QCOMPARE(ReadRegistryString(m_location, QStringLiteral("Tolvane"), QStringLiteral("Exename")), QString());
+  QVERIFY(!QDir(m_dir->filePath(QStringLiteral("Orvanel"))).exists());
+  {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    store.WriteString(QStringLiteral("ExeName"), QStringLiteral("/opt/Tolvane/tolvane"));
+  }
+  QCOMPARE(ReadRegistryString(m_location, QStringLiteral("Tolvane"), QStringLiteral("Exename")),
+           QStringLiteral("/opt/Tolvane/tolvane"));
+}
+
+void TestRegPreferencesMan::deletesBranchThenOrvanelWhenEmpty() {
+  for (const QString &title : {QStringLiteral("Tolvane"), QStringLiteral("Autre")}) {
+    TRegPreferencesMan store(m_location, title, true);
+    store.WriteString(QStringLiteral("ExeName"), title);
+  }
+  const QString orvanel = m_dir->filePath(QStringLiteral("Orvanel"));
+  QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Tolvane")));
+  QCOMPARE(ReadRegistryString(m_location, QStringLiteral("Tolvane"), QStringLiteral("ExeName")), QString());
+  QVERIFY(QDir(orvanel).exists());
+  QCOMPARE(ReadRegistryString(m_location, QStringLiteral("Autre"), QStringLiteral("ExeName")), QStringLiteral("Autre"));
+  QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre")));
+  QVERIFY(!QDir(orvanel).exists());
+  QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre")));  // nothing left to delete
+}
+
+QTEST_GUILESS_MAIN(TestRegPreferencesMan)
+#include "test_regpreferencesman.moc"

@@ -1,0 +1,380 @@
+// The print page driven as a user drives it: real image files shown, options chosen, the list
+// growing and shrinking, a pasted image kept or given up.
+#include "filelist/fichier.h"
+#include "print/commandlist.h"
+#include "print/imprimeframe.h"
+#include "print/picturebox.h"
+#include "print/printstate.h"
+#include "print/radiogroup.h"
+#include "print/videframe.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A photo-like picture (gradients) so the JPEG coder has something to code.
+QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888)
+{
+  QImage img(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
+  return img.convertToFormat(format);
+}
+
+std::shared_ptr<TImageFichier> entryFor(const QString &path)
+{
+  auto e = std::make_shared<TImageFichier>();
+  e->CreateFromPath(path);
+  return e;
+}
+
+struct Page {
+  TPrintState state{96.0};
+  QWidget window;
+  QWidget apercu;
+  TImprimeFrame page{state, &window, &window};
+  std::vector<QString> questions;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+
+  Page()
+  {
+    window.setFixedSize(410, 640);
+    page.SetApercu(&apercu);
+    page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+      questions.push_back(text);
+      return answer;
+    };
+    page.InitPage();
+    page.SetPapiers(BuiltInPapiers());
+    page.iaPapierActifApply(0);
+    page.iaOrientationApply(0);
+    page.iaCadreApply(0);
+    page.iaRatioApply(0);
+    state.Correction = 0.8f;
+    window.show();
+  }
+};
+
+} // namespace
+
+class TestImprimeFrame : public QObject {
+  Q_OBJECT
+  QTemporaryDir m_dir;
+
+  QString save(const QString &name, const QImage &img, const char *format)
+  {
+    const QString path = m_dir.filePath(name);
+    if (!img.save(path, format))
+      qFatal("cannot write %s", qPrintable(path));
+    return path;
+  }
+
+private slots:
+  void startsEmptyAndNarrow()
+  {
+    Page p;
+    QCOMPARE(p.window.width(), 400);
+    QVERIFY(p.page.VideFrame->isVisible());
+    QCOMPARE(p.page.VideFrame->geometry(), QRect(0, 40, 400, 524));
+    QVERIFY(!p.page.listbox1->isVisible());
+    QVERIFY(!p.page.Command("aiImprimer")->isEnabled());
+    QVERIFY(!p.page.Command("aiEditer")->isEnabled());
+    QVERIFY(!p.page.Command("naClearAll")->isEnabled());
+    QVERIFY(p.page.Command("aiFormatsPapier")->isEnabled());
+    QVERIFY(p.page.Command("aiChangerFormat")->isEnabled());
+    QCOMPARE(p.page.Command("aiAide")->toolTip(), QStringLiteral("Pour avoir des informations sur Tolvane et Orvanel"));
+    QCOMPARE(p.page.Command("aiQuitter")->toolTip(), QStringLiteral("Quitter Tolvane"));
+    QCOMPARE(p.page.cbPapiers->count(), 5);
+    QCOMPARE(p.state.ShortSide, 1050);
+    QCOMPARE(p.state.LongSide, 1650);
+  }
+
+  void commandTable_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("shortcuts");
+    QTest::newRow("save") << "aiEnregistrerFichier" << "Image" << "Ctrl+S";
+    QTest::newRow("delete file") << "aiSupprimerFichier" << "Image" << "Shift+Del";
+    QTest::newRow("papers") << "aiFormatsPapier" << "Global" << "Alt+P";
+    QTest::newRow("quit") << "aiQuitter" << "Global" << "Alt+F4, Ctrl+Q";
+    QTest::newRow("full page") << "aiPleinePage" << "Apercu" << "F11";
+    QTest::newRow("preview toggle") << "aiBasculerVisible" << "Apercu" << "Space";
+    QTest::newRow("zoom in is keypad minus") << "aiZoomIn" << "Apercu" << "Num+-";
+    QTest::newRow("zoom out is keypad plus") << "aiZoomOut" << "Apercu" << "Num++";
+    QTest::newRow("print") << "aiImprimer" << "Image" << "F8, Ctrl+P";
+    QTest::newRow("print all") << "aiImprimerTous" << "Liste" << "Ctrl+F8";
+    QTest::newRow("orientation") << "aiChangerorientation" << "Image" << "F4";
+    QTest::newRow("copy") << "aiCopierImage" << "Image" << "Ctrl+C";
+  }
+  void commandTable()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, category);
+    QFETCH(QString, shortcuts);
+    Page p;
+    QAction *a = p.page.alImprime->Find(name);
+    QVERIFY(a);
+    QCOMPARE(a->property("category").toString(), category);
+    QStringList keys;
+    for (const QKeySequence &k : a->shortcuts())
+      keys << k.toString(QKeySequence::PortableText);
+    QCOMPARE(keys.join(QStringLiteral(", ")), shortcuts);
+  }
+
+  void suspendedListKeepsEnabledStates()
+  {
+    Page p;
+    TCommandList &list = *p.page.alImprime;
+    QAction *print = list.Find("aiImprimer");
+    QAction *papers = list.Find("aiFormatsPapier");
+    list.SetSuspended(true);
+    QVERIFY(print->shortcuts().isEmpty());
+    QVERIFY(!print->isEnabled());
+    QVERIFY(papers->isEnabled());
+    list.SetSuspended(false);
+    QCOMPARE(print->shortcuts().size(), 2);
+    QVERIFY(!print->isEnabled());
+  }
+
+  void showEntryReadsEachKind_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QRect>("picture");
+    QTest::newRow("24-bit JPEG") << "a.jpg" << photo(1600, 1200) << QByteArray("JPEG") << "24 bits 1600x1200" << QRect(45, 0, 277, 208);
+    QTest::newRow("capital JPG") << "b.JPG" << photo(1920, 1080) << QByteArray("JPEG") << "24 bits 1920x1080" << QRect(0, 0, 368, 207);
+    QTest::newRow("jpeg") << "c.jpeg" << photo(300, 300) << QByteArray("JPEG") << "24 bits 300x300" << QRect(80, 0, 208, 208);
+    QTest::newRow("1-bit BMP") << "d.bmp" << photo(640, 480, QImage::Format_Mono) << QByteArray("BMP") << "1 bit640x480" << QRect(45, 0, 277, 208);
+    QTest::newRow("PNG") << "e.png" << photo(208, 368) << QByteArray("PNG") << "24 bits 208x368" << QRect(125, 0, 117, 208);
+  }
+  void showEntryReadsEachKind()
+  {
+    QFETCH(QString, name);
+    QFETCH(QImage, image);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, size);
+    QFETCH(QRect, picture);
+    Page p;
+    const auto entry = entryFor(save(name, image, format.constData()));
+    p.page.CurrentImage = entry;
+    p.page.ShowEntry(entry);
+    QCOMPARE(p.page.nomlabel->text(), name);
+    QCOMPARE(p.page.taillelabel->text(), size);
+    QCOMPARE(p.page.Image1->geometry(), picture);
+    QCOMPARE(p.state.Output.size(), image.size());
+    QVERIFY(p.apercu.isVisible());
+    QCOMPARE(p.apercu.windowTitle(), QStringLiteral("Aperçu de ") + name);
+  }
+
+  void unreadableFilesShowTheErrorPicture_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("PNG named .jpg") << "png.jpg" << QByteArray("\x89PNG\r\n\x1a\n0000", 12);
+    QTest::newRow("empty .png") << "empty.png" << QByteArray();
+    QTest::newRow("text named .bmp") << "text.bmp" << QByteArray("BM not really a bitmap");
+    QTest::newRow("missing file") << "missing.jpg" << QByteArray("-");
+  }
+  void unreadableFilesShowTheErrorPicture()
+  {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    Page p;
+    const QString path = m_dir.filePath(name);
+    if (content != "-") {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(content);
+    }
+    auto entry = std::make_shared<TImageFichier>();
+    entry->SetPath(path);
+    p.page.ShowEntry(entry);
+    QCOMPARE(p.state.Source, p.page.error);
+    QCOMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 105x105"));
+  }
+
+  void perImageChoicesComeBack()
+  {
+    Page p;
+    const auto a = entryFor(save("A.png", photo(40, 30), "PNG"));
+    const auto b = entryFor(save("B.png", photo(30, 40), "PNG"));
+    auto show = [&](const std::shared_ptr<TImageFichier> &e) {
+      p.page.CurrentImage = e;
+      p.page.ShowEntry(e);
+    };
+    show(a);
+    p.page.rgFormat->SetItemIndex(1);
+    QCOMPARE(a->ImageRatio, quint8(1));
+    a->ImageRotation = 2;
+    show(b); // never changed: takes what the groups show
+    QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
+    QCOMPARE(p.state.Ratio, quint8(1));
+    QCOMPARE(p.state.Rotation, 0);
+    QCOMPARE(b->ImageRatio, quint8(3));
+    p.page.rgFormat->SetItemIndex(0);
+    p.page.rgCadre->SetItemIndex(1);
+    QCOMPARE(b->ImageRatio, quint8(0));
+    QCOMPARE(b->ImageCrop, quint8(1));
+    show(a);
+    QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
+    QCOMPARE(p.state.Ratio, quint8(1));
+    QCOMPARE(p.state.Crop, quint8(1)); // A has no crop of its own
+    QCOMPARE(p.state.Rotation, 2);
+    QCOMPARE(p.state.Output.size(), QSize(40, 30));
+
+    // While a pasted image is shown no entry changes.
+    p.page.Pasted = true;
+    p.page.rgFormat->SetItemIndex(2);
+    p.page.rgCadre->SetItemIndex(0);
+    QCOMPARE(a->ImageRatio, quint8(1));
+    QCOMPARE(a->ImageCrop, quint8(2));
+  }
+
+  void confirmPasted_data()
+  {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<bool>("stillPasted");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("cancel keeps the pasted image") << int(QMessageBox::Cancel) << false << true << 0;
+    QTest::newRow("no drops it") << int(QMessageBox::No) << true << false << 0;
+    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << true << false << 1;
+  }
+  void confirmPasted()
+  {
+    QFETCH(int, answer);
+    QFETCH(bool, goOn);
+    QFETCH(bool, stillPasted);
+    QFETCH(int, saves);
+    Page p;
+    QVERIFY(p.page.ConfirmPasted());
+    QVERIFY(p.questions.empty());
+    QSignalSpy save(p.page.Command("aiEnregistrerFichier"), &QAction::triggered);
+    p.page.Command("aiEnregistrerFichier")->setEnabled(true);
+    p.page.Pasted = true;
+    p.answer = QMessageBox::StandardButton(answer);
+    QCOMPARE(p.page.ConfirmPasted(), goOn);
+    QCOMPARE(p.page.Pasted, stillPasted);
+    QCOMPARE(save.count(), saves);
+    QCOMPARE(p.questions.size(), size_t(1));
+    QCOMPARE(p.questions[0], QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
+                                            "Si vous ne le faites pas, elle sera effacée de la mémoire de Tolvane."));
+  }
+
+  void activeChangeKeepsAPastedImageOnCancel()
+  {
+    Page p;
+    const auto a = entryFor(save("kept.png", photo(20, 10), "PNG"));
+    p.page.Pasted = true;
+    p.state.Source = photo(7, 7);
+    p.page.listbox1ActiveChange(a);
+    QVERIFY(!p.page.CurrentImage);
+    QCOMPARE(p.state.Source.size(), QSize(7, 7));
+    p.answer = QMessageBox::No;
+    p.page.listbox1ActiveChange(a);
+    QCOMPARE(p.page.CurrentImage, a);
+    QCOMPARE(p.state.Source.size(), QSize(20, 10));
+  }
+
+  void listCountsDriveTheWidth()
+  {
+    Page p;
+    p.apercu.show();
+    p.page.listbox1CountsChange(1, 2);
+    QCOMPARE(p.window.width(), 640);
+    QCOMPARE(p.page.width(), 640);
+    QVERIFY(p.page.listbox1->isVisible());
+    QVERIFY(!p.page.VideFrame->isVisible());
+    p.page.caBasculerListe->trigger(); // F6 hides the list ...
+    QCOMPARE(p.window.width(), 400);
+    p.page.listbox1CountsChange(0, 2); // ... until the next count update
+    QCOMPARE(p.window.width(), 640);
+    p.page.listbox1CountsChange(1, 1);
+    QCOMPARE(p.window.width(), 400);
+    QVERIFY(!p.page.VideFrame->isVisible());
+    QVERIFY(p.apercu.isVisible());
+    p.page.listbox1CountsChange(0, 0);
+    QVERIFY(p.page.VideFrame->isVisible());
+    QVERIFY(!p.apercu.isVisible());
+  }
+
+  void commandRules()
+  {
+    Page p;
+    p.page.Pasted = true;
+    p.page.UpdateCommands();
+    QVERIFY(p.page.Command("aiImprimer")->isEnabled());
+    QVERIFY(p.page.Command("naClearAll")->isEnabled());
+    QVERIFY(!p.page.Command("aiEditer")->isEnabled());
+    QVERIFY(!p.page.Command("naParentFolder")->isEnabled());
+    p.page.Pasted = false;
+    p.page.CurrentImage = std::make_shared<TImageFichier>();
+    p.page.UpdateCommands();
+    QVERIFY(p.page.Command("aiEditer")->isEnabled());
+    QVERIFY(p.page.Command("waSavePlayList")->isEnabled());
+  }
+
+  void openTestExtension_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wanted");
+    QTest::newRow("jpg") << "/a/photo.jpg" << true;
+    QTest::newRow("JPEG in capitals") << "/a/PHOTO.JPEG" << true;
+    QTest::newRow("png") << "x.png" << true;
+    QTest::newRow("bmp") << "/a.b/c.Bmp" << true;
+    QTest::newRow("gif") << "/a/anim.gif" << false;
+    QTest::newRow("no extension") << "/a/README" << false;
+    QTest::newRow("dot in the folder only") << "/a.jpg/file" << false;
+    QTest::newRow("jpg inside the name") << "/a/x.jpg.txt" << false;
+  }
+  void openTestExtension()
+  {
+    QFETCH(QString, name);
+    QFETCH(bool, wanted);
+    QCOMPARE(TImprimeFrame::listbox1OpenTestExtension(name), wanted);
+  }
+
+  void optionControls()
+  {
+    Page p;
+    p.page.seMarge->setValue(12);
+    QCOMPARE(p.state.Margin, 120);
+    p.page.iaMargeApply(777);
+    QCOMPARE(p.state.Margin, 500);
+    QCOMPARE(p.page.seMarge->value(), 50);
+    p.page.iaMargeApply(-5);
+    QCOMPARE(p.state.Margin, 0);
+
+    const int start = p.page.rgFormat->ItemIndex();
+    for (int i = 0; i < 3; ++i)
+      p.page.Command("aiChangerFormat")->trigger();
+    QCOMPARE(p.page.rgFormat->ItemIndex(), start);
+
+    p.page.iaOrientationApply(0);
+    p.page.Command("aiChangerorientation")->trigger();
+    QVERIFY(p.state.Landscape);
+    p.page.Command("aiChangerorientation")->trigger();
+    QVERIFY(!p.state.Landscape);
+
+    p.page.iaPapierActifApply(2); // A4, stored with its long side first
+    QCOMPARE(p.state.ShortSide, 2100);
+    QCOMPARE(p.state.LongSide, 2970);
+    p.apercu.show();
+    p.page.iaPapierActifApply(9);
+    QVERIFY(!p.apercu.isVisible());
+    QCOMPARE(p.state.LongSide, 2970);
+  }
+};
+
+QTEST_MAIN(TestImprimeFrame)
+#include "tst_imprimeframe.moc"
