@@ -84,8 +84,11 @@ void TApercuForm::FormShow()
 
 void TApercuForm::showEvent(QShowEvent *event)
 {
-  if (!event->spontaneous())
+  if (!event->spontaneous()) {
+    // However it is shown, it shows the page as it is now, changes made while hidden included.
+    SizeToPage();
     FormShow();
+  }
   QWidget::showEvent(event);
 }
 
@@ -168,7 +171,7 @@ void TApercuForm::aiBasculerVisibleExecute()
   if (isVisible())
     hide();
   else
-    PreviewLayout(); // shown with what changed while it was hidden
+    PreviewLayout();
 }
 
 void TApercuForm::aiPleinePageExecute()
@@ -182,11 +185,18 @@ void TApercuForm::aiPleinePageExecute()
 void TApercuForm::aiCentrerExecute()
 {
   const QRect screen = ScreenGeometry();
-  if (!isVisible())
+  const auto centre = [&] { return screen.topLeft() + CentredPosition(screen.size(), frameGeometry().size()); };
+  if (isVisible()) {
+    move(centre());
+  } else {
     SizeToPage();
-  const QSize outer = frameGeometry().size();
-  move(screen.topLeft() + CentredPosition(screen.size(), outer));
-  show();
+    const QPoint centred = centre();
+    move(centred);
+    show(); // docks it against the main window when the centre lies at or beyond its right side
+    // The frame of a window never shown before is known only once it is shown.
+    if (pos() == centred)
+      move(centre());
+  }
   raise();
 }
 

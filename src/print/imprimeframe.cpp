@@ -6,6 +6,7 @@
 #include "print/geometry.h"
 #include "print/picturebox.h"
 #include "print/pictures.h"
+#include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "print/videframe.h"
@@ -49,6 +50,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createControls();
   createCommands();
   createToolBarAndMenu();
+  createPrintJobs();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;

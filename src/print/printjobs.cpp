@@ -122,6 +122,8 @@ void TPrintJobs::PrepareOrientation()
 void TPrintJobs::SetDocumentTitle(const QString &jobName)
 {
   m_jobName = jobName;
+  if (m_page.jobNameChanged)
+    m_page.jobNameChanged(jobName);
   m_printer->setDocName(JobTitle(jobName));
 }
 

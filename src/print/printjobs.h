@@ -31,6 +31,7 @@ struct TPrintPageLink {
   std::function<QString(int)> itemText;                         // display text of a line
   std::function<void(int)> showItem;                            // ShowItem(index)
   std::function<bool()> confirmPasted;                          // ConfirmPasted()
+  std::function<void(const QString &)> jobNameChanged;          // the page's JobName
 };
 
 class TPrintJobs {

@@ -207,6 +207,17 @@ private slots:
     QCOMPARE(m_preview->size(), QSize(334, 486));
   }
 
+  void anyShowingLaysOutThePageAsItIsNow()
+  {
+    // The print page shows the window with a plain show(), as for a click on its picture.
+    m_preview->PreviewLayout();
+    m_preview->hide();
+    m_state->Landscape = false;
+    m_state->Rebuild();
+    m_preview->show();
+    QCOMPARE(m_preview->size(), QSize(334, 486));
+  }
+
   void fullPageToggle()
   {
     m_preview->PreviewLayout();
