@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/papier.h"
 #include "print/printstate.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QWheelEvent>
 
 TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -23,6 +25,26 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   move(307, 135);
 
   ImprimeFrame = new TImprimeFrame(state, this, this);
+
+  // The preview, created out of sight; the page shows and hides it, its commands act on it, and
+  // the page's shortcuts work while it has the keyboard.
+  Apercu = new TApercuForm(state, this);
+  ImprimeFrame->SetApercu(Apercu);
+  const struct {
+    const char *command;
+    void (TApercuForm::*execute)();
+  } previewCommands[] = {
+      {"aiPleinePage", &TApercuForm::aiPleinePageExecute},
+      {"aiBasculerVisible", &TApercuForm::aiBasculerVisibleExecute},
+      {"aiCentrer", &TApercuForm::aiCentrerExecute},
+      {"aiOptimiserAffichage", &TApercuForm::aiOptimiserAffichageExecute},
+      {"aiZoomIn", &TApercuForm::aiZoomInExecute},
+      {"aiZoomOut", &TApercuForm::aiZoomOutExecute},
+  };
+  for (const auto &c : previewCommands)
+    connect(ImprimeFrame->Command(QString::fromLatin1(c.command)), &QAction::triggered, Apercu, c.execute);
+  Apercu->addActions(ImprimeFrame->actions());
+  qApp->installEventFilter(this);
 
   StatusBar1 = new QLabel(this);
   StatusBar1->setGeometry(0, height() - 19, 2000, 19);
@@ -75,6 +97,7 @@ void TForm1::gpLoadPrefs()
   ImprimeFrame->iaRatioApply(0);
   m_state.Correction = 0.8f;
   ImprimeFrame->iaCopiesApply(1);
+  ImprimeFrame->saImprimanteApply(ImprimeFrame->saImprimanteDefault());
   gp->CloseKey();
 }
 
@@ -87,7 +110,19 @@ void TForm1::gpSavePrefs()
 
 void TForm1::FormShow()
 {
+  Apercu->SetPopupMenu(ImprimeFrame->PopImprime);
   ImprimeFrame->ShowPage();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+  if (event->type() == QEvent::Wheel) {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (widget && widget->window() == this &&
+        Apercu->WheelTurned(static_cast<QWheelEvent *>(event)->angleDelta().y()))
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::AppEventsActivate()

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class TApercuForm;
 class TImprimeFrame;
 class TPrintState;
 class TMorvekPreferences;
@@ -29,10 +30,13 @@ public:
   void AppEventsActivate();
 
   TImprimeFrame *ImprimeFrame;
+  TApercuForm *Apercu; // the preview window, a window of its own owned by this one
   QLabel *StatusBar1;
   TMorvekPreferences *gp;
 
 protected:
+  // The wheel anywhere over this window zooms the preview while it is shown.
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;

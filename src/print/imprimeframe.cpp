@@ -7,6 +7,7 @@
 #include "print/geometry.h"
 #include "print/picturebox.h"
 #include "print/pictures.h"
+#include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "print/videframe.h"
@@ -50,6 +51,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createControls();
   createCommands();
   createToolBarAndMenu();
+  createPrintJobs();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;

@@ -29,6 +29,7 @@ class TAbstractListFichier;
 class TCommandList;
 class TImageFichier;
 class TPictureBox;
+class TPrintJobs;
 class TPrintState;
 class TRadioGroup;
 class TVideFrame;
@@ -86,6 +87,17 @@ public:
   void aiChangerCadreExecute();
   void aiChangerorientationExecute();
 
+  // The printer and the print commands (imprimeprinter.cpp).
+  TPrintJobs &PrintJobs() { return *m_jobs; }
+  void aiImprimerExecute();
+  void aiImprimerTousExecute();
+  QString saImprimanteDefault();
+  void saImprimanteApply(const QString &name);
+  void cbImprimantesChange();
+  void cbProprietesClick();
+  void caProprietesTrueApply();
+  void caProprietesFalseApply();
+
   // Files dropped anywhere on the main window or on the list.
   void FilesDropped(const QList<QUrl> &urls);
 
@@ -137,6 +149,7 @@ private:
   void createControls();
   void createCommands();
   void createToolBarAndMenu();
+  void createPrintJobs();
   void showPicture();
 
   TPrintState &m_state;
@@ -144,4 +157,5 @@ private:
   QWidget *m_apercu = nullptr;
   std::vector<TPapierRef> m_papiers;
   QAction *m_basculerMenuItem = nullptr;
+  std::unique_ptr<TPrintJobs> m_jobs;
 };

@@ -1,0 +1,62 @@
+#pragma once
+// The preview window's numbers, kept apart from the window so that they can be checked
+// without one: the page and client sizes, the zoom steps and their limits, the zoom text,
+// the zoom that fits the free screen space, and where the window goes when it docks or
+// centres itself.
+
+#include <QLocale>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class TPrintState;
+
+// Fixed layout of the preview: a silver border of this many pixels around the page.
+inline constexpr int kPreviewBorder = 16;
+// Zoom limits of the wheel and the keypad keys, and the step between them.
+inline constexpr float kZoomMin = 0.2f;
+inline constexpr float kZoomMax = 3.0f;
+// What one notch of a mouse wheel reports (QWheelEvent::angleDelta, in eighths of a degree).
+inline constexpr int kWheelNotch = 120;
+
+// The page as the preview shows it, tenths of a millimetre: the long side across in landscape.
+QSize PreviewPageTenths(const TPrintState &state);
+
+// The page in preview pixels (ToScreen of each side) and the client area around it.
+QSize PreviewPagePixels(const TPrintState &state, const QSize &pageTenths);
+QSize PreviewClientSize(const QSize &pagePixels);
+
+// One zoom step: the new value is kept in single precision, then held within the limits.
+// ZoomedOut enlarges the page (wheel towards the user, keypad +), ZoomedIn shrinks it.
+float ZoomedOut(float zoom);
+float ZoomedIn(float zoom);
+
+// "zoom " and the zoom with two decimals in the locale's notation.
+QString ZoomText(float zoom, const QLocale &locale = QLocale());
+
+// The zoom at which the page, plus 50 pixels each way, fits the free width and height;
+// the smaller of the two. Not held within the wheel's limits.
+float FittedZoom(int availWidth, int availHeight, int pageWidth, int pageHeight, float screenScale);
+
+// Where a window of `size` is centred on a screen of `screen`: (screen - size) div 2 each way.
+QPoint CentredPosition(const QSize &screen, const QSize &size);
+
+// The preview's position when it is shown: against the main window's right side
+// (`mainRight`, its left edge plus its outer width), at the main window's top, unless the
+// user has moved it further left than that side.
+QPoint DockedPosition(const QPoint &preview, int mainRight, int mainTop);
+
+// The last step of fitting the preview to the screen: a window that runs past the bottom of
+// the screen is centred vertically, never above the screen's top.
+int RecentredTop(int screenHeight, int top, int height);
+
+// Turns wheel reports into whole notches: fine-grained wheels and touch pads report parts of
+// a notch, and one notch is one zoom step. Positive notches are turned away from the user.
+class WheelNotches {
+public:
+  int add(int angleDelta);
+  void reset() { m_rest = 0; }
+
+private:
+  int m_rest = 0;
+};

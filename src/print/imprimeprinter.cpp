@@ -1,0 +1,108 @@
+// The print page's printer: the printer box, the printer-properties option and its look on the
+// print button, and the two print commands, which hand the work to the print jobs.
+#include "print/imprimeframe.h"
+
+#include "filelist/fichier.h"
+#include "print/commandlist.h"
+#include "print/printjobs.h"
+#include "print/printsetup.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+void TImprimeFrame::createPrintJobs()
+{
+  TPrintPageLink link;
+  link.printerItems = [this] {
+    QStringList items;
+    for (int i = 0; i < cbImprimantes->count(); ++i)
+      items << cbImprimantes->itemText(i);
+    return items;
+  };
+  link.showPrinter = [this](int index, const QString &name) {
+    cbImprimantes->setCurrentIndex(index);
+    cbImprimantes->setEditText(name);
+  };
+  link.copies = [this] { return seCopies->value(); };
+  link.showProperties = [this] { return cbProprietes->isChecked(); };
+  link.pasted = [this] { return Pasted; };
+  link.currentItemText = [this] { return CurrentImage ? CurrentImage->Name : QString(); };
+  link.showItem = [this](int index) { ShowItem(index); };
+  link.confirmPasted = [this] { return ConfirmPasted(); };
+  link.jobNameChanged = [this](const QString &name) { JobName = name; };
+  m_jobs = std::make_unique<TPrintJobs>(m_state, this, std::move(link));
+  // The page's own question seam answers the print questions too.
+  m_jobs->ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
+    return Ask(this, QMessageBox::Warning, text, buttons);
+  };
+  m_jobs->tell = [this](const QString &text) { Ask(this, QMessageBox::Critical, text, QMessageBox::Ok); };
+
+  connect(cbImprimantes, &QComboBox::activated, this, &TImprimeFrame::cbImprimantesChange);
+  connect(cbProprietes, &QCheckBox::clicked, this, &TImprimeFrame::cbProprietesClick);
+  connect(Command(QStringLiteral("aiImprimer")), &QAction::triggered, this, &TImprimeFrame::aiImprimerExecute);
+  connect(Command(QStringLiteral("aiImprimerTous")), &QAction::triggered, this,
+          &TImprimeFrame::aiImprimerTousExecute);
+  caProprietesTrueApply();
+}
+
+void TImprimeFrame::aiImprimerExecute()
+{
+  if (Pasted || CurrentImage)
+    m_jobs->aiImprimerExecute();
+}
+
+void TImprimeFrame::aiImprimerTousExecute()
+{
+  m_jobs->aiImprimerTousExecute();
+}
+
+QString TImprimeFrame::saImprimanteDefault()
+{
+  return m_jobs->saImprimanteDefault();
+}
+
+void TImprimeFrame::saImprimanteApply(const QString &name)
+{
+  m_jobs->SelectPrinter(name);
+}
+
+void TImprimeFrame::cbImprimantesChange()
+{
+  saImprimanteApply(cbImprimantes->currentText());
+}
+
+void TImprimeFrame::cbProprietesClick()
+{
+  if (cbProprietes->isChecked())
+    caProprietesTrueApply();
+  else
+    caProprietesFalseApply();
+}
+
+namespace {
+
+void ShowProprietesLook(QPushButton *button, bool showProperties)
+{
+  const ProprietesLook look = ProprietesLookFor(showProperties);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, look.background);
+  button->setPalette(palette);
+  button->setToolTip(QString(look.hint).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+} // namespace
+
+void TImprimeFrame::caProprietesTrueApply()
+{
+  cbProprietes->setChecked(true);
+  ShowProprietesLook(ImprimerBtn, true);
+}
+
+void TImprimeFrame::caProprietesFalseApply()
+{
+  cbProprietes->setChecked(false);
+  ShowProprietesLook(ImprimerBtn, false);
+}

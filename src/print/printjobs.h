@@ -1,0 +1,93 @@
+#pragma once
+// Print jobs: the current image, or every image of the list, one job of one page each, on the
+// chosen printer with the chosen copies, orientation and custom paper, titled after the image.
+// The class owns the printer object for the whole run; what belongs to the print page (its
+// printer box, copies, list, pasted image) reaches it through TPrintPageLink, and every
+// question and dialog goes through a replaceable function so that tests can answer them.
+
+#include "print/geometry.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+class TPrintState;
+
+// What the print jobs read from and do on the print page. Unset functions count as an empty
+// page: no printers listed, one copy, no dialog, nothing pasted, an empty list.
+struct TPrintPageLink {
+  std::function<QStringList()> printerItems;                    // the items of cbImprimantes
+  std::function<void(int index, const QString &name)> showPrinter; // select and show in cbImprimantes
+  std::function<int()> copies;                                  // seCopies
+  std::function<bool()> showProperties;                         // caProprietes
+  std::function<bool()> pasted;                                 // a pasted image is shown
+  std::function<QString()> currentItemText;                     // the list's current line
+  std::function<int()> itemCount;                               // lines of the list
+  std::function<QString(int)> itemText;                         // display text of a line
+  std::function<void(int)> showItem;                            // ShowItem(index)
+  std::function<bool()> confirmPasted;                          // ConfirmPasted()
+  std::function<void(const QString &)> jobNameChanged;          // the page's JobName
+};
+
+class TPrintJobs {
+public:
+  // A question to the user: its text and buttons; answers the button chosen.
+  using Ask = std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons buttons)>;
+  // A message about a failure.
+  using Tell = std::function<void(const QString &text)>;
+  // The printer's dialog; answers false when the user cancels it.
+  using PrintDialog = std::function<bool(QPrinter &printer)>;
+
+  // `parent` carries the message boxes and the print dialog. The printer starts as the
+  // system's default one.
+  TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page);
+  ~TPrintJobs();
+  TPrintJobs(const TPrintJobs &) = delete;
+  TPrintJobs &operator=(const TPrintJobs &) = delete;
+
+  // Replaceable for tests; by default message boxes on `parent` and QPrintDialog.
+  Ask ask;
+  Tell tell;
+  PrintDialog printDialog;
+
+  // Prints the current image (list image or pasted image).
+  void aiImprimerExecute();
+  // Prints every image of the list, one job each.
+  void aiImprimerTousExecute();
+
+  // Makes the printer of that name current, letter case ignored, or the system's default one
+  // when no item of the printer box has it; starts it from its own default settings and shows
+  // it in the printer box. Answers false when there is no printer at all.
+  bool SelectPrinter(const QString &name);
+  // Makes the system's default printer current and answers its name (empty without printer).
+  QString saImprimanteDefault();
+  // Writes a custom paper of sides a and b (tenths of a millimetre, either order) into the
+  // current printer; false if the printer did not take it.
+  bool SetPaperSize(int a, int b);
+
+  // The image name used in the title of the last job prepared.
+  const QString &JobName() const { return m_jobName; }
+  // The printer, current until the next SelectPrinter.
+  QPrinter &Printer() { return *m_printer; }
+
+private:
+  bool HasPrinter() const;
+  void PrepareCopies();
+  void PrepareOrientation();
+  void SetDocumentTitle(const QString &jobName);
+  // The rectangle inside the margin, after the overflow question; false when cancelled.
+  bool PrintRect(TRect &rect);
+  // One document of one page holding Output; false (and the user told) when the printer failed.
+  bool PrintDocument(const TRect &rect);
+
+  TPrintState &m_state;
+  QWidget *m_parent;
+  TPrintPageLink m_page;
+  std::unique_ptr<QPrinter> m_printer;
+  QString m_jobName;
+};

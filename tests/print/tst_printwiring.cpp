@@ -1,0 +1,172 @@
+// The preview and the print jobs as the main window and the print page wire them: the print
+// button's look after the printer-properties box, the preview's commands, shortcuts, context
+// menu and the wheel over the main window, and a print through the page's own controls.
+#include "app/mainwindow.h"
+#include "print/apercu.h"
+#include "print/imprimeframe.h"
+#include "print/printjobs.h"
+#include "print/printsetup.h"
+#include "print/printstate.h"
+#include "tst_printcups.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+void Wheel(QWidget *w, int angle)
+{
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &event);
+}
+
+// The program's main window on a fresh preference folder, shown.
+struct Program {
+  TPrintState state{96.0};
+  QTemporaryDir places;
+  TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
+  TImprimeFrame *page = form.ImprimeFrame;
+
+  Program()
+  {
+    form.FormCreate();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+      qWarning("the main window was not exposed");
+  }
+  QAction *command(const char *name) { return page->Command(QString::fromLatin1(name)); }
+  void showPicture()
+  {
+    state.Source = QImage(60, 40, QImage::Format_RGB888);
+    state.Source.fill(Qt::red);
+    page->Pasted = true;
+    page->UpdateCommands();
+    state.Rebuild();
+  }
+};
+
+} // namespace
+
+class TestPrintWiring : public QObject {
+  Q_OBJECT
+private slots:
+  void printButtonFollowsTheProperties()
+  {
+    Program p;
+    QVERIFY(p.page->cbProprietes->isChecked());
+    QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(222, 254, 244));
+    QCOMPARE(p.page->ImprimerBtn->toolTip(), QStringLiteral("Définir les paramètres de l'impression\npuis Imprimer ou Annuler"));
+    p.page->cbProprietes->click();
+    QVERIFY(!p.page->cbProprietes->isChecked());
+    QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(248, 213, 173));
+    QVERIFY(p.page->ImprimerBtn->toolTip().startsWith(QStringLiteral("Imprimer directement, sans modifier")));
+    p.page->cbProprietes->click();
+    QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(222, 254, 244));
+  }
+
+  void previewStartsOutOfSightAndFollowsItsCommands()
+  {
+    Program p;
+    TApercuForm *preview = p.form.Apercu;
+    QVERIFY(!preview->isVisible());
+    QCOMPARE(preview->x(), preview->screen()->geometry().right() + 1);
+
+    p.showPicture();
+    QVERIFY(!preview->isVisible()); // a rebuild does not show a hidden preview
+    p.command("aiBasculerVisible")->trigger();
+    QVERIFY(preview->isVisible());
+    const QRect main = p.form.frameGeometry();
+    QCOMPARE(preview->pos(), QPoint(main.x() + main.width(), main.y()));
+
+    p.command("aiZoomOut")->trigger();
+    QCOMPARE(p.state.Zoom, 1.2f);
+    p.command("aiZoomIn")->trigger();
+    QVERIFY(qAbs(p.state.Zoom - 1.0f) < 1e-6f);
+    p.command("aiPleinePage")->trigger();
+    QVERIFY(preview->FullPage());
+    p.command("aiOptimiserAffichage")->trigger();
+    QVERIFY(!preview->FullPage());
+    QCOMPARE(p.form.x(), p.form.screen()->geometry().x());
+    p.command("aiCentrer")->trigger();
+    QVERIFY(preview->isVisible());
+
+    // The page's shortcuts also work while the preview has the keyboard.
+    QVERIFY(preview->actions().contains(p.command("aiImprimer")));
+    QVERIFY(preview->actions().contains(p.command("aiBasculerVisible")));
+  }
+
+  void wheelOverTheMainWindowZoomsTheShownPreview()
+  {
+    Program p;
+    p.showPicture();
+    p.command("aiBasculerVisible")->trigger();
+    const int margin = p.page->seMarge->value();
+    Wheel(p.page->seMarge, -120); // towards the user, over a control of the main window
+    QCOMPARE(p.state.Zoom, 1.2f);
+    QCOMPARE(p.page->seMarge->value(), margin);
+
+    p.command("aiBasculerVisible")->trigger();
+    QVERIFY(!p.form.Apercu->isVisible());
+    Wheel(p.page, -120);
+    QCOMPARE(p.state.Zoom, 1.2f);
+  }
+
+  void previewContextMenuIsThePagesMenu()
+  {
+    Program p;
+    p.showPicture();
+    p.command("aiBasculerVisible")->trigger();
+    QVERIFY(p.form.Apercu->isVisible());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), p.form.Apercu->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(p.form.Apercu, &event);
+    QVERIFY(p.page->PopImprime->isVisible());
+    p.page->PopImprime->close();
+  }
+
+  void printingThroughThePage()
+  {
+    const auto cups = CupsSetup::fromEnvironment();
+    if (!cups)
+      QSKIP("no CUPS queues for the tests (TOLVANE_CUPS_* unset, or the spool folder unreadable)");
+    Program p;
+    QStringList asked;
+    p.page->Ask = [&](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
+      asked << text;
+      return icon == QMessageBox::Warning ? QMessageBox::Yes : QMessageBox::Ok;
+    };
+    // The printer box lists the system's printers; choosing one selects it.
+    const int index = p.page->cbImprimantes->findText(cups->bordersQueue);
+    QVERIFY(index >= 0);
+    p.page->cbImprimantes->setCurrentIndex(index);
+    emit p.page->cbImprimantes->activated(index);
+    QCOMPARE(p.page->PrintJobs().Printer().printerName(), cups->bordersQueue);
+
+    p.page->cbProprietes->click(); // print at once
+    p.page->iaMargeApply(0);       // into the unprintable borders: the question comes
+    p.showPicture();
+    const int before = LastJobId(*cups);
+    p.command("aiImprimer")->trigger();
+    QCOMPARE(asked, QStringList{OverflowQuestion()});
+    QCOMPARE(p.page->JobName, PastedJobName());
+    const QList<SpooledJob> jobs = WaitForJobs(*cups, before, 1);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].name, QStringLiteral("Tolvane imprime Image collée"));
+    QCOMPARE(jobs[0].media, QStringLiteral("Custom.105x165mm"));
+  }
+};
+
+QTEST_MAIN(TestPrintWiring)
+#include "tst_printwiring.moc"
