@@ -3,6 +3,7 @@
 #include "print/imprimeframe.h"
 
 #include "filelist/fichier.h"
+#include "filelist/fichierlistbox.h"
 #include "print/commandlist.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"
@@ -30,6 +31,11 @@ void TImprimeFrame::createPrintJobs()
   link.showProperties = [this] { return cbProprietes->isChecked(); };
   link.pasted = [this] { return Pasted; };
   link.currentItemText = [this] { return CurrentImage ? CurrentImage->Name : QString(); };
+  link.itemCount = [this] { return listbox1->count(); };
+  link.itemText = [this](int index) {
+    const auto entry = listbox1->entryAt(index);
+    return entry ? entry->Name : QString();
+  };
   link.showItem = [this](int index) { ShowItem(index); };
   link.confirmPasted = [this] { return ConfirmPasted(); };
   link.jobNameChanged = [this](const QString &name) { JobName = name; };
