@@ -151,19 +151,21 @@ bool carriesLocalFiles(const QMimeData *data)
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
-  if (carriesLocalFiles(event->mimeData()))
+  if (carriesLocalFiles(event->mimeData()) && !event->source())
     event->acceptProposedAction();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent *event)
 {
-  if (carriesLocalFiles(event->mimeData()))
+  if (carriesLocalFiles(event->mimeData()) && !event->source())
     event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent *event)
 {
-  if (!carriesLocalFiles(event->mimeData()))
+  // Entries dragged out of our own list and let go over the window are already listed:
+  // taking them again would replace them and lose their own aspect, crop and rotation.
+  if (!carriesLocalFiles(event->mimeData()) || event->source())
     return;
   event->acceptProposedAction();
   ImprimeFrame->FilesDropped(event->mimeData()->urls());
