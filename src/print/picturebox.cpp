@@ -1,5 +1,7 @@
 #include "print/picturebox.h"
 
+#include "print/printstate.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,13 +16,8 @@ void TPictureBox::paintEvent(QPaintEvent *)
 {
   if (m_picture.isNull() || width() <= 0 || height() <= 0)
     return;
-  if (m_scaled.size() != size()) {
-    // A fast halving pass first keeps the smooth pass cheap on photographs of many megapixels.
-    QImage src = m_picture;
-    if (src.width() > 4 * width() && src.height() > 4 * height())
-      src = src.scaled(size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    m_scaled = src.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
+  if (m_scaled.size() != size())
+    m_scaled = SmoothDownScaled(m_picture, size());
   QPainter p(this);
   p.drawImage(0, 0, m_scaled);
 }

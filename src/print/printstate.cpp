@@ -44,6 +44,18 @@ QImage to24Bits(const QImage &image)
 
 } // namespace
 
+QImage SmoothDownScaled(const QImage &picture, QSize size)
+{
+  if (picture.size() == size)
+    return picture;
+  // A photograph many times larger than the screen copy is first sampled down to four times
+  // its size; the smooth pass then averages sixteen samples per pixel instead of hundreds.
+  QImage src = picture;
+  if (src.width() > 4 * size.width() && src.height() > 4 * size.height())
+    src = src.scaled(size * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void TPrintState::Rebuild()
 {
   const int w = Source.width();
@@ -103,7 +115,7 @@ void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage
   if (c.scaled.isNull() || c.key != bitmap.cacheKey() || c.source != source || c.size != size) {
     const QImage flat = to24Bits(bitmap);
     const QImage part = (source == TRect{0, 0, flat.width(), flat.height()}) ? flat : flat.copy(source.toQRect());
-    c.scaled = part.size() == size ? part : part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    c.scaled = SmoothDownScaled(part, size);
     c.key = bitmap.cacheKey();
     c.source = source;
     c.size = size;

@@ -80,6 +80,9 @@ private:
   } m_screenCopy;
 };
 
+// `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
+QImage SmoothDownScaled(const QImage &picture, QSize size);
+
 // The size Rebuild gives Shaped for a `w` by `h` image and a Ratio.
 QSize ShapedSize(int w, int h, int ratio);
 
