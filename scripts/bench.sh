@@ -1,0 +1,19 @@
+#!/bin/bash
+# Installs what Tolvane needs, builds it with optimisation and runs the benchmarks, each
+# printing its own figures beside the reference tool it is measured against. Run as root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+./scripts/deps.sh
+./scripts/build.sh -DCMAKE_BUILD_TYPE=Release
+
+. scripts/services.sh
+services_start
+
+echo "== decoding and rebuilding a 6000 x 4000 JPEG"
+build/bench/decodebench
+echo "== opening a tree of 100,000 image files"
+build/bench/listbench
+echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
+build/bench/printbench "$TOLVANE_CUPS_QUEUE"
