@@ -14,6 +14,6 @@ services_start
 echo "== decoding and rebuilding a 6000 x 4000 JPEG"
 build/bench/decodebench
 echo "== opening a tree of 100,000 image files"
-build/bench/listbench
+QT_QPA_PLATFORM=offscreen build/bench/listbench
 echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
-build/bench/printbench "$TOLVANE_CUPS_QUEUE"
+QT_QPA_PLATFORM=offscreen build/bench/printbench "$TOLVANE_CUPS_QUEUE"
