@@ -71,8 +71,6 @@ void TForm1::FormCreate()
 {
   StatusBar1->setText(QStringLiteral("Réservé à un usage personnel"));
   StatusBar1->setAlignment(Qt::AlignCenter);
-  // The panel is wider than the window; keep its text centred on the visible part.
-  StatusBar1->setGeometry(0, height() - 19, width(), 19);
   gp->SetTitre(QStringLiteral("Tolvane"));
   gp->SetVersion(QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
   setWindowTitle(QStringLiteral("Tolvane de Orvanel"));
@@ -148,6 +146,14 @@ bool carriesLocalFiles(const QMimeData *data)
 }
 
 } // namespace
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+  QWidget::resizeEvent(event);
+  // The bar spans the window at its bottom, whatever width the list gives it, so its centred
+  // text stays in sight.
+  StatusBar1->setGeometry(0, height() - 19, width(), 19);
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {

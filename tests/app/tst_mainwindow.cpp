@@ -33,6 +33,10 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Tolvane de Orvanel"));
     QCOMPARE(form.StatusBar1->text(), QStringLiteral("Réservé à un usage personnel"));
+    QCOMPARE(form.StatusBar1->geometry(), QRect(0, 621, 400, 19));
+    form.ImprimeFrame->SetListVisible(true);
+    QCOMPARE(form.StatusBar1->geometry(), QRect(0, 621, 640, 19));
+    form.ImprimeFrame->SetListVisible(false);
     QCOMPARE(form.width(), 400);
     QVERIFY(form.ImprimeFrame->VideFrame->isVisible());
     QCOMPARE(form.ImprimeFrame->VideFrame->Memo1->toPlainText(),
