@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 {
   QApplication app(argc, argv);
   QTranslator french;
-  SetUpApplication(app, french);
+  SetUpApplication(french);
 
   const QScreen *screen = QGuiApplication::primaryScreen();
   TPrintState state(screen ? screen->logicalDotsPerInchX() : 96.0);

@@ -6,9 +6,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-void SetUpApplication(QApplication &app, QTranslator &translator)
+void SetUpApplication(QTranslator &translator)
 {
-  Q_UNUSED(app);
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Tolvane"));
   QApplication::setOrganizationName(QStringLiteral("Orvanel"));

@@ -19,7 +19,7 @@ class TestMainWindow : public QObject {
   QTranslator m_french;
 
 private slots:
-  void initTestCase() { SetUpApplication(*qApp, m_french); }
+  void initTestCase() { SetUpApplication(m_french); }
 
   void startUp()
   {

@@ -26,7 +26,7 @@ class TestRealDrag : public QObject {
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
-    SetUpApplication(*qApp, m_french);
+    SetUpApplication(m_french);
   }
 
   void dropFolderOnMainWindow() {
