@@ -189,7 +189,6 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry)
     m_apercu->setWindowTitle(QStringLiteral("Aperçu de %1").arg(entry->Name));
   }
   nomlabel->setText(entry->Name);
-  JobName = entry->Name;
 
   const ImageKind kind = ImageKindFromPath(entry->Path);
   if (kind != ImageKind::Unknown) {

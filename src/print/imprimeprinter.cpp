@@ -30,7 +30,10 @@ void TImprimeFrame::createPrintJobs()
   link.copies = [this] { return seCopies->value(); };
   link.showProperties = [this] { return cbProprietes->isChecked(); };
   link.pasted = [this] { return Pasted; };
-  link.currentItemText = [this] { return CurrentImage ? CurrentImage->Name : QString(); };
+  link.currentItemText = [this] {
+    const auto entry = listbox1->entryAt(listbox1->ItemIndex());
+    return entry ? entry->Name : QString();
+  };
   link.itemCount = [this] { return listbox1->count(); };
   link.itemText = [this](int index) {
     const auto entry = listbox1->entryAt(index);
