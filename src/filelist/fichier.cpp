@@ -19,20 +19,19 @@ struct LocalStamp {
 // again for every file of a walk.
 LocalStamp ToLocal(const QDateTime &utc) {
   LocalStamp stamp;
-  stamp.When = ZeroDateTime();
-  if (!utc.isValid())
-    return stamp;
-  const qint64 msecs = utc.toMSecsSinceEpoch();
-  const time_t secs = time_t(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
   tm local{};
-  if (!localtime_r(&secs, &local))
+  const qint64 msecs = utc.isValid() ? utc.toMSecsSinceEpoch() : 0;
+  const time_t secs = time_t(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
+  if (utc.isValid() && localtime_r(&secs, &local)) {
+    const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const QTime time(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs - qint64(secs) * 1000));
+    stamp.When = QDateTime(date, time, Qt::OffsetFromUTC, int(local.tm_gmtoff));
+  }
+  // The zero date-time is a local time, whose making reads the time-zone rules: only on failure.
+  if (!stamp.When.isValid()) {
+    stamp.When = ZeroDateTime();
     return stamp;
-  const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  const QTime time(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs - qint64(secs) * 1000));
-  const QDateTime result(date, time, Qt::OffsetFromUTC, int(local.tm_gmtoff));
-  if (!result.isValid())
-    return stamp;
-  stamp.When = result;
+  }
   stamp.Fields = local;
   stamp.Valid = true;
   return stamp;
