@@ -17,16 +17,16 @@ bool HasWildcards(const QString &mask) {
 }
 
 // Fills `record` from the entry `name` of the folder open as `dirFd` (AT_FDCWD: a path).
-bool StatAt(int dirFd, const QByteArray &name, const QString &displayName, TSearchRecord &record) {
+bool StatAt(int dirFd, const char *name, const QString &displayName, TSearchRecord &record) {
   struct statx sx {};
   const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-  if (statx(dirFd, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) != 0)
+  if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) != 0)
     return false;
   quint32 attributes = 0;
   if (S_ISLNK(sx.stx_mode)) {
     attributes |= kAttrReparsePoint;
     struct statx target {};
-    if (statx(dirFd, name.constData(), AT_NO_AUTOMOUNT, mask, &target) == 0) {
+    if (statx(dirFd, name, AT_NO_AUTOMOUNT, mask, &target) == 0) {
       if (S_ISDIR(target.stx_mode))
         attributes |= kAttrDirectory;
       else
@@ -89,7 +89,7 @@ struct TFileSearch::Dir {
 
 bool StatSearchRecord(const QString &path, TSearchRecord &record) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  return StatAt(AT_FDCWD, QFile::encodeName(path), path.mid(slash + 1), record);
+  return StatAt(AT_FDCWD, QFile::encodeName(path).constData(), path.mid(slash + 1), record);
 }
 
 bool MatchesMask(const QString &name, const QString &mask) {
@@ -104,7 +104,7 @@ TFileSearch::TFileSearch(const QString &pattern) {
   if (m_mask.isEmpty())
     return;
   if (!HasWildcards(m_mask)) {
-    m_found = StatAt(AT_FDCWD, QFile::encodeName(pattern), m_mask, m_current);
+    m_found = StatAt(AT_FDCWD, QFile::encodeName(pattern).constData(), m_mask, m_current);
     return;
   }
   const QString folder = slash >= 0 ? pattern.left(slash + 1) : QStringLiteral("./");
@@ -125,7 +125,7 @@ bool TFileSearch::Next() {
     const QString name = QFile::decodeName(entry->d_name);
     if (!MatchesMask(name, m_mask))
       continue;
-    if (StatAt(fd, QByteArray(entry->d_name), name, m_current)) {
+    if (StatAt(fd, entry->d_name, name, m_current)) {
       m_found = true;
       return true;
     }

@@ -46,6 +46,7 @@ bool TOpenChannel::Call(std::function<void()> call) {
   if (m_closed.load())
     return false;
   auto done = std::make_shared<Completion>(0);
+  bool queued = false;
   {
     std::lock_guard lock(m_mutex);
     if (m_closed.load())
@@ -54,10 +55,13 @@ bool TOpenChannel::Call(std::function<void()> call) {
     if (m_serving) {
       m_queue.push_back(Request{std::move(call), done});
       m_queued.fetch_add(1);
+      queued = true;
     } else {
       QCoreApplication::postEvent(this, new CallEvent(std::move(call), done));
     }
   }
+  if (queued)
+    m_arrived.notify_one();
   const auto spinUntil = std::chrono::steady_clock::now() + kCallerSpin;
   while (done->load() == 0 && std::chrono::steady_clock::now() < spinUntil)
     Pause();
@@ -74,6 +78,7 @@ void TOpenChannel::Forget(const std::shared_ptr<Completion> &done) {
 void TOpenChannel::Close() {
   std::lock_guard lock(m_mutex);
   m_closed.store(true);
+  m_serving = false;
   for (const auto &done : m_waiting)
     Release(*done);
   for (const Request &request : m_queue)
@@ -82,34 +87,48 @@ void TOpenChannel::Close() {
   m_queued.store(0);
 }
 
+void TOpenChannel::BeginServing() {
+  std::lock_guard lock(m_mutex);
+  if (!m_closed.load())
+    m_serving = true;
+}
+
 void TOpenChannel::Serve() {
   using Clock = std::chrono::steady_clock;
   const auto sliceEnd = Clock::now() + kServeSlice;
   for (;;) {
-    {
-      std::lock_guard lock(m_mutex);
-      if (m_closed.load())
-        return;
-      m_serving = true;
-    }
-    const auto idleEnd = std::min(sliceEnd, Clock::now() + kServeIdle);
-    while (m_queued.load() == 0 && Clock::now() < idleEnd)
+    // A busy worker calls again within microseconds: wait for it spinning first, then asleep.
+    const auto spinEnd = std::min(sliceEnd, Clock::now() + kServeSpin);
+    while (m_queued.load() == 0 && Clock::now() < spinEnd)
       Pause();
     Request request;
     {
-      std::lock_guard lock(m_mutex);
-      m_serving = false;
-      if (m_queue.empty())
+      std::unique_lock lock(m_mutex);
+      if (m_closed.load())
         return;
+      m_arrived.wait_until(lock, std::min(sliceEnd, Clock::now() + kServeIdle),
+                           [this] { return !m_queue.empty() || m_closed.load(); });
+      if (m_closed.load())
+        return;
+      if (m_queue.empty()) {
+        m_serving = false;
+        return;
+      }
       request = std::move(m_queue.front());
       m_queue.pop_front();
       m_queued.fetch_sub(1);
     }
-    if (!m_closed.load() && request.Call)
+    if (request.Call)
       request.Call();
     Release(*request.Done);
-    if (Clock::now() >= sliceEnd)
+    if (Clock::now() >= sliceEnd) {
+      std::lock_guard lock(m_mutex);
+      m_serving = false;
+      // Calls queued meanwhile are served after a turn of the event loop.
+      if (!m_queue.empty() && !m_closed.load())
+        QCoreApplication::postEvent(this, new CallEvent(nullptr, std::make_shared<Completion>(0)));
       return;
+    }
   }
 }
 
@@ -119,6 +138,8 @@ bool TOpenChannel::event(QEvent *event) {
   auto *call = static_cast<CallEvent *>(event);
   if (!m_closed.load() && call->Call)
     call->Call();
+  // Calls that follow this one are queued for Serve() from the moment its caller is released.
+  BeginServing();
   Release(*call->Done);
   Serve();
   return true;

@@ -5,11 +5,12 @@
 // several workers are served one after the other.
 //
 // Serving a call wakes the channel's thread through its event loop, which costs far more than
-// the call itself. So after serving one, the channel's thread waits briefly (spinning) for the
-// next call of a busy worker and serves it directly, for at most kServeSlice, before it returns
-// to its event loop. The waits are short (kServeIdle here, a few tens of microseconds for the
-// worker) so that on a machine whose cores are all busy they cost little more than sleeping: each call still runs there, one at a time, while its worker waits, and the
-// rest of the user interface is served at least every kServeSlice.
+// the call itself. So after serving one, the channel's thread waits for the next call of a busy
+// worker and serves it directly, for at most kServeSlice, before it returns to its event loop:
+// it spins for kServeSpin, then sleeps until a call arrives or kServeIdle passes. A worker that
+// waits for its call spins a few tens of microseconds, then sleeps. Each call still runs there,
+// one at a time, while its worker waits, and the rest of the user interface is served at least
+// every kServeSlice (plus one call).
 //
 // Close() (on the channel's own thread, e.g. when the list it serves goes away) releases every
 // waiting worker at once and turns every later call into a no-op, so a worker can always run to
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -44,8 +46,10 @@ class TOpenChannel : public QObject {
 
   // Longest time served to workers without returning to the event loop.
   static constexpr std::chrono::microseconds kServeSlice{10000};
-  // How long the channel's thread waits for a further call before it returns to its loop.
-  static constexpr std::chrono::microseconds kServeIdle{30};
+  // How long the channel's thread spins for a further call before it sleeps.
+  static constexpr std::chrono::microseconds kServeSpin{30};
+  // How long the channel's thread waits in all for a further call before it returns to its loop.
+  static constexpr std::chrono::microseconds kServeIdle{2000};
 
  protected:
   bool event(QEvent *event) override;
@@ -56,6 +60,8 @@ class TOpenChannel : public QObject {
     std::shared_ptr<Completion> Done;
   };
   void Forget(const std::shared_ptr<Completion> &done);
+  // Calls from now on are queued for Serve() rather than posted.
+  void BeginServing();
   // Serves calls that arrive shortly after one another, within the limits above.
   void Serve();
 
@@ -63,6 +69,7 @@ class TOpenChannel : public QObject {
   std::atomic<int> m_queued{0};
   std::mutex m_mutex;  // guards what follows
   std::vector<std::shared_ptr<Completion>> m_waiting;
-  bool m_serving = false;  // the channel's thread is waiting for calls: queue them, post nothing
+  std::condition_variable m_arrived;  // a call was queued
+  bool m_serving = false;  // the channel's thread is serving calls: queue them, post nothing
   std::deque<Request> m_queue;
 };
