@@ -1,6 +1,7 @@
 // The list box: AddFichier's cases, the current line, Delete, counts and hints, drag threshold,
 // entry classes, and its workers on real folders.
 #include "filelist/fichierlistbox.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,16 +34,6 @@ QStringList Names(const TFichierListbox &list) {
   for (int i = 0; i < list.count(); ++i)
     out.append(list.entryAt(i)->Name);
   return out;
-}
-
-void Touch(const QString &path) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-}
-
-bool IsImage(const QString &name) {
-  static const QStringList kExt{".bmp", ".jpg", ".png", ".jpeg"};
-  return kExt.contains(PathExtension(name).toLower());
 }
 
 // Fills a list with lines a.jpg ... of the given names, the first active.

@@ -18,6 +18,29 @@
 #include <QTest>
 #include <QTranslator>
 
+namespace {
+
+// Presses the left button at `from`, moves to `to` in ten steps and releases there, through
+// xdotool, as a user's hand would. Events keep flowing while it runs; answers whether xdotool
+// ran to its end.
+bool DragWithMouse(QPoint from, QPoint to) {
+  QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                    QStringLiteral("mousedown"), QStringLiteral("1")};
+  for (int i = 1; i <= 10; ++i) {
+    const QPoint p = from + (to - from) * i / 10;
+    steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+          << QString::number(p.x()) << QString::number(p.y());
+  }
+  steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), steps);
+  if (!xdotool.waitForStarted())
+    return false;
+  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000);
+}
+
+}  // namespace
+
 class TestRealDrag : public QObject {
   Q_OBJECT
   QTranslator m_french;
@@ -62,18 +85,7 @@ class TestRealDrag : public QObject {
 
     // Press in the helper's window, pull out of it, release over the picture area.
     const QPoint target = form.mapToGlobal(QPoint(200, 150));
-    QStringList steps{QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("150"),
-                      QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int i = 1; i <= 10; ++i) {
-      const QPoint p = QPoint(100, 150) + (target - QPoint(100, 150)) * i / 10;
-      steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-            << QString::number(p.x()) << QString::number(p.y());
-    }
-    steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), steps);
-    QVERIFY(xdotool.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 20000);
+    QVERIFY(DragWithMouse(QPoint(100, 150), target));
     QTRY_COMPARE_WITH_TIMEOUT(end.size(), 1, 10000);
     source.kill();
     source.waitForFinished();
@@ -119,18 +131,7 @@ class TestRealDrag : public QObject {
     // Press on the second line (selected), pull it out over the other program, release.
     const QPoint from = list.viewport()->mapToGlobal(QPoint(40, TFichierListbox::kItemHeight + 8));
     const QPoint to(150, 200);
-    QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                      QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int i = 1; i <= 10; ++i) {
-      const QPoint p = from + (to - from) * i / 10;
-      steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-            << QString::number(p.x()) << QString::number(p.y());
-    }
-    steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), steps);
-    QVERIFY(xdotool.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(xdotool.state() == QProcess::NotRunning, 20000);
+    QVERIFY(DragWithMouse(from, to));
     QByteArray out;
     QTRY_VERIFY_WITH_TIMEOUT((out += target.readAll()).contains("end\n"), 10000);
     target.kill();

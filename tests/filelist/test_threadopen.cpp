@@ -1,6 +1,7 @@
 // The opening worker on real folders the test makes: which files it hands over, on which
 // thread, link loops, playlists, drops, stopping.
 #include "filelist/threadopen.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -10,16 +11,6 @@
 #include <QThread>
 
 namespace {
-
-void Touch(const QString &path) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-}
-
-bool IsImage(const QString &name) {
-  static const QStringList kExt{".bmp", ".jpg", ".png", ".jpeg"};
-  return kExt.contains(PathExtension(name).toLower());
-}
 
 // What one run handed over.
 struct Run {
