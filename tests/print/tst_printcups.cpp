@@ -227,6 +227,11 @@ QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int t
       auto job = ReadControlFile(cups.spool + QLatin1Char('/') + c);
       if (!job || !QFileInfo::exists(document))
         continue;
+      // Only jobs sent to this run's own queues: another run may share the scheduler.
+      const QString queue = job->printerUri.section(QLatin1Char('/'), -1);
+      if (queue.compare(cups.queue, Qt::CaseInsensitive) != 0
+          && queue.compare(cups.bordersQueue, Qt::CaseInsensitive) != 0)
+        continue;
       job->id = id;
       job->pdfPath = document;
       jobs << *job;
