@@ -117,12 +117,22 @@ class TFichierListbox : public QAbstractScrollArea {
 
   // ---- Opening (each starts a worker and returns at once) ----------------------------------
   void OpenFiles(const QStringList &names);
+  // An empty folder means the root of the file system that holds the current folder, walked
+  // without entering other mounts (so /proc and /sys are never walked).
   void OpenFolder(const QString &folder);
   void OpenPlayList(const QString &fileName);
   void OpenAll();             // every local disk
   void PasteFiles();          // the clipboard's list of local files (text/uri-list)
   void OpenPreferredFolder() { OpenFolder(PreferredFolder); }
   void OpenPreferredPlayList() { OpenPlayList(PreferredPlayList); }
+  // Writes the lines' paths as a playlist named after `fileName` (extension made ".txt"), with
+  // the sort order in its footer. On failure the list and any previous file are unchanged and
+  // `error` says why.
+  bool SavePlayList(const QString &fileName, const QString &titre, const QString &slogan,
+                    QString *error = nullptr) const;
+  bool SavePreferredPlayList(const QString &titre, const QString &slogan, QString *error = nullptr) const {
+    return SavePlayList(PreferredPlayList, titre, slogan, error);
+  }
   // Dropped local files: folders are opened whole, ".txt" files read as playlists.
   void DropFiles(const QStringList &paths);
   // Whether `data` carries local files this list would take (for drops made elsewhere).

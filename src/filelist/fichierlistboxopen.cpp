@@ -1,10 +1,15 @@
 // TFichierListbox: starting, serving and stopping the opening workers.
 #include "filelist/fichierlistbox.h"
 
+#include "filelist/playlistwriter.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStorageInfo>
 #include <QThread>
 #include <QUrl>
 
@@ -53,7 +58,21 @@ bool TFichierListbox::Running() const {
 
 void TFichierListbox::OpenFiles(const QStringList &names) { StartWorker(TOpenMode::omFiles, names); }
 
-void TFichierListbox::OpenFolder(const QString &folder) { StartWorker(TOpenMode::omFolder, {folder}); }
+void TFichierListbox::OpenFolder(const QString &folder) {
+  if (folder.isEmpty()) {
+    const QString root = QStorageInfo(QDir::currentPath()).rootPath();
+    StartWorker(TOpenMode::omMount, {root.isEmpty() ? QDir::rootPath() : root});
+    return;
+  }
+  StartWorker(TOpenMode::omFolder, {folder});
+}
+
+bool TFichierListbox::SavePlayList(const QString &fileName, const QString &titre, const QString &slogan,
+                                   QString *error) const {
+  const QByteArray bytes =
+      PlayListBytes(GetFileNames(), titre, slogan, m_sortIndex.Description, QDateTime::currentDateTime());
+  return WritePlayListFile(PlayListFileName(fileName), bytes, error);
+}
 
 void TFichierListbox::OpenPlayList(const QString &fileName) { StartWorker(TOpenMode::omPlayList, {fileName}); }
 

@@ -61,6 +61,10 @@ void TThreadOpen::Run() {
             m_total += ListPath(WithSlash(mount) + QStringLiteral("*.*"), true, root.Device);
         }
         break;
+      case TOpenMode::omMount:
+        if (TSearchRecord root; !m_inputs.isEmpty() && StatSearchRecord(m_inputs.first(), root))
+          m_total = ListPath(WithSlash(m_inputs.first()) + QStringLiteral("*.*"), true, root.Device);
+        break;
       case TOpenMode::omClipboard:
       case TOpenMode::omDrop:
         for (const QString &name : std::as_const(m_inputs)) {

@@ -20,7 +20,8 @@
 
 class QThread;
 
-enum class TOpenMode { omFiles, omFolder, omPlayList, omDrives, omClipboard, omDrop };
+// omMount: one folder walked without leaving the file system it lives on.
+enum class TOpenMode { omFiles, omFolder, omPlayList, omDrives, omClipboard, omDrop, omMount };
 
 // What a worker serves. The hand-overs run on the channel's thread while the worker waits; an
 // empty function is skipped.
@@ -51,7 +52,7 @@ class TThreadOpen {
   // Makes a worker and starts it at once on a thread of its own. The returned thread deletes
   // itself (and the worker) once it has finished; join it with QThread::wait().
   // `inputs`: the paths (omFiles), the folder (omFolder), the playlist file (omPlayList), the
-  // pasted (omClipboard) or dropped (omDrop) paths; nothing for omDrives.
+  // pasted (omClipboard) or dropped (omDrop) paths, the folder (omMount); nothing for omDrives.
   static QThread *Start(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
                         std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags);
 

@@ -60,32 +60,30 @@ void TImprimeFrame::createCommands()
   for (const CommandRow &row : page)
     alImprime->Add(text(row.name), text(row.category), text(row.caption), row.shortcuts, text(row.hint));
 
-  // The list manager's file commands that the page shows.
-  const CommandRow files[] = {
-      {"saOpenFiles", "internal", "Ouvrir...", {QKS(Qt::CTRL | Qt::Key_O)}, "Ouvrir des fichiers"},
-      {"waOpenPlayList", "internal", "Playlist", {QKS(Qt::CTRL | Qt::Key_U)}, "Ouvrir une playlist"},
-      {"naOpenPreferredFolder", "internal", "Dossier Préféré", {QKS(Qt::Key_F7), QKS(Qt::CTRL | Qt::Key_N)},
-       "Ouvrir le dossier préféré"},
-      {"naPasteFiles", "internal", "Coller", {QKS(Qt::CTRL | Qt::Key_V)}, "Coller des fichiers"},
-      {"naOpenAll", "internal", "Tout", {QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F7)}, "Ouvrir tous les fichiers"},
-      {"naClearAll", "internal", "Vider", {QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X)}, "Vider la Liste"},
-      {"naClearSelected", "internal", "Oter", {QKS(Qt::CTRL | Qt::Key_X)},
-       "Oter les fichiers sélectionnés, sans les détruire"},
-      {"waSavePlayList", "internal", "Enregistrer sous...", {QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-       "Enregistrer la liste des fichiers dans un fichier texte"},
-      {"saSaveFileNames", "internal", "SaveFileNames", {}, ""},
-      {"naParentFolder", "internal", "Dossier parent", {QKS(Qt::CTRL | Qt::Key_D)},
-       "Ouvrir le dossier parent du fichier sélectionné"},
-  };
-  lfmanCommands = new TCommandList(this);
-  for (const CommandRow &row : files)
-    lfmanCommands->Add(text(row.name), text(row.category), text(row.caption), row.shortcuts, text(row.hint));
+  // The list manager's commands, with the page's own keys, hints and pictures.
+  lfman = new TListFichierMan(this);
+  lfman->Loaded();
+  lfman->SetFichierListBox(listbox1);
+  lfman->Filter = QStringLiteral("Fichiers images (*.jpg, *.bmp,*.png; *.jpeg)| *.jpg; *.bmp; *.png ;*.jpeg");
+  lfman->naOpenPreferredFolder->setShortcuts({QKS(Qt::Key_F7), QKS(Qt::CTRL | Qt::Key_N)});
+  lfman->naOpenPreferredPlayList->setShortcuts({});
+  lfman->naSavePreferredPlayList->setShortcuts({});
+  lfman->naParentFolder->setShortcut(QKS(Qt::CTRL | Qt::Key_D));
+  lfman->naClearAll->SetHint(QStringLiteral("Vider la Liste"));
+  lfman->waSetPreferredFolder->SetCaption(QStringLiteral("Dossier Préféré"));
+  for (TCustomAbstractAction *a : {static_cast<TCustomAbstractAction *>(lfman->saOpenFiles),
+                                   static_cast<TCustomAbstractAction *>(lfman->naOpenPreferredFolder),
+                                   static_cast<TCustomAbstractAction *>(lfman->naPasteFiles),
+                                   static_cast<TCustomAbstractAction *>(lfman->naClearAll),
+                                   static_cast<TCustomAbstractAction *>(lfman->naParentFolder)})
+    a->setIcon(CommandIcon(a->objectName()));
+  for (QAction *a : lfman->Actions())
+    addAction(a);
 
-  for (TCommandList *list : {alImprime, lfmanCommands})
-    for (QAction *a : list->Actions()) {
-      a->setIcon(CommandIcon(a->objectName()));
-      addAction(a);
-    }
+  for (QAction *a : alImprime->Actions()) {
+    a->setIcon(CommandIcon(a->objectName()));
+    addAction(a);
+  }
   addAction(caBasculerListe);
 
   connect(Command(QStringLiteral("aiChangerFormat")), &QAction::triggered, this,

@@ -154,7 +154,7 @@ QAction *TImprimeFrame::Command(const QString &name) const
 {
   if (QAction *a = alImprime->Find(name))
     return a;
-  if (QAction *a = lfmanCommands->Find(name))
+  if (QAction *a = lfman->FindAction(name))
     return a;
   return name == caBasculerListe->objectName() ? caBasculerListe : nullptr;
 }

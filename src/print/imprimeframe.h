@@ -4,6 +4,7 @@
 // window and the print jobs read it.
 
 #include "filelist/fichierlistbox.h"
+#include "filelist/listfichierman.h"
 #include "prefs/actionlist.h"
 #include "prefs/scriptaction.h"
 #include "print/papier.h"
@@ -153,9 +154,9 @@ public:
   QMenu *PopImprime;
   QImage error;
 
-  // The page's plain commands, and the file commands of the list manager.
+  // The page's plain commands, and the list manager that owns the file commands.
   TCommandList *alImprime;
-  TCommandList *lfmanCommands;
+  TListFichierMan *lfman = nullptr;
 
   // The page's settings, loaded and saved with the preferences, in their loading order.
   TMVActionList *alImp;

@@ -129,7 +129,12 @@ void TImprimeFrame::waDossierOuvrirDefault(QString &v) { v = DefaultPicturesFold
 
 void TImprimeFrame::waDossierPreferreDefault(QString &v) { v = DefaultPicturesFolder(); }
 
-void TImprimeFrame::waDossierOuvrirApply(const QString &v) { InitialDir = v; }
+void TImprimeFrame::waDossierOuvrirApply(const QString &v)
+{
+  InitialDir = v;
+  if (lfman)
+    lfman->SetInitialDir(v);
+}
 
 void TImprimeFrame::waDossierPreferreApply(const QString &v) { listbox1->PreferredFolder = v; }
 

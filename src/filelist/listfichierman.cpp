@@ -1,0 +1,340 @@
+// TListFichierMan: the file list's commands and their dialogs.
+#include "filelist/listfichierman.h"
+
+#include "filelist/showitems.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMessageBox>
+
+namespace {
+
+const QString kAllFiles = QStringLiteral("Tous fichiers (*.*)|*.*");
+const QString kTextFiles = QStringLiteral("Fichiers texte (*.txt)|*.txt");
+
+template <class A>
+A *Found(TMVActionList &list, const char *id)
+{
+  return dynamic_cast<A *>(list.FindAction(QString::fromLatin1(id)));
+}
+
+} // namespace
+
+TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner)
+{
+  Slogan = QStringLiteral("Visitez le site web de Orvanel: ") + QStringLiteral("https://www.orvanel.fr");
+  RunDialog = [](QFileDialog &dialog, QStringList &chosen) {
+    if (dialog.exec() != QDialog::Accepted)
+      return false;
+    chosen = dialog.selectedFiles();
+    return true;
+  };
+  ShowError = [](const QString &message) {
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Erreur"), message);
+  };
+}
+
+TListFichierMan::~TListFichierMan() = default;
+
+void TListFichierMan::SetInitialDir(const QString &dir)
+{
+  m_initialDir = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+  m_restartInInitialDir = true;
+}
+
+void TListFichierMan::SetFichierListBox(TFichierListbox *listBox)
+{
+  m_listBox = listBox; // the guarded pointer clears itself when the list box is destroyed
+  if (listBox)
+    listBox->setFichierClass(TlfCLass::Of<TSRFichier>());
+}
+
+std::shared_ptr<TAbstractListFichier> TListFichierMan::GetActiveFichier() const
+{
+  if (!m_listBox)
+    return nullptr;
+  const int index = m_listBox->ItemIndex();
+  if (index < 0 || index >= m_listBox->count())
+    return nullptr;
+  return m_listBox->entryAt(index);
+}
+
+QStringList TListFichierMan::NameFilters(const QString &filter)
+{
+  // "description|patterns": Qt reads the patterns from the last parentheses, and the dialog
+  // shows only what comes before them, that is the description as written.
+  QStringList result;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString &p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      const QString pattern = p.trimmed();
+      // "*.*" means every file, dot or not.
+      if (!pattern.isEmpty())
+        patterns.append(pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
+    }
+    result.append(parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+  }
+  return result;
+}
+
+bool TListFichierMan::OpenDialog(const QString &title, bool multiple, const QString &filter, QStringList &chosen)
+{
+  if (!m_openDialog) {
+    m_openDialog = std::make_unique<QFileDialog>();
+    m_openDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_restartInInitialDir = true;
+  }
+  QFileDialog &dialog = *m_openDialog;
+  if (m_restartInInitialDir && !m_initialDir.isEmpty()) {
+    dialog.setDirectory(m_initialDir);
+    dialog.selectFile(QString());
+  }
+  m_restartInInitialDir = false;
+  dialog.setWindowTitle(title);
+  // A typed name is taken even when no such file exists (the open commands then add nothing).
+  dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(NameFilters(filter));
+  return RunDialog(dialog, chosen) && !chosen.isEmpty();
+}
+
+bool TListFichierMan::OpenFilesDialog(QStringList &list)
+{
+  const QString filter = Filter.isEmpty() ? kAllFiles : Filter + QLatin1Char('|') + kAllFiles;
+  QStringList chosen;
+  if (!OpenDialog(QStringLiteral("Sélectionnez les fichiers à ouvrir"), true, filter, chosen))
+    return false;
+  list = chosen;
+  return true;
+}
+
+bool TListFichierMan::PlayListDialog(QString &name)
+{
+  QStringList chosen;
+  if (!OpenDialog(QStringLiteral("Sélectionnez la playlist à ouvrir"), false, kTextFiles, chosen))
+    return false;
+  name = chosen.first();
+  return true;
+}
+
+bool TListFichierMan::PreferredPlayListDialog(QString &name)
+{
+  QStringList chosen;
+  if (!OpenDialog(QStringLiteral("Choisir la playlist préférée"), false, kTextFiles, chosen))
+    return false;
+  name = chosen.first();
+  return true;
+}
+
+bool TListFichierMan::SavePlayListDialog(QString &name)
+{
+  if (!m_saveDialog) {
+    m_saveDialog = std::make_unique<QFileDialog>();
+    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_saveDialog->setFileMode(QFileDialog::AnyFile);
+    // The name is made to end in ".txt" when written, and an existing playlist is replaced.
+    m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                             QFileDialog::HideNameFilterDetails);
+    m_saveDialog->setWindowTitle(QStringLiteral("Sauver la playlist sous..."));
+    m_saveDialog->setNameFilters(NameFilters(kTextFiles));
+  }
+  QStringList chosen;
+  if (!RunDialog(*m_saveDialog, chosen) || chosen.isEmpty())
+    return false;
+  name = chosen.first();
+  return true;
+}
+
+bool TListFichierMan::FolderDialog(QString &folder)
+{
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+    folder.clear();
+  QFileDialog dialog;
+  dialog.setWindowTitle(QStringLiteral("Sélectionnez un dossier"));
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+  if (!folder.isEmpty())
+    dialog.setDirectory(folder);
+  QStringList chosen;
+  if (!RunDialog(dialog, chosen) || chosen.isEmpty())
+    return false;
+  folder = chosen.first();
+  return true;
+}
+
+void TListFichierMan::OpenParentFolder()
+{
+  if (const auto entry = GetActiveFichier())
+    ShowItemInFileManager(entry->Path, this);
+}
+
+bool TListFichierMan::CollectFileNames(QStringList &list)
+{
+  if (!SaveFileNames || !m_listBox)
+    return false;
+  list = m_listBox->GetFileNames();
+  return true;
+}
+
+void TListFichierMan::AddFileNames(const QStringList &list)
+{
+  if (!m_listBox)
+    return;
+  for (const QString &name : list)
+    m_listBox->AddFile(name);
+}
+
+void TListFichierMan::SaveTo(const QString &fileName, bool preferred)
+{
+  if (!m_listBox)
+    return;
+  QString error;
+  const bool ok = preferred ? m_listBox->SavePreferredPlayList(Titre, Slogan, &error)
+                            : m_listBox->SavePlayList(fileName, Titre, Slogan, &error);
+  if (!ok && ShowError)
+    ShowError(error);
+}
+
+void TListFichierMan::CreateActions()
+{
+  using QKS = QKeySequence;
+  const auto set = [](TCustomAbstractAction *a, const char *caption, const char *hint, QKS key,
+                      const char *script) {
+    a->SetCaption(QString::fromUtf8(caption));
+    a->SetHint(QString::fromUtf8(hint));
+    a->setShortcut(key);
+    a->ScriptName = QString::fromLatin1(script);
+    a->IncludePrefs = true;
+  };
+  set(NewAction<TWStringsAction>(QStringLiteral("saOpenFiles")), "Ouvrir...", "Ouvrir des fichiers",
+      QKS(Qt::CTRL | Qt::Key_O), "OpenFiles");
+  set(NewAction<TWidestringAction>(QStringLiteral("waOpenFolder")), "Dossier", "Ouvrir un dossier",
+      QKS(Qt::CTRL | Qt::Key_F), "OpenFolder");
+  set(NewAction<TWidestringAction>(QStringLiteral("waOpenPlayList")), "Playlist", "Ouvrir une playlist",
+      QKS(Qt::CTRL | Qt::Key_U), "OpenPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredFolder")), "Dossier Préféré",
+      "Ouvrir le dossier préféré", QKS(Qt::Key_F7), "OpenPreferredFolder");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredPlayList")), "Playlist préférée",
+      "Ouvrir la playlist préférée", QKS(Qt::Key_F8), "OpenPreferredPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naPasteFiles")), "Coller", "Coller des fichiers",
+      QKS(Qt::CTRL | Qt::Key_V), "PasteFiles");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenAll")), "Tout", "Ouvrir tous les fichiers",
+      QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F7), "OpenAll");
+  set(NewAction<TNopeAction>(QStringLiteral("naClearAll")), "Vider", "Vider la liste",
+      QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X), "ClearAll");
+  set(NewAction<TNopeAction>(QStringLiteral("naClearSelected")), "Oter",
+      "Oter les fichiers sélectionnés, sans les détruire", QKS(Qt::CTRL | Qt::Key_X), "ClearSelected");
+  set(NewAction<TNopeAction>(QStringLiteral("naAbort")), "Interrompre", "Interrompre les opérations en cours",
+      QKS(Qt::Key_Escape), "Abort");
+  set(NewAction<TWidestringAction>(QStringLiteral("waSavePlayList")), "Enregistrer sous...",
+      "Enregistrer la liste des fichiers dans un fichier texte", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+      "SavePlayList");
+  set(NewAction<TWStringsAction>(QStringLiteral("saSaveFileNames")), "SaveFileNames", "", QKS(), "SaveFileNames");
+  set(NewAction<TNopeAction>(QStringLiteral("naSavePreferredPlayList")), "Enregistrer", "Enregistrer la playlist",
+      QKS(Qt::CTRL | Qt::Key_S), "SavePreferredPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naParentFolder")), "Dossier parent",
+      "Ouvrir le dossier parent du fichier sélectionné", QKS(Qt::Key_F9), "ParentFolder");
+  set(NewAction<TWidestringAction>(QStringLiteral("waSetPreferredFolder")), "Dossier préféré",
+      "Changer le nom du dossier préféré", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "SetPreferredFolder");
+  set(NewAction<TWidestringAction>(QStringLiteral("waSetPreferredPlayList")), "Playlist préférée",
+      "Changer le nom de la playlist préférée", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_L), "SetPreferredPlayList");
+  Found<TWStringsAction>(*this, "saOpenFiles")->ApplyWhenLoad = true;
+  Found<TNopeAction>(*this, "naOpenPreferredPlayList")->ApplyWhenLoad = false;
+}
+
+void TListFichierMan::FindActions()
+{
+  saOpenFiles = Found<TWStringsAction>(*this, "saOpenFiles");
+  waOpenFolder = Found<TWidestringAction>(*this, "waOpenFolder");
+  waOpenPlayList = Found<TWidestringAction>(*this, "waOpenPlayList");
+  naOpenPreferredFolder = Found<TNopeAction>(*this, "naOpenPreferredFolder");
+  naOpenPreferredPlayList = Found<TNopeAction>(*this, "naOpenPreferredPlayList");
+  naPasteFiles = Found<TNopeAction>(*this, "naPasteFiles");
+  naOpenAll = Found<TNopeAction>(*this, "naOpenAll");
+  naClearAll = Found<TNopeAction>(*this, "naClearAll");
+  naClearSelected = Found<TNopeAction>(*this, "naClearSelected");
+  naAbort = Found<TNopeAction>(*this, "naAbort");
+  waSavePlayList = Found<TWidestringAction>(*this, "waSavePlayList");
+  saSaveFileNames = Found<TWStringsAction>(*this, "saSaveFileNames");
+  naSavePreferredPlayList = Found<TNopeAction>(*this, "naSavePreferredPlayList");
+  naParentFolder = Found<TNopeAction>(*this, "naParentFolder");
+  waSetPreferredFolder = Found<TWidestringAction>(*this, "waSetPreferredFolder");
+  waSetPreferredPlayList = Found<TWidestringAction>(*this, "waSetPreferredPlayList");
+}
+
+void TListFichierMan::AttachActions()
+{
+  // Each command does nothing once the list box is gone; a dialog is still shown.
+  const auto box = [this] { return m_listBox.data(); };
+  if (saOpenFiles) {
+    saOpenFiles->InternalOnPrepare = [this](QStringList &list) { return OpenFilesDialog(list); };
+    saOpenFiles->InternalOnApply = [box](const QStringList &list) {
+      if (box() && !list.isEmpty())
+        box()->OpenFiles(list);
+    };
+  }
+  if (waOpenFolder) {
+    waOpenFolder->InternalOnPrepare = [this](QString &v) { return FolderDialog(v); };
+    waOpenFolder->InternalOnApply = [box](const QString &v) {
+      if (box())
+        box()->OpenFolder(v);
+    };
+  }
+  if (waOpenPlayList) {
+    waOpenPlayList->InternalOnPrepare = [this](QString &v) { return PlayListDialog(v); };
+    waOpenPlayList->InternalOnApply = [box](const QString &v) {
+      if (box())
+        box()->OpenPlayList(v);
+    };
+  }
+  const auto nope = [box](TNopeAction *a, void (TFichierListbox::*method)()) {
+    if (a)
+      a->InternalOnApply = [box, method] {
+        if (TFichierListbox *b = box())
+          (b->*method)();
+      };
+  };
+  nope(naOpenPreferredFolder, &TFichierListbox::OpenPreferredFolder);
+  nope(naPasteFiles, &TFichierListbox::PasteFiles);
+  nope(naOpenAll, &TFichierListbox::OpenAll);
+  nope(naClearAll, &TFichierListbox::ClearAll);
+  nope(naClearSelected, &TFichierListbox::RemoveSelected);
+  nope(naAbort, &TFichierListbox::Abort);
+  if (naOpenPreferredPlayList)
+    // An empty preferred playlist opens nothing.
+    naOpenPreferredPlayList->InternalOnApply = [box] {
+      if (box() && !box()->PreferredPlayList.isEmpty())
+        box()->OpenPreferredPlayList();
+    };
+  if (waSavePlayList) {
+    waSavePlayList->InternalOnPrepare = [this](QString &v) { return SavePlayListDialog(v); };
+    waSavePlayList->InternalOnApply = [this](const QString &v) { SaveTo(v, false); };
+  }
+  if (saSaveFileNames) {
+    saSaveFileNames->InternalOnApply = [this](const QStringList &list) { AddFileNames(list); };
+    saSaveFileNames->InternalBeforeSave = [this](QStringList &list) { return CollectFileNames(list); };
+  }
+  if (naSavePreferredPlayList)
+    naSavePreferredPlayList->InternalOnApply = [this] { SaveTo(QString(), true); };
+  if (naParentFolder)
+    naParentFolder->InternalOnApply = [this] { OpenParentFolder(); };
+  if (waSetPreferredFolder) {
+    waSetPreferredFolder->InternalOnPrepare = [this](QString &v) { return FolderDialog(v); };
+    waSetPreferredFolder->InternalOnApply = [box](const QString &v) {
+      if (box())
+        box()->PreferredFolder = v;
+    };
+  }
+  if (waSetPreferredPlayList) {
+    waSetPreferredPlayList->InternalOnPrepare = [this](QString &v) { return PreferredPlayListDialog(v); };
+    waSetPreferredPlayList->InternalOnApply = [box](const QString &v) {
+      if (box())
+        box()->PreferredPlayList = v;
+    };
+  }
+}

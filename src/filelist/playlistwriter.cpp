@@ -1,0 +1,85 @@
+// Writing a playlist file.
+#include "filelist/playlistwriter.h"
+
+#include "filelist/fichier.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace {
+
+const QString kRule = QStringLiteral("#") + QString(61, QLatin1Char('-'));
+
+} // namespace
+
+QString PlayListFileName(const QString &name)
+{
+  const QString ext = PathExtension(name);
+  return name.left(name.size() - ext.size()) + QStringLiteral(".txt");
+}
+
+QString PlayListCountText(qsizetype n)
+{
+  if (n == 0)
+    return QStringLiteral("Aucun fichier - tri ");
+  if (n == 1)
+    return QStringLiteral("Un fichier - tri ");
+  return QString::number(n) + QStringLiteral(" fichiers triés ");
+}
+
+QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const QString &slogan,
+                         const QString &sortDescription, const QDateTime &now)
+{
+  const QString eol = QStringLiteral("\r\n");
+  const QString indent = QStringLiteral("     ");
+  qsizetype size = 1024 + titre.size() + slogan.size();
+  for (const QString &path : paths)
+    size += path.size() + indent.size() + eol.size();
+  QString text;
+  text.reserve(size);
+  const auto line = [&text, &eol](const QString &s) {
+    text += s;
+    text += eol;
+  };
+  line(kRule);
+  line(QStringLiteral("#"));
+  line(QStringLiteral("#   ") + titre);
+  line(QStringLiteral("#"));
+  line(kRule);
+  line(QStringLiteral("#"));
+  line(QStringLiteral("#   ") + slogan);
+  line(QStringLiteral("#"));
+  line(kRule);
+  line(QString());
+  for (const QString &path : paths) {
+    text += indent;
+    text += path;
+    text += eol;
+  }
+  line(QString());
+  line(kRule);
+  line(QStringLiteral("# ") + PlayListCountText(paths.size()) + sortDescription);
+  const QLocale locale = QLocale::system();
+  line(QStringLiteral("# Fait le ") + locale.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+       locale.toString(now.time(), QLocale::LongFormat));
+
+  QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  return encoder.encode(text);
+}
+
+bool WritePlayListFile(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+  QSaveFile file(fileName);
+  bool ok = file.open(QIODevice::WriteOnly);
+  if (ok)
+    ok = file.write(bytes) == bytes.size();
+  if (ok)
+    ok = file.commit();
+  if (!ok) {
+    if (error)
+      *error = QStringLiteral("Impossible d'enregistrer la playlist \"%1\" :\n%2").arg(fileName, file.errorString());
+    file.cancelWriting();
+  }
+  return ok;
+}
