@@ -1,0 +1,90 @@
+// The open-files command as a user meets it on a real X server: Ctrl+O pressed on the main
+// window opens Qt's own file dialog with its French title; names typed and Return list the
+// files. Skipped without TOLVANE_TEST_DISPLAY; xdotool presses the keys.
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "print/imprimeframe.h"
+#include "print/printstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+
+class TestRealOpenDialog : public QObject {
+  Q_OBJECT
+  QTranslator m_french;
+
+ private slots:
+  void initTestCase() {
+    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
+      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      QSKIP("xdotool is missing");
+    SetUpApplication(m_french);
+  }
+
+  void ctrlOTypedNamesReturn() {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("photos"));
+    QVERIFY(QDir().mkpath(root));
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (const char *name : {"a.jpg", "b.png", "c.bmp", "d.jpg"})
+      QVERIFY(picture.save(root + QLatin1Char('/') + QLatin1String(name)));
+
+    TPrintState state;
+    QTemporaryDir places;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
+    form.FormCreate();
+    form.setWindowTitle(QStringLiteral("TolvaneDialogTest"));
+    form.move(50, 50);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ImprimeFrame->lfman->SetInitialDir(root);
+    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    QSignalSpy end(list, &TFichierListbox::OpenEnd);
+
+    // The dialog's part, started first because the dialog runs its own loop until it closes:
+    // waits for the dialog by its title (the desktop may append the program's name), types two
+    // names, then presses Return.
+    QProcess dialogHand;
+    dialogHand.start(QStringLiteral("sh"),
+                     {"-c", "xdotool search --sync --onlyvisible --name '^Sélectionnez les fichiers à ouvrir( |$)' "
+                            "windowfocus --sync %1 sleep 0.5 type --delay 30 '\"a.jpg\" \"c.bmp\"' "
+                            "&& sleep 0.3 && xdotool key Return"});
+    QVERIFY(dialogHand.waitForStarted());
+    // Ctrl+O on the main window.
+    QProcess keys;
+    keys.start(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", "^TolvaneDialogTest",
+                                           "windowfocus", "--sync", "%1", "key", "ctrl+o"});
+    QVERIFY(keys.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(end.size(), 1, 30000);
+    QVERIFY(dialogHand.waitForFinished(10000));
+    QCOMPARE(dialogHand.exitCode(), 0);
+    keys.waitForFinished();
+    QCOMPARE(list->GetFileNames(), QStringList({root + QStringLiteral("/a.jpg"), root + QStringLiteral("/c.bmp")}));
+  }
+};
+
+int main(int argc, char **argv) {
+  // The real X server when one is named; the test then skips itself otherwise.
+  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
+  if (!display.isEmpty()) {
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  TestRealOpenDialog test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_realopendialog.moc"
