@@ -32,6 +32,11 @@ public:
   // Puts what the store holds in memory into its lasting place now. Stores that write as they
   // go answer true; `error` receives the place and the reason when the writing fails.
   virtual bool Flush(QString *error = nullptr);
+  // Why the store's place could not be read when the store was made (in French); empty when it
+  // was read, or found missing. A store that could not read its place never overwrites it.
+  virtual QString LoadProblem() const { return {}; }
+  // Forgets what the store holds without putting it anywhere (the store's end writes nothing).
+  virtual void Discard() {}
 };
 
 // Keeps nothing: writes and key moves succeed, reads and listings find nothing.
