@@ -150,6 +150,9 @@ class TFichierListbox : public QAbstractScrollArea {
   void OpenFolderFound(const QString &wfolder);
   void OpenFileFound(const QString &wfolder, std::shared_ptr<TAbstractListFichier> sf);
   void OpenEnd(int nb);
+  // A file an opening would not read (a playlist above the size limit), with the reason in
+  // French. Unless something is connected here, the list tells the user in a message box.
+  void OpenRefused(const QString &message);
 
  protected:
   void paintEvent(QPaintEvent *event) override;

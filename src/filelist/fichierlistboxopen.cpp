@@ -1,9 +1,13 @@
 // TFichierListbox: starting, serving and stopping the opening workers.
 #include "filelist/fichierlistbox.h"
 
+#include "imaging/localfile.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QThread>
 #include <QUrl>
@@ -34,6 +38,16 @@ void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
     --m_handOverDepth;
   };
   handlers.End = [this, flags](int total) { WorkerEnded(flags, total); };
+  handlers.Refused = [this](const QString &message) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&TFichierListbox::OpenRefused))) {
+      emit OpenRefused(message);
+      return;
+    }
+    // Not modal: the worker goes on with the other names meanwhile.
+    auto *box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  };
   handlers.SortIndex = m_sortIndex;
   QThread *thread = TThreadOpen::Start(mode, inputs, std::move(handlers), m_channel, flags);
   m_workers.push_back(Worker{flags, thread});
@@ -65,7 +79,7 @@ void TFichierListbox::PasteFiles() {
   if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(); data && data->hasUrls()) {
     for (const QUrl &url : data->urls())
       if (url.isLocalFile())
-        paths.append(url.toLocalFile());
+        paths.append(LocalPathFromUrl(url));
   }
   StartWorker(TOpenMode::omClipboard, paths);
 }

@@ -1,6 +1,7 @@
 #include "filelist/threadopen.h"
 
 #include "filelist/playlistreader.h"
+#include "imaging/localfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,14 @@
 namespace {
 QString WithSlash(const QString &folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The kernel's own file systems: reading them can block, never ends, or has side effects.
+bool IsSystemFolder(const QString &folder) {
+  for (const QLatin1String root : {QLatin1String("/proc/"), QLatin1String("/sys/"), QLatin1String("/dev/")})
+    if (folder.startsWith(root))
+      return true;
+  return false;
 }
 }  // namespace
 
@@ -41,12 +50,15 @@ void TThreadOpen::Run() {
         for (const QString &path : std::as_const(m_inputs)) {
           if (Stopping())
             break;
-          m_total += ListPath(path, false);
+          m_total += ListPath(path, false, 0, true);
         }
         break;
       case TOpenMode::omFolder:
-        if (!m_inputs.isEmpty())
-          m_total = ListPath(WithSlash(m_inputs.first()) + QStringLiteral("*.*"), true);
+        if (!m_inputs.isEmpty()) {
+          TSearchRecord root;
+          if (StatSearchRecord(m_inputs.first(), root))
+            m_total = ListPath(WithSlash(m_inputs.first()) + QStringLiteral("*.*"), true, root.Device);
+        }
         break;
       case TOpenMode::omPlayList:
         if (!m_inputs.isEmpty())
@@ -71,7 +83,7 @@ void TThreadOpen::Run() {
           if (m_mode == TOpenMode::omDrop && PathExtension(name) == QLatin1String(".txt"))
             LoadPlayList(name);
           else
-            m_total += ListPath(name, true);
+            m_total += ListPath(name, true, 0, true);
         }
         break;
     }
@@ -85,14 +97,16 @@ void TThreadOpen::Run() {
     HandOver([end = m_handlers.End, total] { end(total); });
 }
 
-int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 device) {
+int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 device, bool literal) {
   if (Stopping())
     return 0;
   // Relative patterns are relative to the current folder; entries always carry full paths.
   const QString pattern = rawPattern.startsWith(QLatin1Char('/')) ? rawPattern : QDir::current().filePath(rawPattern);
   const QString folder = PathFolder(pattern);
   const QString mask = PathName(pattern);
-  TFileSearch search(pattern);
+  if (IsSystemFolder(folder))
+    return 0;
+  TFileSearch search(pattern, literal);
   m_currentFolder = folder;
   if (recurse && m_handlers.FolderFound)
     HandOver([handler = m_handlers.FolderFound, folder] { handler(folder); });
@@ -103,11 +117,14 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
       if (recurse && match.Name != QLatin1String(".") && match.Name != QLatin1String("..") &&
           !(match.Attributes & kAttrReparsePoint) && (device == 0 || match.Device == device)) {
         const QString sub = match.Name == mask ? QStringLiteral("*.*") : mask;
-        count += ListPath(folder + match.Name + QLatin1Char('/') + sub, true, device);
+        count += ListPath(folder + match.Name + QLatin1Char('/') + sub, true, device ? device : match.Device);
         m_currentFolder = folder;
       }
       continue;
     }
+    // Pipes, sockets and devices are no photos, and reading one could block for ever.
+    if (match.Attributes & kAttrDevice)
+      continue;
     const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
     if (!wanted || Stopping())
       continue;
@@ -126,11 +143,14 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
 }
 
 void TThreadOpen::LoadPlayList(const QString &fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return;
-  const QStringList patterns = PlayListPatterns(file.readAll());
-  file.close();
+  QStringList patterns;
+  const TPlayListRead read = ReadPlayListFile(fileName, patterns);
+  if (read == TPlayListRead::TooLarge && m_handlers.Refused) {
+    const QString message = QStringLiteral("La liste « %1 » n'a pas été lue : elle dépasse %2 Mo.")
+                                .arg(fileName)
+                                .arg(kMaxPlayListBytes >> 20);
+    HandOver([handler = m_handlers.Refused, message] { handler(message); });
+  }
   for (const QString &pattern : patterns) {
     if (Stopping())
       break;
@@ -176,7 +196,7 @@ QStringList LocalDiskMountsFrom(const QByteArray &mountinfo) {
         point.append(raw[i]);
       }
     }
-    const QString mount = QFile::decodeName(point);
+    const QString mount = DecodeLocalName(point);
     if (!mounts.contains(mount))
       mounts.append(mount);
   }

@@ -33,6 +33,8 @@ struct TOpenHandlers {
   std::function<void(const QString &folder)> FolderFound;
   std::function<void(const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key)> FileFound;
   std::function<void(int total)> End;
+  // A file the worker would not read, with the reason in French (a playlist that is too large).
+  std::function<void(const QString &message)> Refused;
   // The order the list sorts by, so that keys are made on the worker's thread.
   TSortIndex SortIndex;
 };
@@ -43,6 +45,8 @@ struct TOpenFlags {
   std::atomic<bool> Running{false};
 };
 
+// Paths that come from a drop, the clipboard or a file dialog are names as they are written;
+// only playlist lines are patterns. File names are kept as their bytes (imaging/localfile.h).
 // Names longer than this, in a drop or on the clipboard, are skipped.
 inline constexpr int kMaxDroppedName = 65530;
 
@@ -60,10 +64,12 @@ class TThreadOpen {
   // The whole walk, on the calling thread (Start calls it on the worker's thread).
   void Run();
 
-  // Adds the files `pattern` names: a file, or a wildcard in the name part; with `recurse`,
-  // folders met are entered (a pattern naming a folder opens it whole). `device` non-zero keeps
-  // the walk on that file system. Answers the number of files handed over.
-  int ListPath(const QString &pattern, bool recurse, quint64 device = 0);
+  // Adds the files `pattern` names: a file, or a wildcard in the name part (with `literal`, the
+  // name part is a name, "*" and "?" included); with `recurse`, folders met are entered (a
+  // pattern naming a folder opens it whole), and the walk stays on the file system of the first
+  // folder it enters, or on `device` when it is not zero. /proc, /sys and /dev are never
+  // listed. Answers the number of files handed over.
+  int ListPath(const QString &pattern, bool recurse, quint64 device = 0, bool literal = false);
   // Lists every pattern of a playlist file (no folder entered); a file that cannot be read adds
   // nothing.
   void LoadPlayList(const QString &fileName);

@@ -31,5 +31,6 @@ std::optional<DecodedImage> DecodePng(const QByteArray &data);
 std::optional<DecodedImage> DecodeBmp(const QByteArray &data);
 
 // Reads the file and decodes it with the decoder of `kind`; no picture when the file cannot be
-// read or decoded, or when `kind` is Unknown.
+// read or decoded, is no regular file (a pipe, a device, a socket), or when `kind` is Unknown.
+// `path` is a local name as DecodeLocalName gives it (localfile.h).
 std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind);

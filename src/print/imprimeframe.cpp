@@ -3,6 +3,7 @@
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
+#include "imaging/localfile.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
 #include "print/picturebox.h"
@@ -365,7 +366,7 @@ void TImprimeFrame::FilesDropped(const QList<QUrl> &urls)
   QStringList paths;
   for (const QUrl &url : urls)
     if (url.isLocalFile())
-      paths.append(url.toLocalFile());
+      paths.append(LocalPathFromUrl(url));
   if (!paths.isEmpty() && listbox1->AcceptFiles())
     listbox1->DropFiles(paths);
 }
