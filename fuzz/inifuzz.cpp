@@ -32,7 +32,6 @@ void WalkKey(TIniPreferencesMan &store, int depth) {
     QString back;
     Check(store.ReadString(name, back) && back == changed);
     Check(store.Lines().size() == lines);
-    Check(DecodeIniLines(EncodeIniLines(store.Lines())) == store.Lines());
   }
   if (depth >= 2) return;
   QStringList keys;
@@ -57,5 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Check(UnescapeIniValue(EscapeIniValue(text)) == text);
   TIniPreferencesMan store(lines, QStringLiteral(","));
   WalkKey(store, 0);
+  // What the walk wrote keeps the file's lines when it is written and read back.
+  Check(DecodeIniLines(EncodeIniLines(store.Lines())) == store.Lines());
   return 0;
 }

@@ -28,7 +28,9 @@ cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-(cd build-asan && ctest --output-on-failure -j"$jobs")
+# The tests that drive the real program on the X server run alone: slowed by the sanitizers,
+# they would otherwise race their own time limits.
+(cd build-asan && ctest --output-on-failure -j"$jobs" -LE "x11|xvfb" && ctest --output-on-failure -L "x11|xvfb")
 
 # --- short fuzz runs ------------------------------------------------------------------------
 # Thirty seconds each, two at a time. What a run finds goes to a scratch folder; the seeds in
