@@ -4,6 +4,7 @@
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
 #include "imaging/screendecode.h"
+#include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
 #include "print/picturebox.h"
@@ -50,6 +51,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   setObjectName(QStringLiteral("ImprimeFrame"));
   setGeometry(0, 0, 689, 617);
   createControls();
+  createSettings();
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
@@ -307,15 +309,6 @@ void TImprimeFrame::SetListVisible(bool visible)
     resize(400, height());
     VideFrame->resize(400, VideFrame->height());
   }
-}
-
-void TImprimeFrame::SetBasculerListe(bool checked)
-{
-  caBasculerListe->setChecked(checked);
-  if (checked)
-    caBasculerListeTrueApply();
-  else
-    caBasculerListeFalseApply();
 }
 
 namespace {
