@@ -239,7 +239,9 @@ bool TrDragController::mouseEvent(QEvent *event) {
   const QPoint global = mouse->globalPosition().toPoint();
   switch (event->type()) {
   case QEvent::MouseButtonPress:
-    // The list selects the line pressed; a drag may follow.
+  case QEvent::MouseButtonDblClick:
+    // The list selects the line pressed; a drag may follow. A press soon after a click on the
+    // same line comes as a double click, and may start a drag all the same.
     if (mouse->button() == Qt::LeftButton && m_box->indexAt(mouse->position().toPoint()).isValid()) {
       m_pressed = true;
       m_pressPos = global;
@@ -288,6 +290,7 @@ bool TrDragController::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_box->viewport()) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
       if (m_active && mouseEvent(event)) {
