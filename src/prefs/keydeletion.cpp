@@ -51,6 +51,7 @@ bool TRegPreferencesMan::DeleteKey(const QString &name) {
   const QString group = m_path.join(QLatin1Char('/'));
   m_path = current;
   m_settings->remove(group);
+  m_groupsKnown = false;
   // A key left empty keeps its marker, so that it still exists.
   TidyMarker();
   return m_settings->status() == QSettings::NoError;

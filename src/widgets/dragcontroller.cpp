@@ -58,17 +58,23 @@ void TrDragController::SetListBox(QListWidget *box) {
     return;
   }
   m_box = box;
+  m_watchedBox = box;
+  m_watchedViewport = box->viewport();
   // The list's own dragging would compete with ours.
   box->setDragEnabled(false);
   box->installEventFilter(this);
   box->viewport()->installEventFilter(this);
-  connect(box, &QObject::destroyed, this, &TrDragController::detach);
+  connect(box, &QObject::destroyed, this, [this] {
+    // The list is going: nothing of it may be touched any more, and its mark goes with it.
+    m_box.clear();
+    detach();
+  });
   m_mark = new TDropMark(box->viewport());
   setActive(box->isVisible());
 }
 
 void TrDragController::detach() {
-  if (m_box) {
+  if (!m_box.isNull()) {
     cancelDrag();
     m_box->removeEventFilter(this);
     m_box->viewport()->removeEventFilter(this);
@@ -77,6 +83,8 @@ void TrDragController::detach() {
   }
   m_restTimer.stop();
   m_box = nullptr;
+  m_watchedBox = nullptr;
+  m_watchedViewport = nullptr;
   m_active = false;
   m_pressed = false;
   m_dragging = false;
@@ -284,10 +292,12 @@ bool TrDragController::mouseEvent(QEvent *event) {
 }
 
 bool TrDragController::eventFilter(QObject *watched, QEvent *event) {
-  if (!m_box) {
+  // Compared as plain objects: a list being destroyed still sends events (its focus going)
+  // while it is no longer a list.
+  if (m_box.isNull()) {
     return QObject::eventFilter(watched, event);
   }
-  if (watched == m_box->viewport()) {
+  if (watched == m_watchedViewport) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -300,7 +310,7 @@ bool TrDragController::eventFilter(QObject *watched, QEvent *event) {
     default:
       break;
     }
-  } else if (watched == m_box) {
+  } else if (watched == m_watchedBox) {
     switch (event->type()) {
     case QEvent::Show:
       setActive(true);

@@ -80,6 +80,8 @@ private:
   bool mouseEvent(QEvent *event);
 
   QPointer<QListWidget> m_box;
+  const QObject *m_watchedBox = nullptr;
+  const QObject *m_watchedViewport = nullptr;
   QPointer<QWidget> m_mark;
   int m_dropTarget = -1;
   bool m_active = false;

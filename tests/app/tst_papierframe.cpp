@@ -74,8 +74,9 @@ void ClickLine(QListWidget *list, int row)
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
-// Drags line `from` of `list` onto line `to` with mouse events.
-void DragLine(QListWidget *list, int from, int to)
+// Drags line `from` of `list` onto line `to` with mouse events; the button is let go there
+// unless `release` is false.
+void DragLine(QListWidget *list, int from, int to, bool release = true)
 {
   QWidget *viewport = list->viewport();
   const QPoint a = list->visualItemRect(list->item(from)).center();
@@ -88,7 +89,8 @@ void DragLine(QListWidget *list, int from, int to)
   send(QEvent::MouseButtonPress, a, Qt::LeftButton);
   for (int i = 1; i <= 8; ++i)
     send(QEvent::MouseMove, a + (b - a) * i / 8, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, b, Qt::NoButton);
+  if (release)
+    send(QEvent::MouseButtonRelease, b, Qt::NoButton);
 }
 
 // Portable preferences in `folder` holding the built-in formats.
@@ -274,6 +276,22 @@ private slots:
     QTest::keyClick(e->titreEdit, Qt::Key_Escape);
     QVERIFY(!e->isVisible());
     QVERIFY(!p.form.ImprimeFrame->alImprime->Suspended());
+  }
+
+  void escapeDuringADragEndsOnlyTheDrag()
+  {
+    QTemporaryDir dir;
+    Program p(dir.path());
+    p.Open();
+    TPapierFrame *e = p.Editor();
+    DragLine(e->ListBox1, 3, 0, false);
+    QVERIFY(e->rDragController1->DropMark()->isVisible());
+    QTest::keyClick(e->ListBox1, Qt::Key_Escape);
+    QVERIFY(!e->rDragController1->DropMark()->isVisible());
+    QVERIFY(e->isVisible());
+    QCOMPARE(Texts(e->ListBox1), kBuiltIn);
+    QTest::keyClick(e->ListBox1, Qt::Key_Escape);
+    QVERIFY(!e->isVisible());
   }
 
   void deleteWithoutSelectionAndApplyWithoutSelection()
