@@ -122,6 +122,9 @@ void TestInstall::validatorsAccept()
   const Run metainfo = RunTool(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                            Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId))});
   QVERIFY2(metainfo.exitCode == 0, qPrintable(metainfo.output));
+  // The installed tree as a whole: the description, its menu entry and its icon together.
+  const Run tree = RunTool(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_root});
+  QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
 }
 
 void TestInstall::entryPointsAtInstalledFiles()
