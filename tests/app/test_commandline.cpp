@@ -24,16 +24,14 @@ private:
   QTemporaryDir m_dir;
 };
 
-void TestCommandLine::Write(const QString &name, const QByteArray &bytes)
-{
+void TestCommandLine::Write(const QString &name, const QByteArray &bytes) {
   QFile file(m_dir.filePath(name));
   QVERIFY(QDir().mkpath(QFileInfo(file).path()));
   QVERIFY(file.open(QIODevice::WriteOnly));
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void TestCommandLine::initTestCase()
-{
+void TestCommandLine::initTestCase() {
   QVERIFY(m_dir.isValid());
   QImage picture(32, 24, QImage::Format_RGB32);
   picture.fill(QColor(120, 180, 235));
@@ -53,8 +51,7 @@ void TestCommandLine::initTestCase()
   Write(QStringLiteral("liste.txt"), QFile::encodeName(m_dir.filePath(QStringLiteral("b.png"))) + "\r\n");
 }
 
-void TestCommandLine::namedFilesComeInAsADrop_data()
-{
+void TestCommandLine::namedFilesComeInAsADrop_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("listed"); // relative to the test folder
 
@@ -63,18 +60,15 @@ void TestCommandLine::namedFilesComeInAsADrop_data()
   QTest::newRow("absolute and relative paths")
       << QStringList{absolute, "./dossier/../b.png", "été.jpg"} << QStringList{"a.jpg", "b.png", "été.jpg"};
   // A folder is walked with its sub-folders, whether or not it ends with a slash.
-  QTest::newRow("folder") << QStringList{"dossier/"}
-                          << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
+  QTest::newRow("folder") << QStringList{"dossier/"} << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
   QTest::newRow("folder without slash") << QStringList{"dossier"}
                                         << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
   // A ".txt" file is read as a playlist, as in a drop.
   QTest::newRow("playlist") << QStringList{"liste.txt"} << QStringList{"b.png"};
-  QTest::newRow("others left out") << QStringList{"lisezmoi.md", "absente.jpg", "", "a.jpg"}
-                                   << QStringList{"a.jpg"};
+  QTest::newRow("others left out") << QStringList{"lisezmoi.md", "absente.jpg", "", "a.jpg"} << QStringList{"a.jpg"};
 }
 
-QStringList TestCommandLine::ListedBy(const QStringList &arguments)
-{
+QStringList TestCommandLine::ListedBy(const QStringList &arguments) {
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("TOLVANE_TEST_LIST_AND_QUIT"), QStringLiteral("1"));
@@ -94,8 +88,7 @@ QStringList TestCommandLine::ListedBy(const QStringList &arguments)
   return listed;
 }
 
-void TestCommandLine::namedFilesComeInAsADrop()
-{
+void TestCommandLine::namedFilesComeInAsADrop() {
   QFETCH(QStringList, arguments);
   QFETCH(QStringList, listed);
   for (QString &name : listed)

@@ -24,8 +24,7 @@ struct Run {
   QString output;
 };
 
-Run RunTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {})
-{
+Run RunTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {}) {
   QProcess process;
   if (!env.isEmpty())
     process.setProcessEnvironment(env);
@@ -61,8 +60,7 @@ private:
   bool m_hadManifest = false;
 };
 
-void TestInstall::initTestCase()
-{
+void TestInstall::initTestCase() {
   QVERIFY(m_dest.isValid());
   // The install writes its manifest into the build folder: the user's own is put back after.
   m_manifest = QStringLiteral(BUILD_DIR "/install_manifest.txt");
@@ -81,8 +79,7 @@ void TestInstall::initTestCase()
   m_root = m_dest.filePath(QStringLiteral("usr/local"));
 }
 
-void TestInstall::cleanupTestCase()
-{
+void TestInstall::cleanupTestCase() {
   QFile manifest(m_manifest);
   if (!m_hadManifest) {
     manifest.remove();
@@ -91,8 +88,7 @@ void TestInstall::cleanupTestCase()
   }
 }
 
-void TestInstall::filesInPlace_data()
-{
+void TestInstall::filesInPlace_data() {
   QTest::addColumn<QString>("path");
   QTest::newRow("executable") << QStringLiteral("bin/tolvane");
   QTest::newRow("menu entry") << QStringLiteral("share/applications/%1.desktop").arg(kId);
@@ -102,16 +98,14 @@ void TestInstall::filesInPlace_data()
   QTest::newRow("256 px icon") << QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(kId);
 }
 
-void TestInstall::filesInPlace()
-{
+void TestInstall::filesInPlace() {
   QFETCH(QString, path);
   QVERIFY2(QFileInfo(Installed(path)).isFile(), qPrintable(path));
   if (path.startsWith(QLatin1String("bin/")))
     QVERIFY(QFileInfo(Installed(path)).isExecutable());
 }
 
-void TestInstall::validatorsAccept()
-{
+void TestInstall::validatorsAccept() {
   const QString desktopValidate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
   const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
   if (desktopValidate.isEmpty() || appstream.isEmpty())
@@ -127,8 +121,7 @@ void TestInstall::validatorsAccept()
   QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
 }
 
-void TestInstall::entryPointsAtInstalledFiles()
-{
+void TestInstall::entryPointsAtInstalledFiles() {
   // The menu entry starts the installed program with the chosen files and shows the installed
   // icon; the description names that entry.
   QFile entry(Installed(QStringLiteral("share/applications/%1.desktop").arg(kId)));
@@ -151,16 +144,14 @@ void TestInstall::entryPointsAtInstalledFiles()
   QVERIFY(xml.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kId)));
 }
 
-void TestInstall::iconSizes()
-{
+void TestInstall::iconSizes() {
   // The PNGs are the SVG rendered at their size, not a stale drawing of an older icon.
   const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
   const QString svg = Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId));
   QTemporaryDir scratch;
   for (const int size : {48, 256}) {
-    const QImage icon =
-        QImage(Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId)))
-            .convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = QImage(Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId)))
+                            .convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(size, size));
     // Drawn on a transparent ground, so that it sits on any panel.
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
@@ -184,8 +175,7 @@ void TestInstall::iconSizes()
   }
 }
 
-void TestInstall::manifestListsEveryFile()
-{
+void TestInstall::manifestListsEveryFile() {
   QFile manifest(m_manifest);
   QVERIFY(manifest.open(QIODevice::ReadOnly));
   QStringList listed = QString::fromLocal8Bit(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
