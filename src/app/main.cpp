@@ -30,8 +30,8 @@ int main(int argc, char *argv[])
   // TOLVANE_TEST_LIST_AND_QUIT lets a test see what the program listed: once the first opening
   // ends, the list's paths are written on the standard output, one a line, and the program ends
   // (without closing its window, which would ask how to keep the preferences).
-  TFichierListbox *list = form.ImprimeFrame->listbox1;
-  if (qEnvironmentVariableIsSet("TOLVANE_TEST_LIST_AND_QUIT"))
+  if (qEnvironmentVariableIsSet("TOLVANE_TEST_LIST_AND_QUIT")) {
+    TFichierListbox *list = form.ImprimeFrame->listbox1;
     QObject::connect(list, &TFichierListbox::OpenEnd, &app, [list] {
       QTextStream out(stdout);
       for (const QString &path : list->GetFileNames())
@@ -39,6 +39,7 @@ int main(int argc, char *argv[])
       out.flush();
       QCoreApplication::exit(0);
     });
+  }
 
   form.show();
 
