@@ -52,6 +52,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
+  connectImageCommands();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;
