@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -91,9 +92,14 @@ void TImprimeFrame::aiEnregistrerFichierExecute()
   // counts is that there is an image to write.
   if (m_state.Output.isNull())
     return;
-  QString folder = CurrentImage ? CurrentImage->Folder : QString();
-  if (folder.isEmpty())
-    folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  // The dialog opens in the image's folder, else in the pictures folder or the home folder: the
+  // first that exists (a folder that does not would be taken for a file name).
+  QString folder;
+  for (const QString &candidate : {CurrentImage ? CurrentImage->Folder : QString(),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   QDir::homePath()})
+    if (folder.isEmpty() && !candidate.isEmpty() && QFileInfo(candidate).isDir())
+      folder = candidate;
   const QString name = AskSaveName(this, folder);
   if (name.isEmpty())
     return;
@@ -203,9 +209,27 @@ bool TImprimeFrame::SendToRecycleBin(const QString &path, QString *reason)
       *reason = QStringLiteral("Le fichier n'existe plus.");
     return false;
   }
-  if (file.moveToTrash())
+  // The home trash lives in the user's data folder, made when missing as desktops do: without
+  // it Qt "succeeds" by moving the file into a "files" folder under the working folder.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (!data.isEmpty())
+    QDir().mkpath(data);
+  if (!file.moveToTrash()) {
+    if (reason)
+      *reason = file.errorString();
+    return false;
+  }
+  if (QDir::isAbsolutePath(file.fileName()))
     return true;
+  // Whatever that place was, it is no trash: the file goes back where it was.
+  const QString moved = file.fileName();
+  QFile::rename(moved, path);
+  const QString files = QFileInfo(moved).path();
+  const QString info = QFileInfo(files).path() + QStringLiteral("/info");
+  QFile::remove(info + QLatin1Char('/') + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
+  QDir().rmdir(files); // only when empty
+  QDir().rmdir(info);
   if (reason)
-    *reason = file.errorString();
+    *reason = QStringLiteral("La corbeille est introuvable.");
   return false;
 }

@@ -411,19 +411,26 @@ private slots:
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("fileThere");
     QTest::addColumn<bool>("trashed");
-    QTest::newRow("yes sends it to the trash") << int(QMessageBox::Yes) << true << true;
-    QTest::newRow("no changes nothing") << int(QMessageBox::No) << true << false;
-    QTest::newRow("a file that cannot go stays listed") << int(QMessageBox::Yes) << false << false;
+    QTest::addColumn<bool>("dataFolder");
+    QTest::newRow("yes sends it to the trash") << int(QMessageBox::Yes) << true << true << true;
+    QTest::newRow("the trash's folders are made") << int(QMessageBox::Yes) << true << true << false;
+    QTest::newRow("no changes nothing") << int(QMessageBox::No) << true << false << true;
+    QTest::newRow("a file that cannot go stays listed") << int(QMessageBox::Yes) << false << false << true;
   }
   void trash()
   {
     QFETCH(int, answer);
     QFETCH(bool, fileThere);
     QFETCH(bool, trashed);
+    QFETCH(bool, dataFolder);
     Page p;
+    // The trash goes inside the user's data folder, made when missing.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QVERIFY(QDir(data).removeRecursively()); // an empty trash, or none at all
+    if (dataFolder)
+      QVERIFY(QDir().mkpath(data));
     // On the home's own disk, so the move goes to the home's trash.
-    // A desktop user's data folder exists; the trash goes inside it.
-    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    QVERIFY(QDir().mkpath(QDir::homePath()));
     QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("à jeter.png"));
     QVERIFY(photo(8, 8).save(path));
@@ -439,6 +446,7 @@ private slots:
     const QString inTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                             QStringLiteral("/Trash/files/à jeter.png");
     QCOMPARE(QFile::exists(inTrash), trashed);
+    QVERIFY(!QFile::exists(QStringLiteral("files/à jeter.png")));
     QCOMPARE(QFile::exists(path), fileThere && !trashed);
     QCOMPARE(p.page.listbox1->IndexOfPath(path) >= 0, !trashed);
     if (!fileThere) {
@@ -447,8 +455,6 @@ private slots:
     } else {
       QCOMPARE(p.questions.size(), size_t(1));
     }
-    if (trashed)
-      QVERIFY(QFile::remove(inTrash));
   }
 
   void quitClosesTheWindow()
