@@ -111,7 +111,12 @@ void TImprimeFrame::aiEnregistrerFichierExecute()
   // Cleared before the line is added: the first line of an empty list is shown at once, and
   // the saved image must not ask to be saved again.
   Pasted = false;
+  const bool replacesShown = CurrentImage && CurrentImage->Path == name;
   listbox1->AddFichier(TlfCLass::Of<TImageFichier>().CreateFromPath(name), true);
+  // The shown file was written over (a photo turned and saved in its own place): its line now
+  // holds a new entry, which becomes the shown image, read again as it is now on disk.
+  if (replacesShown)
+    ShowItem(listbox1->IndexOfPath(name));
   UpdateCommands();
 }
 

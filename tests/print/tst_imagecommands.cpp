@@ -200,6 +200,29 @@ private slots:
     QCOMPARE(p.state.Rotation, 3);
   }
 
+  void saveOverTheShownFile()
+  {
+    Page p;
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("b.png"));
+    for (const char *name : {"a.png", "b.png", "c.png"}) {
+      QVERIFY(photo(64, 48).save(dir.filePath(QString::fromLatin1(name))));
+      p.add(dir.filePath(QString::fromLatin1(name)));
+    }
+    p.page.ShowItem(1);
+    p.run("aiRotationGauche");
+    p.saveName = shown;
+    p.run("aiEnregistrerFichier");
+    QCOMPARE(p.page.listbox1->count(), 3);
+    const int line = p.page.listbox1->IndexOfPath(shown);
+    QCOMPARE(p.page.listbox1->ItemIndex(), line);
+    QVERIFY(p.page.CurrentImage == p.page.listbox1->entryAt(line));
+    // The file now holds the turned photo, shown as it is.
+    QCOMPARE(p.state.Rotation, 0);
+    QCOMPARE(p.state.Source.size(), QSize(48, 64));
+    QCOMPARE(p.state.Output.size(), QSize(48, 64));
+  }
+
   void saveCancelledOrRefusedChangesNothing()
   {
     Page p;
@@ -435,7 +458,9 @@ private slots:
     const QString path = dir.filePath(QStringLiteral("à jeter.png"));
     QVERIFY(photo(8, 8).save(path));
     p.add(path);
+    QVERIFY(photo(8, 8).save(dir.filePath(QStringLiteral("autre.png"))));
     p.add(dir.filePath(QStringLiteral("autre.png")));
+    QCOMPARE(p.page.listbox1->count(), 2);
     p.page.ShowItem(p.page.listbox1->IndexOfPath(path));
     if (!fileThere)
       QVERIFY(QFile::remove(path));
@@ -449,6 +474,7 @@ private slots:
     QVERIFY(!QFile::exists(QStringLiteral("files/à jeter.png")));
     QCOMPARE(QFile::exists(path), fileThere && !trashed);
     QCOMPARE(p.page.listbox1->IndexOfPath(path) >= 0, !trashed);
+    QCOMPARE(p.page.listbox1->count(), trashed ? 1 : 2);
     if (!fileThere) {
       QCOMPARE(p.questions.size(), size_t(2));
       QVERIFY(p.questions[1].contains(QStringLiteral("n'a pas pu être envoyé à la corbeille")));
