@@ -1,7 +1,7 @@
 // The image commands through the real desktop services, under an X server of its own
 // (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it): the
-// real save dialog answered with real keys, and the real X clipboard shared with another
-// program (a small helper). xdotool plays the user's keyboard.
+// real save dialog and trash question answered with real keys, and the real X clipboard shared
+// with another program (a small helper). xdotool plays the user's keyboard.
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "filelist/fichierlistbox.h"
@@ -12,10 +12,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -118,6 +123,50 @@ private slots:
     // Our side of the clipboard answers the other program while we wait.
     QVERIFY(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 20000));
     QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("image 640 480 #00ff00"));
+  }
+
+  void trashQuestionThroughTheRealMessageBox()
+  {
+    // On the home's own disk, so the move goes to the home's trash.
+    QVERIFY(QDir().mkpath(QDir::homePath()));
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("vieille photo.png"));
+    QVERIFY(photo(64, 48).save(path));
+    Program p;
+    p.page().listbox1->AddFile(path);
+    QVERIFY(p.page().CurrentImage);
+
+    // Notes the questions shown while the keys are pressed.
+    QStringList questions;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &look, [&] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        if (!questions.contains(box->text()))
+          questions.append(box->text());
+    });
+    look.start(50);
+    const QString question = QStringLiteral("Voulez-vous vraiment envoyer le fichier vieille photo.png à la corbeille ?");
+
+    // Escape answers "Non": nothing changes.
+    QVERIFY(RunXdotool(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Escape")));
+    QCOMPARE(questions, QStringList{question});
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(p.page().listbox1->count(), 1);
+
+    // Return takes the default answer, "Oui": the file goes to the trash and its line away.
+    questions.clear();
+    p.form.activateWindow(); // no window manager gives the keyboard back after the box
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    QVERIFY(RunXdotool(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Return")));
+    QCOMPARE(questions, QStringList{question});
+    QTRY_COMPARE_WITH_TIMEOUT(p.page().listbox1->count(), 0, 5000);
+    QVERIFY(!QFile::exists(path));
+    const QString inTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/Trash/files/vieille photo.png");
+    QVERIFY(QFile::exists(inTrash));
+    QVERIFY(QFile::remove(inTrash));
+    QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/Trash/info/vieille photo.png.trashinfo"));
   }
 
   void pasteFromAnotherProgram()
