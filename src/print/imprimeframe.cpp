@@ -54,6 +54,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
+  connectImageCommands();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;
