@@ -55,6 +55,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
+  connectImageCommands();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;
