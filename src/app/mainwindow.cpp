@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/aproposframe.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/papier.h"
@@ -24,6 +25,7 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   setFixedSize(410, 640);
   move(307, 135);
 
+  AproposFrame = new TAproposFrame(state, this, this);
   ImprimeFrame = new TImprimeFrame(state, this, this);
 
   // The preview, created out of sight; the page shows and hides it, its commands act on it, and
@@ -59,6 +61,7 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   gp->SetOnLoadPrefs([this](TMorvekPreferences &) { gpLoadPrefs(); });
   gp->SetOnSavePrefs([this](TMorvekPreferences &) { gpSavePrefs(); });
   gp->SetOwnerShowHandler([this] { FormShow(); });
+  connectAproposFrame();
 
   setAcceptDrops(true);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -77,11 +80,6 @@ void TForm1::FormCreate()
   ImprimeFrame->InitPage();
 }
 
-void TForm1::gpChangeMode(TSavePreferences)
-{
-  // The about page's mode choice shows the mode here once that page exists.
-}
-
 void TForm1::gpLoadPrefs()
 {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
@@ -93,7 +91,7 @@ void TForm1::gpLoadPrefs()
   ImprimeFrame->iaOrientationApply(0);
   ImprimeFrame->iaCadreApply(0);
   ImprimeFrame->iaRatioApply(0);
-  m_state.Correction = 0.8f;
+  ImprimeFramesaCorrectionApply(0.8f);
   ImprimeFrame->iaCopiesApply(1);
   ImprimeFrame->saImprimanteApply(ImprimeFrame->saImprimanteDefault());
   gp->CloseKey();

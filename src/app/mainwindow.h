@@ -8,6 +8,7 @@
 
 class QLabel;
 class TApercuForm;
+class TAproposFrame;
 class TImprimeFrame;
 class TPrintState;
 class TMorvekPreferences;
@@ -29,6 +30,17 @@ public:
   void gpSavePrefs();
   void AppEventsActivate();
 
+  // The about page's controls and the print page's settings they show (mainwindowapropos.cpp).
+  void AproposFramergPrefsClick();
+  void AproposFrameweDossierOuvrirAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFrameweDossierPreferrreAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFramefeEDiteurAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFrameedCorrectionExit();
+  void ImprimeFramesaCorrectionApply(float x);
+  // F1: shows the about page, or closes it when it is shown.
+  void ToggleAbout();
+
+  TAproposFrame *AproposFrame;
   TImprimeFrame *ImprimeFrame;
   TApercuForm *Apercu; // the preview window, a window of its own owned by this one
   QLabel *StatusBar1;
@@ -43,5 +55,7 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  void connectAproposFrame();
+
   TPrintState &m_state;
 };
