@@ -129,7 +129,9 @@ void TAproposFrame::createPreferencesTab()
   edCorrection = new QLineEdit(TabPreferences);
   edCorrection->setGeometry(24, 440, 289, 21);
   edCorrectionLabel = new QLabel(QStringLiteral("Coefficient de correction"), TabPreferences);
-  edCorrectionLabel->move(24, 440 - 3 - edCorrectionLabel->sizeHint().height());
+  for (QLabel *label : {Label4, Label5, Label1, edCorrectionLabel})
+    label->adjustSize();
+  edCorrectionLabel->move(24, 440 - 3 - edCorrectionLabel->height());
   edCorrectionLabel->setBuddy(edCorrection);
   edCorrection->installEventFilter(this);
 }
