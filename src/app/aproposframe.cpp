@@ -241,7 +241,9 @@ void TAproposFrame::ShowAbout()
   UrlLabel2->SetMailSubject(QStringLiteral("A propos de %1  avec %2")
                                 .arg(kTitle, QSysInfo::prettyProductName() + QStringLiteral(", Qt ") +
                                                  QString::fromLatin1(qVersion())));
-  m_windowSize = m_mainWindow->size();
+  // Shown again while already shown, the page keeps the size it will give back.
+  if (!isVisible())
+    m_windowSize = m_mainWindow->size();
   RxLabel1->setText(kTitle);
   RxLabel1->resize(RxLabel1->sizeHint());
   Memo1->setPlainText(AboutText());
