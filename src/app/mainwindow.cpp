@@ -5,6 +5,7 @@
 #include "print/imprimeframe.h"
 #include "print/papier.h"
 #include "print/printstate.h"
+#include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
 
 #include <QAction>
@@ -83,24 +84,17 @@ void TForm1::FormCreate()
 void TForm1::gpLoadPrefs()
 {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  // The paper list and then the print page's settings are read here once they are kept;
-  // until then every option starts from its default value.
+  // The paper list first: the active paper setting is an index into it.
   ImprimeFrame->SetPapiers(BuiltInPapiers());
-  ImprimeFrame->iaPapierActifApply(0);
-  ImprimeFrame->iaMargeApply(0);
-  ImprimeFrame->iaOrientationApply(0);
-  ImprimeFrame->iaCadreApply(0);
-  ImprimeFrame->iaRatioApply(0);
-  ImprimeFramesaCorrectionApply(0.8f);
-  ImprimeFrame->iaCopiesApply(1);
-  ImprimeFrame->saImprimanteApply(ImprimeFrame->saImprimanteDefault());
+  ImprimeFrame->alImp->LoadFromPrefs(*gp);
   gp->CloseKey();
 }
 
 void TForm1::gpSavePrefs()
 {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  // The print page's settings, then the paper list, are written here once they are kept.
+  ImprimeFrame->alImp->SaveToPrefs(*gp);
+  // The paper list is written after the settings.
   gp->CloseKey();
 }
 

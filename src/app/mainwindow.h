@@ -36,6 +36,9 @@ public:
   void AproposFrameweDossierPreferrreAfterDialog(QObject *Sender, const QString &FileName);
   void AproposFramefeEDiteurAfterDialog(QObject *Sender, const QString &FileName);
   void AproposFrameedCorrectionExit();
+  void ImprimeFramewaDossierOuvrirApply(const QString &v);
+  void ImprimeFramewaDossierPreferrreApply(const QString &v);
+  void ImprimeFramewaEditeurApply(const QString &v);
   void ImprimeFramesaCorrectionApply(float x);
   // F1: shows the about page, or closes it when it is shown.
   void ToggleAbout();

@@ -8,12 +8,12 @@
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "prefs/morvekpreferences.h"
+#include "prefs/scriptaction.h"
 #include "widgets/widedialogedit.h"
 
 #include <QAction>
 #include <QLineEdit>
 
-#include <cmath>
 
 void TForm1::connectAproposFrame()
 {
@@ -26,6 +26,12 @@ void TForm1::connectAproposFrame()
       [this](QObject *sender, const QString &name) { AproposFramefeEDiteurAfterDialog(sender, name); });
   AproposFrame->SetOnCorrectionExit([this] { AproposFrameedCorrectionExit(); });
   connect(ImprimeFrame->Command(QStringLiteral("aiAide")), &QAction::triggered, this, &TForm1::ToggleAbout);
+
+  // The window takes over the apply handlers of the four settings the page shows.
+  ImprimeFrame->waDossierOuvrir->OnApply = [this](const QString &v) { ImprimeFramewaDossierOuvrirApply(v); };
+  ImprimeFrame->waDossierPreferre->OnApply = [this](const QString &v) { ImprimeFramewaDossierPreferrreApply(v); };
+  ImprimeFrame->waEditeur->OnApply = [this](const QString &v) { ImprimeFramewaEditeurApply(v); };
+  ImprimeFrame->saCorrection->OnApply = [this](const float &x) { ImprimeFramesaCorrectionApply(x); };
 }
 
 void TForm1::ToggleAbout()
@@ -47,29 +53,45 @@ void TForm1::AproposFramergPrefsClick()
 
 void TForm1::AproposFrameweDossierOuvrirAfterDialog(QObject *, const QString &FileName)
 {
-  AproposFrame->weDossierOuvrir->SetFolder(FileName);
+  ImprimeFrame->waDossierOuvrir->SetValue(FileName);
 }
 
 void TForm1::AproposFrameweDossierPreferrreAfterDialog(QObject *, const QString &FileName)
 {
-  AproposFrame->weDossierPreferre->SetFolder(FileName);
+  ImprimeFrame->waDossierPreferre->SetValue(FileName);
 }
 
 void TForm1::AproposFramefeEDiteurAfterDialog(QObject *, const QString &FileName)
 {
-  m_state.EditorPath = FileName;
-  AproposFrame->feEDiteur->SetFileName(FileName);
+  ImprimeFrame->waEditeur->SetValue(FileName);
 }
 
 void TForm1::AproposFrameedCorrectionExit()
 {
   AproposFrame->edCorrectionExit();
-  ImprimeFramesaCorrectionApply(m_state.Correction);
+  ImprimeFrame->saCorrection->SetValue(m_state.Correction);
+}
+
+void TForm1::ImprimeFramewaDossierOuvrirApply(const QString &v)
+{
+  ImprimeFrame->waDossierOuvrirApply(v);
+  AproposFrame->weDossierOuvrir->SetFolder(v);
+}
+
+void TForm1::ImprimeFramewaDossierPreferrreApply(const QString &v)
+{
+  ImprimeFrame->waDossierPreferreApply(v);
+  AproposFrame->weDossierPreferre->SetFolder(v);
+}
+
+void TForm1::ImprimeFramewaEditeurApply(const QString &v)
+{
+  ImprimeFrame->waEditeurApply(v);
+  AproposFrame->feEDiteur->SetFileName(v);
 }
 
 void TForm1::ImprimeFramesaCorrectionApply(float x)
 {
-  m_state.Correction = float(std::nearbyint(double(x) * 10.0) / 10.0);
-  m_state.Rebuild();
-  AproposFrame->edCorrection->setText(CorrectionText(m_state.Correction));
+  ImprimeFrame->saCorrectionApply(x);
+  AproposFrame->edCorrection->setText(CorrectionText(x));
 }

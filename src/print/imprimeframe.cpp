@@ -3,6 +3,7 @@
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
+#include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
 #include "print/picturebox.h"
@@ -49,6 +50,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   setObjectName(QStringLiteral("ImprimeFrame"));
   setGeometry(0, 0, 689, 617);
   createControls();
+  createSettings();
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
@@ -299,15 +301,6 @@ void TImprimeFrame::SetListVisible(bool visible)
     resize(400, height());
     VideFrame->resize(400, VideFrame->height());
   }
-}
-
-void TImprimeFrame::SetBasculerListe(bool checked)
-{
-  caBasculerListe->setChecked(checked);
-  if (checked)
-    caBasculerListeTrueApply();
-  else
-    caBasculerListeFalseApply();
 }
 
 namespace {

@@ -66,6 +66,7 @@ private slots:
   void correctionLeavingTheBox();
   void modeChosenAppliesAtOnce();
   void boxesHandChoicesOn();
+  void boxesShowLoadedSettings();
 };
 
 void TestAproposFrame::controlsAtTheirPlaces()
@@ -232,6 +233,7 @@ void TestAproposFrame::correctionLeavingTheBox()
   // The focus goes to another control: the box is read into the print state and shown again.
   w.page().FermerBtn->setFocus(Qt::TabFocusReason);
   QCOMPARE(w.state.Correction, stored);
+  QCOMPARE(w.form->ImprimeFrame->saCorrection->Value(), stored);
   QCOMPARE(box->text(), shown);
 }
 
@@ -264,25 +266,85 @@ void TestAproposFrame::boxesHandChoicesOn()
 {
   QTemporaryDir dir;
   const QString photos = dir.filePath(QStringLiteral("Photos d'été"));
-  QVERIFY(QDir().mkpath(photos));
+  const QString ouvrir = dir.filePath(QStringLiteral("Ouvrir"));
+  QVERIFY(QDir().mkpath(photos) && QDir().mkpath(ouvrir));
   const QString editor = dir.filePath(QStringLiteral("gimp"));
   Window w;
+  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   TAproposFrame &p = w.page();
+  TImprimeFrame &print = *w.form->ImprimeFrame;
+
+  // The preferred folder, chosen in its box, ends with "/" and becomes the list's.
   p.weDossierPreferre->SetDialogRunner([&](QFileDialog &dialog) {
     dialog.setDirectory(photos);
     return true;
   });
   p.weDossierPreferre->TntSpeedButton->click();
   QCOMPARE(p.weDossierPreferre->TntEdit->text(), photos + QLatin1Char('/'));
-  QCOMPARE(p.weDossierPreferre->Folder(), photos + QLatin1Char('/'));
+  QCOMPARE(print.waDossierPreferre->Value(), photos + QLatin1Char('/'));
+  QCOMPARE(print.listbox1->PreferredFolder, photos + QLatin1Char('/'));
+
+  p.weDossierOuvrir->SetDialogRunner([&](QFileDialog &dialog) {
+    dialog.setDirectory(ouvrir);
+    return true;
+  });
+  p.weDossierOuvrir->TntSpeedButton->click();
+  QCOMPARE(print.waDossierOuvrir->Value(), ouvrir + QLatin1Char('/'));
+  QCOMPARE(print.InitialDir, ouvrir + QLatin1Char('/'));
 
   p.feEDiteur->SetDialogRunner([&](QFileDialog &dialog) {
     dialog.selectFile(editor);
     return true;
   });
   p.feEDiteur->TntSpeedButton->click();
-  QCOMPARE(p.feEDiteur->FileName(), editor);
+  QCOMPARE(print.waEditeur->Value(), editor);
   QCOMPARE(w.state.EditorPath, editor);
+
+  // A cancelled dialog changes no setting.
+  p.weDossierPreferre->SetDialogRunner([](QFileDialog &) { return false; });
+  p.weDossierPreferre->TntSpeedButton->click();
+  QCOMPARE(print.waDossierPreferre->Value(), photos + QLatin1Char('/'));
+
+  // A setting applied elsewhere shows in its box.
+  print.waDossierOuvrir->SetValue(photos);
+  QCOMPARE(p.weDossierOuvrir->TntEdit->text(), photos);
+  print.waEditeur->SetValue(QStringLiteral("/usr/bin/krita"));
+  QCOMPARE(p.feEDiteur->FileName(), QStringLiteral("/usr/bin/krita"));
+}
+
+void TestAproposFrame::boxesShowLoadedSettings()
+{
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  QTemporaryDir places;
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/Préférées/");
+  {
+    TPrintState state;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
+    form.FormCreate();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Defaults at first start: the pictures folder and 0.8.
+    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), TImprimeFrame::DefaultPicturesFolder());
+    QCOMPARE(form.AproposFrame->edCorrection->text(), QStringLiteral("0,80"));
+    form.gp->SetMode(TSavePreferences::spPortable);
+    form.ImprimeFrame->waDossierPreferre->SetValue(folder);
+    form.ImprimeFrame->waEditeur->SetValue(QStringLiteral("/usr/bin/gimp"));
+    form.ImprimeFrame->saCorrection->SetValue(1.3f);
+    QVERIFY(form.close());
+  }
+  TPrintState state;
+  TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
+  form.FormCreate();
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  // Shown in the boxes before the page is ever opened.
+  QVERIFY(!form.AproposFrame->isVisible());
+  QCOMPARE(form.AproposFrame->weDossierPreferre->TntEdit->text(), folder);
+  QCOMPARE(form.AproposFrame->feEDiteur->TntEdit->text(), QStringLiteral("/usr/bin/gimp"));
+  QCOMPARE(form.AproposFrame->edCorrection->text(), QStringLiteral("1,30"));
+  QCOMPARE(form.AproposFrame->rgPrefs->ItemIndex(), 1);
+  QVERIFY(form.close());
 }
 
 QTEST_MAIN(TestAproposFrame)
