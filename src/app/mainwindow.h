@@ -12,6 +12,7 @@ class TAproposFrame;
 class TImprimeFrame;
 class TPrintState;
 class TMorvekPreferences;
+class TPapierFrame;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -29,6 +30,10 @@ public:
   void gpLoadPrefs();
   void gpSavePrefs();
   void AppEventsActivate();
+  // The paper editor: opened by the print page's command, applied or cancelled by its buttons.
+  void aiFormatsPapierExecute();
+  void PapierFrame1AppliquerBtnClick();
+  void PapierFrame1AnnulerBtnClick();
 
   // The about page's controls and the print page's settings they show (mainwindowapropos.cpp).
   void AproposFramergPrefsClick();
@@ -45,6 +50,7 @@ public:
 
   TAproposFrame *AproposFrame;
   TImprimeFrame *ImprimeFrame;
+  TPapierFrame *PapierFrame;
   TApercuForm *Apercu; // the preview window, a window of its own owned by this one
   QLabel *StatusBar1;
   TMorvekPreferences *gp;
