@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/aproposframe.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/commandlist.h"
@@ -30,6 +31,7 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   setFixedSize(410, 640);
   move(307, 135);
 
+  AproposFrame = new TAproposFrame(state, this, this);
   ImprimeFrame = new TImprimeFrame(state, this, this);
   PapierFrame = new TPapierFrame(this, this);
   connect(ImprimeFrame->Command(QStringLiteral("aiFormatsPapier")), &QAction::triggered, this,
@@ -70,6 +72,7 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   gp->SetOnLoadPrefs([this](TMorvekPreferences &) { gpLoadPrefs(); });
   gp->SetOnSavePrefs([this](TMorvekPreferences &) { gpSavePrefs(); });
   gp->SetOwnerShowHandler([this] { FormShow(); });
+  connectAproposFrame();
 
   setAcceptDrops(true);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -86,11 +89,6 @@ void TForm1::FormCreate()
   gp->SetVersion(QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
   setWindowTitle(QStringLiteral("Tolvane de Orvanel"));
   ImprimeFrame->InitPage();
-}
-
-void TForm1::gpChangeMode(TSavePreferences)
-{
-  // The about page's mode choice shows the mode here once that page exists.
 }
 
 void TForm1::gpLoadPrefs()

@@ -8,6 +8,7 @@
 
 class QLabel;
 class TApercuForm;
+class TAproposFrame;
 class TImprimeFrame;
 class TPrintState;
 class TMorvekPreferences;
@@ -34,6 +35,20 @@ public:
   void PapierFrame1AppliquerBtnClick();
   void PapierFrame1AnnulerBtnClick();
 
+  // The about page's controls and the print page's settings they show (mainwindowapropos.cpp).
+  void AproposFramergPrefsClick();
+  void AproposFrameweDossierOuvrirAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFrameweDossierPreferrreAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFramefeEDiteurAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFrameedCorrectionExit();
+  void ImprimeFramewaDossierOuvrirApply(const QString &v);
+  void ImprimeFramewaDossierPreferrreApply(const QString &v);
+  void ImprimeFramewaEditeurApply(const QString &v);
+  void ImprimeFramesaCorrectionApply(float x);
+  // F1: shows the about page, or closes it when it is shown.
+  void ToggleAbout();
+
+  TAproposFrame *AproposFrame;
   TImprimeFrame *ImprimeFrame;
   TPapierFrame *PapierFrame;
   TApercuForm *Apercu; // the preview window, a window of its own owned by this one
@@ -49,5 +64,7 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  void connectAproposFrame();
+
   TPrintState &m_state;
 };
