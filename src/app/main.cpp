@@ -1,15 +1,15 @@
 // Tolvane: prints photographs, one per sheet of photo paper.
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "print/printstate.h"
 
-#include <QApplication>
 #include <QScreen>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   QTranslator french;
   SetUpApplication(french);
 

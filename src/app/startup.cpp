@@ -8,8 +8,9 @@
 
 void SetUpApplication(QTranslator &translator)
 {
+  // No display name: Qt would add it to every window's title as the window manager shows it.
+  // The message boxes take the application's name as their title.
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tolvane"));
   QApplication::setOrganizationName(QStringLiteral("Orvanel"));
 
   // The standard dialogs and buttons speak French, like the program's own questions.
