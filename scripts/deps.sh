@@ -6,4 +6,5 @@ apt-get update
 apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-translations-l10n libjpeg-dev libpng-dev zlib1g-dev cmake g++ make \
   cups cups-bsd printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick \
-  libjpeg-turbo-progs fonts-dejavu-core fonts-liberation2 libx11-dev
+  libjpeg-turbo-progs fonts-dejavu-core fonts-liberation2 libx11-dev \
+  desktop-file-utils appstream librsvg2-bin

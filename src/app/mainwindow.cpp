@@ -2,17 +2,23 @@
 
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
+#include "print/commandlist.h"
 #include "print/papier.h"
+#include "print/papierframe.h"
+#include "print/papierprefs.h"
 #include "print/printstate.h"
+#include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QWheelEvent>
 
 TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
@@ -25,6 +31,11 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   move(307, 135);
 
   ImprimeFrame = new TImprimeFrame(state, this, this);
+  PapierFrame = new TPapierFrame(this, this);
+  connect(ImprimeFrame->Command(QStringLiteral("aiFormatsPapier")), &QAction::triggered, this,
+          &TForm1::aiFormatsPapierExecute);
+  connect(PapierFrame->AppliquerBtn, &QPushButton::clicked, this, &TForm1::PapierFrame1AppliquerBtnClick);
+  connect(PapierFrame->AnnulerBtn, &QPushButton::clicked, this, &TForm1::PapierFrame1AnnulerBtnClick);
 
   // The preview, created out of sight; the page shows and hides it, its commands act on it, and
   // the page's shortcuts work while it has the keyboard.
@@ -85,25 +96,42 @@ void TForm1::gpChangeMode(TSavePreferences)
 void TForm1::gpLoadPrefs()
 {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  // The paper list and then the print page's settings are read here once they are kept;
-  // until then every option starts from its default value.
-  ImprimeFrame->SetPapiers(BuiltInPapiers());
-  ImprimeFrame->iaPapierActifApply(0);
-  ImprimeFrame->iaMargeApply(0);
-  ImprimeFrame->iaOrientationApply(0);
-  ImprimeFrame->iaCadreApply(0);
-  ImprimeFrame->iaRatioApply(0);
-  m_state.Correction = 0.8f;
-  ImprimeFrame->iaCopiesApply(1);
-  ImprimeFrame->saImprimanteApply(ImprimeFrame->saImprimanteDefault());
+  // The paper list first: the active paper setting is an index into it.
+  ImprimeFrame->SetPapiers(LoadPapiers(*gp));
+  ImprimeFrame->alImp->LoadFromPrefs(*gp);
   gp->CloseKey();
 }
 
 void TForm1::gpSavePrefs()
 {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  // The print page's settings, then the paper list, are written here once they are kept.
+  ImprimeFrame->alImp->SaveToPrefs(*gp);
+  // The paper list is written after the settings.
+  SavePapiers(*gp, ImprimeFrame->Papiers());
   gp->CloseKey();
+}
+
+void TForm1::aiFormatsPapierExecute()
+{
+  ImprimeFrame->alImprime->SetSuspended(true);
+  PapierFrame->ShowFor(ImprimeFrame);
+}
+
+void TForm1::PapierFrame1AppliquerBtnClick()
+{
+  PapierFrame->AppliquerBtnClick();
+  // The format selected in the editor becomes the active paper, so that the preview and the
+  // print use the paper that the list shows.
+  if (ImprimeFrame->cbPapiers->currentIndex() >= 0)
+    ImprimeFrame->cbPapiersChange();
+  ImprimeFrame->alImprime->SetSuspended(false);
+  m_state.Rebuild();
+}
+
+void TForm1::PapierFrame1AnnulerBtnClick()
+{
+  PapierFrame->AnnulerBtnClick();
+  ImprimeFrame->alImprime->SetSuspended(false);
 }
 
 void TForm1::FormShow()

@@ -11,6 +11,7 @@ class TApercuForm;
 class TImprimeFrame;
 class TPrintState;
 class TMorvekPreferences;
+class TPapierFrame;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -28,8 +29,13 @@ public:
   void gpLoadPrefs();
   void gpSavePrefs();
   void AppEventsActivate();
+  // The paper editor: opened by the print page's command, applied or cancelled by its buttons.
+  void aiFormatsPapierExecute();
+  void PapierFrame1AppliquerBtnClick();
+  void PapierFrame1AnnulerBtnClick();
 
   TImprimeFrame *ImprimeFrame;
+  TPapierFrame *PapierFrame;
   TApercuForm *Apercu; // the preview window, a window of its own owned by this one
   QLabel *StatusBar1;
   TMorvekPreferences *gp;

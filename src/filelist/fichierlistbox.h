@@ -206,6 +206,7 @@ class TFichierListbox : public QAbstractScrollArea {
   bool m_dragStarted = false;
   bool m_aborting = false;
   int m_handOverDepth = 0;  // inside a worker's hand-over (the worker waits for it)
+  bool m_countsDeferred = false;  // adding a worker's batch: the counts are reported after it
   TDropFileSourceW *m_dragSource;
   QTimer m_repaint;
   std::shared_ptr<TOpenChannel> m_channel;

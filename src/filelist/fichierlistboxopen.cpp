@@ -27,10 +27,18 @@ void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
     emit OpenFolderFound(folder);
     --m_handOverDepth;
   };
+  // A batch of entries: each is added at its sorted place, the counts are reported once after.
   handlers.FileFound = [this](const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
     ++m_handOverDepth;
+    m_countsDeferred = true;
     AddKeyed(entry, SelectionnerOuverts, std::move(key));
     emit OpenFileFound(folder, entry);
+    --m_handOverDepth;
+  };
+  handlers.FilesFound = [this] {
+    ++m_handOverDepth;
+    m_countsDeferred = false;
+    UpdateCounts();
     --m_handOverDepth;
   };
   handlers.End = [this, flags](int total) { WorkerEnded(flags, total); };

@@ -27,11 +27,50 @@ TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandler
     : m_mode(mode), m_inputs(inputs), m_handlers(std::move(handlers)), m_channel(std::move(channel)),
       m_flags(std::move(flags)) {}
 
-void TThreadOpen::HandOver(std::function<void()> call) { m_channel->Call(std::move(call)); }
+void TThreadOpen::HandOver(std::function<void()> call) {
+  Flush(true);
+  m_channel->Call(std::move(call));
+}
+
+void TThreadOpen::Queue(FoundFile file) {
+  if (!m_handlers.FileFound)
+    return;
+  if (m_batch.empty())
+    m_batchStart = std::chrono::steady_clock::now();
+  m_batch.push_back(std::move(file));
+  Flush(false);
+}
+
+void TThreadOpen::Flush(bool force) {
+  if (m_batch.empty())
+    return;
+  if (!force && m_batch.size() < kBatchFiles && std::chrono::steady_clock::now() - m_batchStart < kBatchTime)
+    return;
+  struct Batch {
+    std::vector<FoundFile> Files;
+    std::size_t Delivered = 0;
+  };
+  auto batch = std::make_shared<Batch>(Batch{std::move(m_batch), 0});
+  m_batch.clear();
+  // A stop requested while a batch is being added ends it there: nothing found after the
+  // request is added, and the end's count leaves out what was not.
+  m_channel->Call([handler = m_handlers.FileFound, done = m_handlers.FilesFound, flags = m_flags, batch] {
+    for (FoundFile &file : batch->Files) {
+      if (flags->StopRequested.load())
+        break;
+      handler(file.Folder, file.Entry, std::move(file.Key));
+      ++batch->Delivered;
+    }
+    if (done)
+      done();
+  });
+  m_dropped += int(batch->Files.size() - batch->Delivered);
+}
 
 void TThreadOpen::Run() {
   m_flags->Running.store(true);
   m_total = 0;
+  m_dropped = 0;
   m_keys = std::make_unique<TKeyMaker>();
   if (m_handlers.Start)
     HandOver(m_handlers.Start);
@@ -79,6 +118,9 @@ void TThreadOpen::Run() {
     // The walk ends here; the end hand-over still reports the count reached.
   }
   m_inputs.clear();
+  // What was found before an error is handed over too; after a stop, nothing more is added.
+  Flush(true);
+  m_total -= m_dropped;
   m_flags->Running.store(false);
   const int total = m_total;
   if (m_handlers.End)
@@ -116,10 +158,7 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
     if (!entry)
       continue;
     TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
-    if (m_handlers.FileFound)
-      HandOver([handler = m_handlers.FileFound, folder, entry, key = std::move(key)]() mutable {
-        handler(folder, entry, std::move(key));
-      });
+    Queue(FoundFile{folder, std::move(entry), std::move(key)});
     ++count;
   }
   return count;

@@ -1,7 +1,10 @@
 #pragma once
 // The opening worker: expands files, folders (with their sub-folders), playlists, every local
-// disk, a pasted file list or dropped files into file entries on its own thread, and hands each
-// entry over to the list's thread through a TOpenChannel, waiting until it has been added.
+// disk, a pasted file list or dropped files into file entries on its own thread, and hands the
+// entries over to the list's thread through a TOpenChannel in small batches (at most
+// kBatchFiles entries, or what a few milliseconds of walking found), waiting until each batch
+// has been added. Batches keep the order of the walk, and a folder's or the end's hand-over
+// first hands over the entries found before it.
 //
 // On the worker's thread it calls only TestExtension (is this bare file name wanted?) and
 // CreateFichier (make the entry), and makes each entry's sort key. Symbolic links to folders are
@@ -15,8 +18,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -32,6 +37,8 @@ struct TOpenHandlers {
   std::function<void()> Start;
   std::function<void(const QString &folder)> FolderFound;
   std::function<void(const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key)> FileFound;
+  // Run once after the entries of a batch have been handed to FileFound.
+  std::function<void()> FilesFound;
   std::function<void(int total)> End;
   // The order the list sorts by, so that keys are made on the worker's thread.
   TSortIndex SortIndex;
@@ -48,6 +55,11 @@ inline constexpr int kMaxDroppedName = 65530;
 
 class TThreadOpen {
  public:
+  // A batch is handed over once it holds this many entries, or once this long has passed since
+  // its first entry was found.
+  static constexpr std::size_t kBatchFiles = 256;
+  static constexpr std::chrono::milliseconds kBatchTime{5};
+
   // Makes a worker and starts it at once on a thread of its own. The returned thread deletes
   // itself (and the worker) once it has finished; join it with QThread::wait().
   // `inputs`: the paths (omFiles), the folder (omFolder), the playlist file (omPlayList), the
@@ -72,7 +84,16 @@ class TThreadOpen {
 
  private:
   bool Stopping() const { return m_flags->StopRequested.load(std::memory_order_relaxed); }
+  // Hands the batch over first, so that hand-overs keep the order of the walk.
   void HandOver(std::function<void()> call);
+  struct FoundFile {
+    QString Folder;
+    std::shared_ptr<TSRFichier> Entry;
+    TListKey Key;
+  };
+  void Queue(FoundFile file);
+  // Hands the batch over when it is full or old enough (`force`: whatever it holds).
+  void Flush(bool force);
 
   TOpenMode m_mode;
   QStringList m_inputs;
@@ -82,6 +103,9 @@ class TThreadOpen {
   std::unique_ptr<TKeyMaker> m_keys;  // made on the worker's thread
   QString m_currentFolder;
   int m_total = 0;
+  std::vector<FoundFile> m_batch;
+  int m_dropped = 0;  // entries found but not added, because of a stop
+  std::chrono::steady_clock::time_point m_batchStart;
 };
 
 // The mount points of the local disk file systems (not network, removable, loop, squashfs or

@@ -7,6 +7,8 @@
 // (CreateActions), finds them again by InternalId (FindActions) and installs its own handlers
 // as their internal handlers (AttachActions). Loaded() runs the three in that order.
 
+#include "prefs/scriptengine.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QList>
@@ -18,7 +20,6 @@
 
 class TCustomAbstractAction;
 class TMorvekPreferences;
-class TPSScript;
 
 class TMVActionList : public QObject {
 public:

@@ -8,7 +8,10 @@
 
 namespace {
 
-bool SameName(const QString &a, const QString &b) { return a.toLower() == b.toLower(); }
+// Names matched without case; names of other lengths differ, which is quick to see.
+bool SameName(const QString &a, const QString &b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 

@@ -146,6 +146,8 @@ bool TMorvekPreferences::CloseKey() { return Keeps() && m_store->CloseKey(); }
 
 bool TMorvekPreferences::GetKeyNames(QStringList &list) { return Keeps() && m_store->GetKeyNames(list); }
 
+bool TMorvekPreferences::DeleteKey(const QString &name) { return Keeps() && m_store->DeleteKey(name); }
+
 bool TMorvekPreferences::ReadBool(const QString &name, bool defaultValue) {
   bool value = defaultValue;
   return Keeps() && m_store->ReadBool(name, value) ? value : defaultValue;

@@ -64,6 +64,8 @@ public:
   bool OpenKey(const QString &name);
   bool CloseKey();
   bool GetKeyNames(QStringList &list);
+  // Removes the sub-key `name` of the current key and all it holds.
+  bool DeleteKey(const QString &name);
   bool ReadBool(const QString &name, bool defaultValue);
   qint32 ReadInteger(const QString &name, qint32 defaultValue);
   QString ReadString(const QString &name, const QString &defaultValue);

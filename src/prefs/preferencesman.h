@@ -22,6 +22,9 @@ public:
   virtual bool WriteString(const QString &name, const QString &value) = 0;
   virtual bool ReadString(const QString &name, QString &value) = 0;
   virtual bool DeleteValue(const QString &name) = 0;
+  // Removes the sub-key `name` of the current key with every key and value below it; true when
+  // there was such a key. The current key stays where it is.
+  virtual bool DeleteKey(const QString &name) = 0;
   virtual bool WriteBool(const QString &name, bool value) = 0;
   virtual bool ReadBool(const QString &name, bool &value) = 0;
   virtual bool WriteInteger(const QString &name, qint32 value) = 0;
@@ -44,6 +47,7 @@ public:
   bool WriteString(const QString &, const QString &) override { return true; }
   bool ReadString(const QString &, QString &) override { return false; }
   bool DeleteValue(const QString &) override { return false; }
+  bool DeleteKey(const QString &) override { return true; }
   bool WriteBool(const QString &, bool) override { return true; }
   bool ReadBool(const QString &, bool &) override { return false; }
   bool WriteInteger(const QString &, qint32) override { return true; }

@@ -1,6 +1,7 @@
 // The print page's commands, its tool bar and its context menu.
 #include "print/imprimeframe.h"
 
+#include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/pictures.h"
 
@@ -89,12 +90,6 @@ void TImprimeFrame::createCommands()
   lfmanCommands = new TCommandList(this);
   for (const CommandRow &row : files)
     lfmanCommands->Add(text(row.name), text(row.category), text(row.caption), row.shortcuts, text(row.hint));
-
-  caBasculerListe = new QAction(QStringLiteral("Afficher la Liste (bascule)"), this);
-  caBasculerListe->setObjectName(QStringLiteral("caBasculerListe"));
-  caBasculerListe->setCheckable(true);
-  caBasculerListe->setShortcut(QKS(Qt::Key_F6));
-  connect(caBasculerListe, &QAction::triggered, this, &TImprimeFrame::SetBasculerListe);
 
   for (TCommandList *list : {alImprime, lfmanCommands})
     for (QAction *a : list->Actions()) {

@@ -3,6 +3,8 @@
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
+#include "imaging/screendecode.h"
+#include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
 #include "print/keypadshortcuts.h"
@@ -50,9 +52,11 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   setObjectName(QStringLiteral("ImprimeFrame"));
   setGeometry(0, 0, 689, 617);
   createControls();
+  createSettings();
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
+  connectImageCommands();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;
@@ -198,12 +202,19 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry)
 
   const ImageKind kind = ImageKindFromPath(entry->Path);
   if (kind != ImageKind::Unknown) {
-    if (std::optional<DecodedImage> decoded = DecodeFile(entry->Path, kind)) {
-      m_state.Source = std::move(decoded->image);
-      m_state.SourceDepth = decoded->depth;
+    // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
+    if (std::optional<ScreenDecode> decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail())) {
+      TSourcePicture picture{std::move(decoded->screen.image), decoded->screen.fullSize, decoded->screen.depth, {}};
+      if (decoded->full) {
+        picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+          if (std::optional<DecodedImage> image = full(cancel))
+            return std::move(image->image);
+          return std::nullopt;
+        };
+      }
+      m_state.SetSource(std::move(picture));
     } else {
-      m_state.Source = error.copy();
-      m_state.SourceDepth = 24;
+      m_state.SetSource(TSourcePicture{error.copy(), error.size(), 24, {}});
     }
   }
   showPicture();
@@ -223,7 +234,7 @@ void TImprimeFrame::showPicture()
   const TRect panel = TRect::fromQRect(Panel1->rect());
   const TRect image{0, 0, m_state.Source.width(), m_state.Source.height()};
   Image1->setGeometry(FitRect(panel, image, true).toQRect());
-  Image1->SetPicture(m_state.Source);
+  Image1->SetPicture(m_state.ScreenSource());
   // A depth the text does not name (a PNG of 16 bits a sample) shows the depth of the picture
   // as decoded for printing.
   QString depth = DepthText(m_state.SourceDepth);
@@ -310,15 +321,6 @@ void TImprimeFrame::SetListVisible(bool visible)
     resize(400, height());
     VideFrame->resize(400, VideFrame->height());
   }
-}
-
-void TImprimeFrame::SetBasculerListe(bool checked)
-{
-  caBasculerListe->setChecked(checked);
-  if (checked)
-    caBasculerListeTrueApply();
-  else
-    caBasculerListeFalseApply();
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // window and the print jobs read it.
 
 #include "filelist/fichierlistbox.h"
+#include "prefs/actionlist.h"
+#include "prefs/scriptaction.h"
 #include "print/papier.h"
 
 #include <QMessageBox>
@@ -45,6 +47,7 @@ public:
   std::shared_ptr<TImageFichier> CurrentImage; // the list entry shown, if any
   bool Pasted = false;                         // an unsaved pasted bitmap is shown
   QString JobName;                             // image name for the next print job's title
+  QString InitialDir;                          // the folder the list's open dialogs start in
 
   void InitPage();
   void ShowPage();
@@ -87,6 +90,18 @@ public:
   void aiChangerCadreExecute();
   void aiChangerorientationExecute();
 
+  // The settings' own handlers (imprimesettings.cpp); the folder, editor and correction apply
+  // handlers are those the main window may wrap.
+  void iaPapierActifDefault(qint32 &v);
+  void waDossierOuvrirDefault(QString &v);
+  void waDossierPreferreDefault(QString &v);
+  void waDossierOuvrirApply(const QString &v);
+  void waDossierPreferreApply(const QString &v);
+  void waEditeurApply(const QString &v);
+  void saCorrectionApply(float x);
+  // The user's pictures folder, else documents folder, else "/".
+  static QString DefaultPicturesFolder();
+
   // The printer and the print commands (imprimeprinter.cpp).
   TPrintJobs &PrintJobs() { return *m_jobs; }
   void aiImprimerExecute();
@@ -100,6 +115,26 @@ public:
 
   // Files dropped anywhere on the main window or on the list.
   void FilesDropped(const QList<QUrl> &urls);
+
+  // Commands on the image itself (imagecommands.cpp).
+  void aiRotationGaucheExecute();
+  void aiRotationDroiteExecute();
+  void aiEnregistrerFichierExecute();
+  void aiCopierImageExecute();
+  void naPasteFilesApply();
+  bool naClearAllPrepare();
+  void aiEditerExecute();
+  void aiSupprimerFichierExecute();
+  // Shows Source as a pasted image, not yet saved.
+  void ShowPasted();
+  // Moves the file to the desktop's trash; on failure `reason` (if given) says why.
+  static bool SendToRecycleBin(const QString &path, QString *reason = nullptr);
+
+  // The save dialog: answers the chosen file's full name, or empty text when cancelled. Opens
+  // in `folder`. Tests answer in its place.
+  std::function<QString(QWidget *parent, const QString &folder)> AskSaveName;
+  // Opens a file with the program the desktop associates with its type.
+  std::function<bool(const QUrl &url)> OpenUrl;
 
   // The preview window, shown and hidden by the page; none until it exists.
   void SetApercu(QWidget *apercu) { m_apercu = apercu; }
@@ -141,15 +176,32 @@ public:
   // The page's plain commands, and the file commands of the list manager.
   TCommandList *alImprime;
   TCommandList *lfmanCommands;
-  QAction *caBasculerListe;
+
+  // The page's settings, loaded and saved with the preferences, in their loading order.
+  TMVActionList *alImp;
+  TIntegerAction *iaPapierActif;
+  TIntegerAction *iaMarge;
+  TIntegerAction *iaOrientation;
+  TIntegerAction *iaCadre;
+  TIntegerAction *iaRatio;
+  TCheckAction *caProprietes;
+  TWidestringAction *waDossierOuvrir;
+  TWidestringAction *waDossierPreferre;
+  TSingleAction *saCorrection;
+  TStringAction *saImprimante;
+  TIntegerAction *iaCopies;
+  TCheckAction *caBasculerListe;
+  TWidestringAction *waEditeur;
 
   QAction *Command(const QString &name) const;
 
 private:
   void createControls();
+  void createSettings();
   void createCommands();
   void createToolBarAndMenu();
   void createPrintJobs();
+  void connectImageCommands();
   void showPicture();
 
   TPrintState &m_state;

@@ -4,6 +4,7 @@
 #include "print/imprimeframe.h"
 
 #include "filelist/fichier.h"
+#include "prefs/scriptaction.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 
@@ -22,12 +23,15 @@ void TImprimeFrame::SetPapiers(const std::vector<TPapierRef> &papiers)
     cbPapiers->addItem(p->Libelle);
 }
 
-void TImprimeFrame::cbPapiersChange() { iaPapierActifApply(cbPapiers->currentIndex()); }
-void TImprimeFrame::seMargeChange() { iaMargeApply(seMarge->value() * 10); }
-void TImprimeFrame::rgOrientationClick() { iaOrientationApply(rgOrientation->ItemIndex()); }
-void TImprimeFrame::rgCadreClick() { iaCadreApply(rgCadre->ItemIndex()); }
-void TImprimeFrame::seCopiesChange() { iaCopiesApply(seCopies->value()); }
+// Each control hands the user's choice to its setting, which applies it and keeps it for saving.
+void TImprimeFrame::cbPapiersChange() { iaPapierActif->SetValue(cbPapiers->currentIndex()); }
+void TImprimeFrame::seMargeChange() { iaMarge->SetValue(seMarge->value() * 10); }
+void TImprimeFrame::rgOrientationClick() { iaOrientation->SetValue(rgOrientation->ItemIndex()); }
+void TImprimeFrame::rgCadreClick() { iaCadre->SetValue(rgCadre->ItemIndex()); }
+void TImprimeFrame::seCopiesChange() { iaCopies->SetValue(seCopies->value()); }
 
+// The aspect is the one choice not kept for the next run: its setting keeps the value it was
+// loaded with, so the stored "Ratio" does not follow this control.
 void TImprimeFrame::rgFormatClick()
 {
   m_state.Ratio = quint8(std::max(0, rgFormat->ItemIndex()));

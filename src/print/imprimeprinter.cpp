@@ -4,6 +4,7 @@
 
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
+#include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"
@@ -87,15 +88,12 @@ void TImprimeFrame::saImprimanteApply(const QString &name)
 
 void TImprimeFrame::cbImprimantesChange()
 {
-  saImprimanteApply(cbImprimantes->currentText());
+  saImprimante->SetValue(cbImprimantes->currentText());
 }
 
 void TImprimeFrame::cbProprietesClick()
 {
-  if (cbProprietes->isChecked())
-    caProprietesTrueApply();
-  else
-    caProprietesFalseApply();
+  caProprietes->SetChecked(cbProprietes->isChecked());
 }
 
 namespace {

@@ -165,7 +165,7 @@ bool TPrintJobs::PrintDocument(const TRect &rect)
     return false;
   }
   QPrinterMetrics(*m_printer).TranslateToPrintable(painter);
-  m_state.DrawImage(painter, rect, m_state.Output, m_state.Crop == 1);
+  m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1);
   if (!painter.end() || m_printer->printerState() == QPrinter::Error) {
     tell(PrintFailedMessage(m_printer->printerName()));
     return false;

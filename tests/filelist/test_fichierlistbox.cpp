@@ -260,6 +260,40 @@ class TestFichierListbox : public QObject {
     QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.entryAt(0)));
   }
 
+  // A large folder arrives in batches: lines at their sorted places, the first entry found
+  // active and staying so, the counts reported after each batch and right at the end.
+  void openLargeFolderInBatches() {
+    QTemporaryDir dir;
+    for (int f = 0; f < 900; ++f)
+      Touch(dir.filePath(QStringLiteral("f%1.jpg").arg((f * 7919) % 900, 4, 10, QLatin1Char('0'))));
+    TFichierListbox list;
+    list.OnOpenTestExtension = IsImage;
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    QList<int> counts;
+    connect(&list, &TFichierListbox::CountsChange, this, [&](int, int count) { counts.append(count); });
+    std::shared_ptr<TAbstractListFichier> first;
+    connect(&list, &TFichierListbox::OpenFileFound, this, [&](const QString &, std::shared_ptr<TAbstractListFichier> e) {
+      if (!first)
+        first = e;
+    });
+    list.OpenFolder(dir.path());
+    QVERIFY(end.wait(10000));
+    QCOMPARE(end[0][0].toInt(), 900);
+    QCOMPARE(list.count(), 900);
+    QStringList sorted = Names(list);
+    QStringList expected = sorted;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(sorted, expected);
+    QCOMPARE(active.size(), 1);
+    QVERIFY(first);
+    QCOMPARE(list.entryAt(list.ItemIndex()), first);
+    QVERIFY(!counts.isEmpty());
+    QCOMPARE(counts.last(), 900);
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    QVERIFY(counts.size() < 900);
+  }
+
   void dropAndAbort() {
     QTemporaryDir dir;
     for (int d = 0; d < 30; ++d) {

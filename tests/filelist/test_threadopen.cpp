@@ -16,6 +16,9 @@ namespace {
 struct Run {
   QStringList files;    // paths, in hand-over order
   QStringList folders;  // folder hand-overs
+  QStringList events;   // "folder " or "file " and the path, in hand-over order
+  int batches = 0;      // batches of files handed over
+  int largestBatch = 0;
   int started = 0;
   int total = -1;
   bool wrongThread = false;
@@ -36,11 +39,22 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
     return test ? test(name) : true;
   };
   h.Start = [&] { ++run.started; };
-  h.FolderFound = [&](const QString &folder) { run.folders.append(folder); };
+  h.FolderFound = [&](const QString &folder) {
+    run.folders.append(folder);
+    run.events.append(QStringLiteral("folder ") + folder);
+  };
+  int inBatch = 0;
+  h.FilesFound = [&] {
+    ++run.batches;
+    run.largestBatch = std::max(run.largestBatch, inBatch);
+    inBatch = 0;
+  };
   h.FileFound = [&](const QString &, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
     if (QThread::currentThread() != ui || !key.Collated)
       run.wrongThread = true;
+    ++inBatch;
     run.files.append(entry->Path);
+    run.events.append(QStringLiteral("file ") + entry->Path);
     if (onFile)
       onFile(run, *flags);
   };
@@ -159,6 +173,30 @@ class TestThreadOpen : public QObject {
     // Nothing is handed over after the request; the end still reports the count reached.
     QCOMPARE(run.files.size(), 25);
     QCOMPARE(run.total, 25);
+  }
+
+  // Files travel in batches, yet every hand-over keeps the order of the walk: a file comes after
+  // the hand-over of its own folder and before that of the next folder.
+  void batchesKeepTheWalkOrder() {
+    QTemporaryDir big;
+    for (int d = 0; d < 4; ++d) {
+      QVERIFY(QDir(big.path()).mkpath(QStringLiteral("d%1").arg(d)));
+      for (int f = 0; f < 300; ++f)
+        Touch(big.filePath(QStringLiteral("d%1/f%2.jpg").arg(d).arg(f)));
+    }
+    const Run run = RunWorker(TOpenMode::omFolder, {big.path()});
+    QVERIFY(!run.wrongThread);
+    QCOMPARE(run.files.size(), 1200);
+    QCOMPARE(run.total, 1200);
+    QVERIFY(run.batches >= 4 && run.batches < 1200);
+    QVERIFY(run.largestBatch <= int(TThreadOpen::kBatchFiles));
+    QString folder;
+    for (const QString &event : run.events) {
+      if (event.startsWith(QLatin1String("folder ")))
+        folder = event.mid(7);
+      else
+        QCOMPARE(PathFolder(event.mid(5)), folder);
+    }
   }
 
   void mountInfo() {

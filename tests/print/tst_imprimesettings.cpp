@@ -1,0 +1,306 @@
+// The print page's settings through a real preferences store: what the option controls hand
+// to their settings, how stored values come back (clamped, rounded or ignored), the cycling
+// keys, and the default folders.
+#include "filelist/fichierlistbox.h"
+#include "prefs/actionlist.h"
+#include "prefs/morvekpreferences.h"
+#include "prefs/scriptaction.h"
+#include "print/imprimeframe.h"
+#include "print/printstate.h"
+#include "print/radiogroup.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Prefs {
+  Prefs(const QString &folder, TSavePreferences mode)
+      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config"))))
+  {
+    gp.SetTitre(QStringLiteral("Tolvane"));
+    gp.SetMode(mode);
+    gp.OpenKey(QStringLiteral("ImprimeFrame"));
+  }
+  TMorvekPreferences gp;
+};
+
+// The page in its window, loaded as the main window loads it: the paper list, then alImp.
+struct Page {
+  TPrintState state{96.0};
+  QWidget window;
+  QWidget apercu;
+  TImprimeFrame page{state, &window, &window};
+
+  explicit Page(TMorvekPreferences &gp, std::vector<TPapierRef> papiers = BuiltInPapiers())
+  {
+    window.setFixedSize(410, 640);
+    page.SetApercu(&apercu);
+    page.Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
+      return QMessageBox::Cancel;
+    };
+    page.InitPage();
+    page.SetPapiers(papiers);
+    apercu.show();
+    QVERIFY(page.alImp->LoadFromPrefs(gp));
+  }
+
+  void click(TRadioGroup *group, int item)
+  {
+    QTest::mouseClick(group->findChildren<QAbstractButton *>().at(item), Qt::LeftButton);
+  }
+};
+
+} // namespace
+
+class TestImprimeSettings : public QObject {
+  Q_OBJECT
+
+private slots:
+  void settingsInLoadingOrder();
+  void marginFromTheSpinBoxAndFromTheStore();
+  void correctionRoundsHalvesToEven_data();
+  void correctionRoundsHalvesToEven();
+  void storedValuesOutOfRange();
+  void emptyPaperList();
+  void ratioIsNotSavedButCropIs();
+  void cyclingKeys();
+  void roundTrip();
+  void defaultPicturesFolder_data();
+  void defaultPicturesFolder();
+};
+
+void TestImprimeSettings::settingsInLoadingOrder()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  Page p(prefs.gp);
+  QStringList names;
+  for (QAction *a : p.page.alImp->Actions())
+    names << dynamic_cast<TCustomAbstractAction *>(a)->ScriptName;
+  QCOMPARE(names, QStringList({"PapierActif", "Marge", "Orientation", "Cadre", "Ratio", "Proprietes", "DossierOuvrir",
+                               "DossierPrefere", "Correction", "Imprimante", "Copies", "BasculerListe", "Editeur"}));
+  QCOMPARE(p.page.waDossierPreferre->Caption(), QStringLiteral("DossierPreferre"));
+  QCOMPARE(p.page.caProprietes->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+  QCOMPARE(p.page.caBasculerListe->shortcut(), QKeySequence(Qt::Key_F6));
+  QCOMPARE(p.page.caBasculerListe->Caption(), QStringLiteral("Afficher la Liste (bascule)"));
+
+  // Nothing kept: every setting takes its default, and those applied at load show it.
+  QCOMPARE(p.state.LongSide, 1650);
+  QCOMPARE(p.page.cbPapiers->currentIndex(), 0);
+  QCOMPARE(p.state.Margin, 0);
+  QVERIFY(!p.state.Landscape);
+  QCOMPARE(p.page.rgOrientation->ItemIndex(), 0);
+  QCOMPARE(p.state.Correction, 0.8f);
+  QCOMPARE(p.page.seCopies->value(), 1);
+  QVERIFY(p.page.cbProprietes->isChecked());
+  QVERIFY(!p.page.caBasculerListe->Checked());
+  QCOMPARE(p.page.listbox1->PreferredFolder, TImprimeFrame::DefaultPicturesFolder());
+  QCOMPARE(p.page.InitialDir, TImprimeFrame::DefaultPicturesFolder());
+  QVERIFY(p.state.EditorPath.isEmpty());
+}
+
+void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  {
+    Page p(prefs.gp);
+    p.page.seMarge->setFocus();
+    p.page.seMarge->selectAll();
+    QTest::keyClicks(p.page.seMarge, QStringLiteral("12"));
+    QCOMPARE(p.page.iaMarge->Value(), 120);
+    QCOMPARE(p.state.Margin, 120);
+    QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+    QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Marge"), -1), 120);
+  }
+  prefs.gp.WriteInteger(QStringLiteral("Marge"), 777);
+  Page p(prefs.gp);
+  QCOMPARE(p.state.Margin, 500);
+  QCOMPARE(p.page.seMarge->value(), 50);
+}
+
+void TestImprimeSettings::correctionRoundsHalvesToEven_data()
+{
+  QTest::addColumn<float>("stored");
+  QTest::addColumn<float>("correction");
+  QTest::newRow("0.75") << 0.75f << 0.8f;
+  QTest::newRow("0.25") << 0.25f << 0.2f;
+  QTest::newRow("1.26") << 1.26f << 1.3f;
+}
+
+void TestImprimeSettings::correctionRoundsHalvesToEven()
+{
+  QFETCH(float, stored);
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  prefs.gp.WriteSingle(QStringLiteral("Correction"), stored);
+  Page p(prefs.gp);
+  QTEST(p.state.Correction, "correction");
+}
+
+void TestImprimeSettings::storedValuesOutOfRange()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  prefs.gp.WriteInteger(QStringLiteral("Orientation"), 5);
+  prefs.gp.WriteInteger(QStringLiteral("Cadre"), -1);
+  prefs.gp.WriteInteger(QStringLiteral("Ratio"), 3);
+  prefs.gp.WriteInteger(QStringLiteral("Marge"), -40);
+  prefs.gp.WriteInteger(QStringLiteral("PapierActif"), 2);
+  Page p(prefs.gp);
+  // Ignored: the groups keep what they showed ("Paysage" is selected at creation).
+  QCOMPARE(p.page.rgOrientation->ItemIndex(), 1);
+  QCOMPARE(p.page.rgCadre->ItemIndex(), -1);
+  QCOMPARE(p.page.rgFormat->ItemIndex(), -1);
+  QCOMPARE(p.state.Margin, 0);
+  QCOMPARE(p.state.ShortSide, 2100); // A4 is applied after the list is filled
+  QCOMPARE(p.state.LongSide, 2970);
+}
+
+void TestImprimeSettings::emptyPaperList()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  Page p(prefs.gp, {});
+  QCOMPARE(p.page.iaPapierActif->DefaultValue, -1);
+  QCOMPARE(p.page.iaPapierActif->Value(), -1);
+  QVERIFY(!p.apercu.isVisible());
+  QCOMPARE(p.state.LongSide, 0);
+}
+
+void TestImprimeSettings::ratioIsNotSavedButCropIs()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  prefs.gp.WriteInteger(QStringLiteral("Ratio"), 1);
+  Page p(prefs.gp);
+  QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
+  p.click(p.page.rgFormat, 2); // "forcer 16x9"
+  QCOMPARE(p.state.Ratio, 2);
+  p.click(p.page.rgCadre, 1); // "Image rognée"
+  QCOMPARE(p.state.Crop, 1);
+  QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Ratio"), -1), 1);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Cadre"), -1), 1);
+}
+
+void TestImprimeSettings::cyclingKeys()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  Page p(prefs.gp);
+  p.window.show();
+  p.window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&p.window));
+
+  const int start = p.page.rgFormat->ItemIndex();
+  QTest::keyClick(&p.window, Qt::Key_F3);
+  QCOMPARE(p.page.rgFormat->ItemIndex(), (start + 1) % 3);
+  QTest::keyClick(&p.window, Qt::Key_F3);
+  QTest::keyClick(&p.window, Qt::Key_F3);
+  QCOMPARE(p.page.rgFormat->ItemIndex(), start);
+
+  QCOMPARE(p.page.rgOrientation->ItemIndex(), 0);
+  QTest::keyClick(&p.window, Qt::Key_F4);
+  QCOMPARE(p.page.rgOrientation->ItemIndex(), 1);
+  QVERIFY(p.state.Landscape);
+  QCOMPARE(p.page.iaOrientation->Value(), 1);
+  QTest::keyClick(&p.window, Qt::Key_F4);
+  QVERIFY(!p.state.Landscape);
+
+  QTest::keyClick(&p.window, Qt::Key_F2);
+  QCOMPARE(p.page.rgCadre->ItemIndex(), 1);
+  QCOMPARE(p.page.iaCadre->Value(), 1);
+
+  // Ctrl+W turns the printer dialog option off and on.
+  QTest::keyClick(&p.window, Qt::Key_W, Qt::ControlModifier);
+  QVERIFY(!p.page.cbProprietes->isChecked());
+  QVERIFY(!p.page.caProprietes->Checked());
+  p.page.cbProprietes->click();
+  QVERIFY(p.page.caProprietes->Checked());
+}
+
+void TestImprimeSettings::roundTrip()
+{
+  QTemporaryDir dir;
+  Prefs prefs(dir.path(), TSavePreferences::spRegistre);
+  {
+    Page p(prefs.gp);
+    QTest::keyClick(p.page.cbPapiers, Qt::Key_Down);
+    p.page.seMarge->setValue(12);
+    p.click(p.page.rgOrientation, 1);
+    p.click(p.page.rgCadre, 1);
+    p.page.seCopies->setValue(3);
+    p.page.cbProprietes->click();
+    p.page.waEditeur->SetValue(QStringLiteral("/usr/bin/gimp"));
+    p.page.waDossierPreferre->SetValue(QStringLiteral("/photos"));
+    p.page.saCorrection->SetValue(1.1f);
+    QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+  }
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("PapierActif"), -1), 1);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Marge"), -1), 120);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Orientation"), -1), 1);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Cadre"), -1), 1);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Copies"), -1), 3);
+  QCOMPARE(prefs.gp.ReadBool(QStringLiteral("Proprietes"), true), false);
+  QCOMPARE(prefs.gp.ReadString(QStringLiteral("DossierPrefere"), {}), QStringLiteral("/photos"));
+
+  Page p(prefs.gp);
+  QCOMPARE(p.page.cbPapiers->currentIndex(), 1);
+  QCOMPARE(p.state.LongSide, 1524);
+  QCOMPARE(p.page.seMarge->value(), 12);
+  QCOMPARE(p.page.rgOrientation->ItemIndex(), 1);
+  QVERIFY(p.state.Landscape);
+  QCOMPARE(p.page.rgCadre->ItemIndex(), 1);
+  QCOMPARE(p.state.Crop, 1);
+  QCOMPARE(p.page.seCopies->value(), 3);
+  QVERIFY(!p.page.cbProprietes->isChecked());
+  QCOMPARE(p.state.EditorPath, QStringLiteral("/usr/bin/gimp"));
+  QCOMPARE(p.page.listbox1->PreferredFolder, QStringLiteral("/photos"));
+  QCOMPARE(p.state.Correction, 1.1f);
+}
+
+void TestImprimeSettings::defaultPicturesFolder_data()
+{
+  QTest::addColumn<QStringList>("folders");
+  QTest::addColumn<QString>("userDirs");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("recorded pictures folder") << QStringList{"Images", "Documents"}
+                                            << "XDG_PICTURES_DIR=\"$HOME/Images\"\n" << "Images";
+  QTest::newRow("usual pictures folder") << QStringList{"Pictures", "Documents"} << "" << "Pictures";
+  QTest::newRow("documents only") << QStringList{"Documents"} << "" << "Documents";
+  QTest::newRow("neither") << QStringList{} << "" << "/";
+}
+
+void TestImprimeSettings::defaultPicturesFolder()
+{
+  QFETCH(QStringList, folders);
+  QFETCH(QString, userDirs);
+  QFETCH(QString, expected);
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+  QDir(home.path()).mkpath(QStringLiteral(".config"));
+  for (const QString &f : folders)
+    QDir(home.path()).mkpath(f);
+  if (!userDirs.isEmpty()) {
+    QFile file(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(userDirs.toUtf8());
+  }
+  const QString found = TImprimeFrame::DefaultPicturesFolder();
+  qputenv("HOME", oldHome);
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+  QCOMPARE(found, expected == QLatin1String("/") ? expected : home.filePath(expected));
+}
+
+QTEST_MAIN(TestImprimeSettings)
+#include "tst_imprimesettings.moc"
