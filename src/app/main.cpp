@@ -1,11 +1,11 @@
 // Tolvane: prints photographs, one per sheet of photo paper.
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "filelist/fichierlistbox.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -14,7 +14,7 @@
 
 int main(int argc, char *argv[])
 {
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   QTranslator french;
   SetUpApplication(french);
 

@@ -10,8 +10,9 @@
 
 void SetUpApplication(QTranslator &translator)
 {
+  // No display name: Qt would add it to every window's title as the window manager shows it.
+  // The message boxes take the application's name as their title.
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tolvane"));
   QApplication::setOrganizationName(QStringLiteral("Orvanel"));
   // The menu entry installed with the program bears this name; the desktop matches windows to
   // it. The icon comes with the executable, so an uninstalled build shows it too.

@@ -8,6 +8,7 @@
 #include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
+#include "print/keypadshortcuts.h"
 #include "print/picturebox.h"
 #include "print/pictures.h"
 #include "print/printjobs.h"
@@ -133,6 +134,8 @@ void TImprimeFrame::createControls()
   cbImprimantes = new QComboBox(this);
   cbImprimantes->setGeometry(16, 499, 217, 24);
   cbImprimantes->setEditable(true);
+  // The items are the system's printers only: a typed name selects one, it adds none.
+  cbImprimantes->setInsertPolicy(QComboBox::NoInsert);
 
   ImprimerBtn = new QPushButton(QStringLiteral("Imprimer"), this);
   ImprimerBtn->setGeometry(296, 490, 100, 57);
@@ -172,6 +175,9 @@ void TImprimeFrame::InitPage()
   cbImprimantes->addItems(QPrinterInfo::availablePrinterNames());
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomIn")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomOut")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  auto *keypad = new TKeypadShortcuts(this);
+  keypad->Add(Command(QStringLiteral("aiZoomIn")));
+  keypad->Add(Command(QStringLiteral("aiZoomOut")));
   VideFrame->ShowVide();
   UpdateCommands();
   // The list starts empty: the page takes the narrow width an empty list gives it.
@@ -230,7 +236,12 @@ void TImprimeFrame::showPicture()
   const TRect image{0, 0, m_state.Source.width(), m_state.Source.height()};
   Image1->setGeometry(FitRect(panel, image, true).toQRect());
   Image1->SetPicture(m_state.ScreenSource());
-  taillelabel->setText(DepthText(m_state.SourceDepth) + QString::number(m_state.Source.width()) + QLatin1Char('x') +
+  // A depth the text does not name (a PNG of 16 bits a sample) shows the depth of the picture
+  // as decoded for printing.
+  QString depth = DepthText(m_state.SourceDepth);
+  if (depth.isEmpty())
+    depth = DepthText(m_state.Source.depth());
+  taillelabel->setText(depth + QString::number(m_state.Source.width()) + QLatin1Char('x') +
                        QString::number(m_state.Source.height()));
 }
 

@@ -159,6 +159,11 @@ private slots:
     QTest::newRow("jpeg") << "c.jpeg" << photo(300, 300) << QByteArray("JPEG") << "24 bits 300x300" << QRect(80, 0, 208, 208) << false;
     QTest::newRow("1-bit BMP") << "d.bmp" << photo(640, 480, QImage::Format_Mono) << QByteArray("BMP") << "1 bit640x480" << QRect(45, 0, 277, 208) << false;
     QTest::newRow("PNG") << "e.png" << photo(208, 368) << QByteArray("PNG") << "24 bits 208x368" << QRect(125, 0, 117, 208) << false;
+    // 16 bits a sample: the depth of the picture as decoded for printing.
+    QTest::newRow("48-bit PNG") << "f.png" << photo(208, 368, QImage::Format_RGBX64) << QByteArray("PNG")
+                                << "24 bits 208x368" << QRect(125, 0, 117, 208) << false;
+    QTest::newRow("64-bit PNG") << "g.png" << photo(208, 368, QImage::Format_RGBA64) << QByteArray("PNG")
+                                << "32 bits 208x368" << QRect(125, 0, 117, 208) << false;
   }
   void showEntryReadsEachKind()
   {
