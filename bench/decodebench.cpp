@@ -1,14 +1,19 @@
-// Showing a 24-megapixel JPEG: our decoder followed by the print state's rebuild (own aspect,
-// no turn, as a photo is first shown) against libjpeg-turbo's own djpeg writing a BMP to
-// /dev/null, best of five runs each, in the same run on the same file. The rebuilds with a
-// forced aspect and with a quarter turn are timed on their own, for scale.
+// Showing a 24-megapixel JPEG and changing its options, as the print page does: from the
+// activated line to the preview painted (the screen's decode, the print state's rebuild and the
+// preview's paint, offscreen) against libjpeg-turbo's own djpeg writing a BMP to /dev/null,
+// best of five runs each, taking turns in the same run on the same file. Then each option
+// change (rebuild and repaint) on its own, and, for scale, what the full-resolution pictures
+// cost: the full decode that runs in the background and the forced aspect at full size.
 //
 //   build/bench/decodebench [runs]
 #include "imaging/imagefile.h"
+#include "imaging/screendecode.h"
+#include "print/apercu.h"
 #include "print/printstate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -83,23 +88,40 @@ double Seconds(const std::function<bool()> &work) {
 }
 
 // The best of `runs` timings of each task, the tasks taking turns so that a busy moment of the
-// machine weighs on both alike.
-std::vector<double> BestOf(int runs, const std::vector<std::function<bool()>> &tasks) {
+// machine weighs on both alike. `between` runs after each task, untimed.
+std::vector<double> BestOf(int runs, const std::vector<std::function<bool()>> &tasks,
+                           const std::function<void()> &between = {}) {
   std::vector<double> best(tasks.size(), std::numeric_limits<double>::infinity());
   for (int i = 0; i < runs; ++i) {
     for (std::size_t t = 0; t < tasks.size(); ++t) {
       const double seconds = Seconds(tasks[t]);
       if (seconds < 0) return {};
       best[t] = std::min(best[t], seconds);
+      if (between) between();
     }
   }
   return best;
 }
 
+// What the print page does with a decoded screen copy (ShowEntry).
+TSourcePicture PictureOf(ScreenDecode decoded) {
+  TSourcePicture picture{std::move(decoded.screen.image), decoded.screen.fullSize,
+                         decoded.screen.depth, {}};
+  if (decoded.full) {
+    picture.full = [full = std::move(decoded.full)](const std::atomic<bool> &cancel)
+        -> std::optional<QImage> {
+      if (std::optional<DecodedImage> image = full(cancel)) return std::move(image->image);
+      return std::nullopt;
+    };
+  }
+  return picture;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("photo.jpg"));
@@ -114,18 +136,46 @@ int main(int argc, char **argv) {
   std::printf("photo: %d x %d, quality 90, %.1f MB, best of %d runs\n", kWidth, kHeight,
               double(QFile(path).size()) / 1e6, runs);
 
-  QImage decoded;
-  TPrintState state;
-  auto decode = [&] {
-    auto image = DecodeFile(path, ImageKind::Jpeg);
-    if (!image)
+  // The print page's state on 10 x 15 cm paper, landscape, and its visible preview.
+  TPrintState state(96.0);
+  state.ShortSide = 1000;
+  state.LongSide = 1500;
+  state.Landscape = true;
+  state.Correction = 0.8f;
+  TApercuForm preview(state, nullptr);
+  preview.PreviewLayout();
+  // Counts the preview's paint events: each timed step must have painted it.
+  struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+      if (event->type() == QEvent::Paint) ++count;
       return false;
-    decoded = image->image;
-    state.Source = std::move(image->image);
+    }
+  } painted;
+  preview.installEventFilter(&painted);
+  // Offscreen, a window is not exposed and repaint() paints nothing: the paint the screen would
+  // make is then made into an image of the window's size.
+  QImage canvas(preview.size(), QImage::Format_RGB32);
+  auto rebuildAndPaint = [&] {
+    const int before = painted.count;
+    state.Rebuild();
+    if (painted.count == before) {
+      if (canvas.size() != preview.size()) canvas = QImage(preview.size(), QImage::Format_RGB32);
+      preview.render(&canvas);
+    }
+    return painted.count > before;
+  };
+
+  auto show = [&] {
+    std::optional<ScreenDecode> decoded =
+        DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
+    if (!decoded) return false;
+    state.SetSource(PictureOf(std::move(*decoded)));
     state.Ratio = 0;
     state.Rotation = 0;
-    state.Rebuild();
-    return !state.Output.isNull();
+    state.Crop = 0;
+    state.Margin = 0;
+    return rebuildAndPaint() && !state.ScreenSource().isNull();
   };
   auto runDjpeg = [&] {
     QProcess process;
@@ -134,31 +184,60 @@ int main(int argc, char **argv) {
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
   };
-  const std::vector<double> times = BestOf(runs, {decode, runDjpeg});
+  // The full picture decoded in the background is not timed; it ends before the next task.
+  const std::vector<double> times = BestOf(runs, {show, runDjpeg}, [&] { state.WaitForSource(); });
   if (times.empty()) {
-    std::fprintf(stderr, "decoding failed (DecodeFile, or djpeg from libjpeg-turbo-progs)\n");
+    std::fprintf(stderr, "decoding failed (DecodeFileForScreen, or djpeg from libjpeg-turbo-progs)\n");
     return 1;
   }
   const double ours = times[0];
   const double djpeg = times[1];
-  const double copy = BestOf(runs, {[&] { return !decoded.copy().isNull(); }}).at(0);
-  auto rebuildWith = [&](int ratio, int rotation) {
-    return BestOf(runs, {[&] {
-             state.Ratio = quint8(ratio);
-             state.Rotation = rotation;
-             state.Rebuild();
-             return !state.Output.isNull();
-           }})
-        .at(0);
-  };
-  const double forced = rebuildWith(1, 0);
-  const double turned = rebuildWith(0, 1);
+  std::printf("show (decode, rebuild, paint): %7.3f s (screen copy %d x %d)\n", ours,
+              state.ScreenSource().width(), state.ScreenSource().height());
+  std::printf("djpeg -bmp /dev/null:          %7.3f s\n", djpeg);
+  std::printf("ratio:                         %7.2f (target at most 0.35)\n", ours / djpeg);
 
-  std::printf("DecodeFile + Rebuild:  %7.3f s\n", ours);
-  std::printf("djpeg -bmp /dev/null:  %7.3f s\n", djpeg);
-  std::printf("ratio:                 %7.2f (target at most 1.30)\n", ours / djpeg);
-  std::printf("full-size copy:        %7.3f s (for scale, not in the ratio)\n", copy);
-  std::printf("Rebuild forced 4:3:    %7.3f s (for scale)\n", forced);
-  std::printf("Rebuild quarter turn:  %7.3f s (for scale)\n", turned);
+  // Each option as the print page changes it: the state, then Rebuild, which repaints.
+  struct Change {
+    const char *name;
+    std::function<void(bool)> apply;  // true: the changed value, false: back
+  };
+  const std::vector<Change> changes = {
+      {"forced 4:3", [&](bool on) { state.Ratio = on ? 1 : 0; }},
+      {"forced 16:9", [&](bool on) { state.Ratio = on ? 2 : 0; }},
+      {"cropped", [&](bool on) { state.Crop = on ? 1 : 0; }},
+      {"quarter turn", [&](bool on) { state.Rotation = on ? 1 : 0; }},
+      {"portrait", [&](bool on) { state.Landscape = !on; }},
+      {"margin 10 mm", [&](bool on) { state.Margin = on ? 100 : 0; }},
+      {"paper 13 x 18", [&](bool on) {
+         state.ShortSide = on ? 1300 : 1000;
+         state.LongSide = on ? 1800 : 1500;
+       }},
+  };
+  double slowest = 0;
+  for (const Change &change : changes) {
+    // Timed: the change made; untimed between runs: the change undone.
+    const double seconds = BestOf(runs, {[&] {
+                                    change.apply(true);
+                                    return rebuildAndPaint();
+                                  }},
+                                  [&] {
+                                    change.apply(false);
+                                    state.Rebuild();
+                                  })
+                               .at(0);
+    slowest = std::max(slowest, seconds);
+    std::printf("option %-14s %7.1f ms\n", change.name, seconds * 1e3);
+  }
+  std::printf("slowest option:                %7.1f ms (target at most 50 ms)\n", slowest * 1e3);
+
+  // For scale: the full-resolution work that printing, saving or copying wait for.
+  const double fullDecode =
+      BestOf(runs, {[&] { return bool(DecodeFile(path, ImageKind::Jpeg)); }}).at(0);
+  state.Ratio = 1;
+  state.Rebuild();
+  const double fullForced = BestOf(1, {[&] { return !state.PrintOutput().isNull(); }}).at(0);
+  std::printf("full decode (background):      %7.3f s (for scale)\n", fullDecode);
+  std::printf("full-size forced 4:3 (print):  %7.3f s (for scale)\n", fullForced);
   return 0;
 }

@@ -120,8 +120,11 @@ int main(int argc, char **argv) {
   std::printf("files listed          %d (of %d)\n", reported, files);
   std::printf("find -type f          %.3f s\n", findSeconds);
   std::printf("open to end hand-over %.3f s\n", openSeconds);
-  std::printf("ratio                 %.2f\n", openSeconds / findSeconds);
-  std::printf("peak memory           %.1f MiB (%.1f MiB before opening)\n", PeakKiB() / 1024.0, baseKiB / 1024.0);
-  std::printf("longest event gap     %.1f ms\n", longestGap / 1e6);
+  std::printf("ratio                 %.2f (target at most 3)\n", openSeconds / findSeconds);
+  const long peakKiB = PeakKiB();
+  std::printf("peak memory           %.1f MiB (%.1f MiB before opening)\n", peakKiB / 1024.0, baseKiB / 1024.0);
+  std::printf("memory per entry      %.0f bytes (target at most 1024)\n",
+              reported > 0 ? double(peakKiB - baseKiB) * 1024.0 / reported : 0.0);
+  std::printf("longest event gap     %.1f ms (target at most 100 ms)\n", longestGap / 1e6);
   return reported == files ? 0 : 2;
 }

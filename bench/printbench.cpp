@@ -1,12 +1,16 @@
 // Printing a 24-megapixel photo on 10 x 15 cm photo paper: the time from the print command to
 // the job handed to CUPS and the size of that job, beside `lp` of the same JPEG file to the
-// same queue in the same run. Also the preview's first paint and its repaints of that photo.
+// same queue in the same run, and how close the printed picture is to the one drawn (PSNR).
+// The photo is shown first as the print page shows it (a reduced copy, the full picture
+// decoded in the background) and printed once that decode is done, as when the user presses
+// the print key after looking at the photo. Also the preview's first paint and its repaints.
 //
 //   printbench QUEUE [photo.jpg] [runs]
 //
 // Needs a running CUPS scheduler and the queue (cups-pdf in the tests). When the photo is not
 // given, or does not exist yet, it makes a 6000 x 4000 JPEG (quality 90) of its own there.
 
+#include "imaging/screendecode.h"
 #include "print/apercu.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
@@ -110,6 +114,46 @@ void WaitIdle(const QString &queue)
   }
 }
 
+// The first JPEG picture of a PDF file (the printed photo), decoded.
+QImage PdfPicture(const QString &path)
+{
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray pdf = f.readAll();
+  const qsizetype filter = pdf.indexOf("/DCTDecode");
+  if (filter < 0)
+    return {};
+  qsizetype start = pdf.indexOf("stream", filter);
+  if (start < 0)
+    return {};
+  start += 6;
+  while (start < pdf.size() && (pdf[start] == '\r' || pdf[start] == '\n'))
+    ++start;
+  const qsizetype end = pdf.indexOf("\xff\xd9", start);
+  if (end < 0)
+    return {};
+  return QImage::fromData(pdf.mid(start, end + 2 - start), "JPEG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Peak signal-to-noise ratio of `a` against `b` over the three colours, in decibels.
+double Psnr(const QImage &a, const QImage &b)
+{
+  if (a.size() != b.size() || a.isNull())
+    return -1;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const QRgb *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+    const QRgb *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]), db = qBlue(p[x]) - qBlue(q[x]);
+      sum += dr * dr + dg * dg + db * db;
+    }
+  }
+  const double mse = sum / (3.0 * a.width() * a.height());
+  return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
 double Median(QList<double> v)
 {
   std::sort(v.begin(), v.end());
@@ -157,13 +201,27 @@ int main(int argc, char **argv)
   state.Correction = 0.8f;
   QElapsedTimer clock;
   clock.start();
-  state.Source = QImageReader(photo).read();
-  const double decodeMs = clock.nsecsElapsed() / 1e6;
+  std::optional<ScreenDecode> decoded = DecodeFileForScreen(photo, ImageKind::Jpeg, state.ScreenDetail());
+  if (!decoded) {
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(photo));
+    return 1;
+  }
+  TSourcePicture picture{decoded->screen.image, decoded->screen.fullSize, decoded->screen.depth, {}};
+  if (decoded->full) {
+    picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+      if (std::optional<DecodedImage> image = full(cancel))
+        return std::move(image->image);
+      return std::nullopt;
+    };
+  }
+  state.SetSource(std::move(picture));
   state.Landscape = state.Source.width() >= state.Source.height();
-  clock.restart();
   state.Rebuild();
-  const double rebuildMs = clock.nsecsElapsed() / 1e6;
-  if (state.Output.isNull()) {
+  const double showMs = clock.nsecsElapsed() / 1e6;
+  clock.restart();
+  state.WaitForSource();
+  const double decodeMs = clock.nsecsElapsed() / 1e6;
+  if (state.PrintOutput().isNull()) {
     std::fprintf(stderr, "cannot read %s\n", qPrintable(photo));
     return 1;
   }
@@ -180,13 +238,15 @@ int main(int argc, char **argv)
   QList<double> lp;
   qint64 ourSize = -1;
   qint64 lpSize = -1;
+  int ourJob = 0;
   for (int i = 0; i < runs; ++i) {
     WaitIdle(queue);
     int before = LastJob(queue);
     clock.restart();
     jobs.aiImprimerExecute();
     ours << clock.nsecsElapsed() / 1e6;
-    ourSize = JobSize(queue, before + 1);
+    ourJob = before + 1;
+    ourSize = JobSize(queue, ourJob);
 
     WaitIdle(queue);
     before = LastJob(queue);
@@ -213,15 +273,27 @@ int main(int argc, char **argv)
   const double lpMs = Median(lp);
   out << "photo            " << QFileInfo(photo).fileName() << "  " << state.Source.width() << " x "
       << state.Source.height() << "  " << Megabytes(QFileInfo(photo).size()) << "\n";
-  out << "decode           " << QString::number(decodeMs, 'f', 0) << " ms (QImageReader)\n";
-  out << "rebuild          " << QString::number(rebuildMs, 'f', 0) << " ms\n";
+  out << "show             " << QString::number(showMs, 'f', 0) << " ms (reduced copy, rebuild)\n";
+  out << "full decode      " << QString::number(decodeMs, 'f', 0) << " ms more, in the background\n";
   out << "print to CUPS    " << QString::number(oursMs, 'f', 0) << " ms  (median of " << runs
       << "), job " << Megabytes(ourSize) << "\n";
   out << "lp of the JPEG   " << QString::number(lpMs, 'f', 0) << " ms  (median of " << runs << "), job "
       << Megabytes(lpSize) << "\n";
-  out << "time ratio       " << QString::number(oursMs / lpMs, 'f', 1) << " x\n";
+  out << "time ratio       " << QString::number(oursMs / lpMs, 'f', 1) << " x (target at most 4)\n";
   if (ourSize > 0 && lpSize > 0)
-    out << "size ratio       " << QString::number(double(ourSize) / lpSize, 'f', 2) << " x\n";
+    out << "size ratio       " << QString::number(double(ourSize) / lpSize, 'f', 2) << " x (target at most 1.5)\n";
+  // The printed picture against the part of the photo that was drawn (the margin rectangle as
+  // the print jobs computed it, cropped to fill).
+  const QImage printed = PdfPicture(QStringLiteral("/var/spool/cups/d%1-001").arg(ourJob, 5, 10, QLatin1Char('0')));
+  if (!printed.isNull()) {
+    const QImage &drawn = state.PrintOutput();
+    const QRect part((drawn.width() - printed.width()) / 2, (drawn.height() - printed.height()) / 2, printed.width(),
+                     printed.height());
+    out << "printed picture  " << printed.width() << " x " << printed.height() << ", PSNR "
+        << QString::number(Psnr(printed, drawn.copy(part)), 'f', 1) << " dB against the drawn part (target at least 38)\n";
+  } else {
+    out << "printed picture  not readable (keep job files: cupsctl PreserveJobFiles=Yes)\n";
+  }
   out << "preview paint    first " << QString::number(firstPaint, 'f', 1) << " ms, repaint "
       << QString::number(Median(paints), 'f', 1) << " ms (" << preview.width() << " x " << preview.height() << ")\n";
   return 0;

@@ -17,3 +17,5 @@ echo "== opening a tree of 100,000 image files"
 QT_QPA_PLATFORM=offscreen build/bench/listbench
 echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
 QT_QPA_PLATFORM=offscreen build/bench/printbench "$TOLVANE_CUPS_QUEUE"
+echo "== saving and loading the preferences with 200 paper formats, in each store"
+QT_QPA_PLATFORM=offscreen build/bench/prefsbench

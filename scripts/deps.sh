@@ -6,4 +6,6 @@ apt-get update
 apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-translations-l10n libjpeg-dev libpng-dev zlib1g-dev cmake g++ make \
   cups cups-bsd printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick \
-  libjpeg-turbo-progs fonts-dejavu-core fonts-liberation2 libx11-dev dbus
+  libjpeg-turbo-progs fonts-dejavu-core fonts-liberation2 libx11-dev dbus \
+  clang libclang-rt-14-dev llvm \
+  desktop-file-utils appstream librsvg2-bin

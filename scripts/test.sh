@@ -1,8 +1,13 @@
 #!/bin/bash
-# Installs what Tolvane needs, builds it and runs the whole test suite. Run as root on Debian 12.
+# Installs what Tolvane needs, builds it and runs the whole test suite; then builds it again
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole suite once
+# more there, and runs every fuzz target for a short while from the seed corpus kept in the
+# tree. Any failing test, sanitizer report or fuzzer finding fails the run. Run as root on
+# Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+jobs=$(nproc)
 
 ./scripts/deps.sh
 ./scripts/build.sh -DTOLVANE_BUILD_TESTS=ON
@@ -11,4 +16,44 @@ root=$(pwd)
 services_start
 
 cd "$root/build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"$jobs"
+
+# --- the same suite under the sanitizers ---------------------------------------------------
+# One clang build serves both the suite and the fuzz targets (libFuzzer needs clang). Light
+# optimisation and line tables only keep it quick to build; no benchmarks here.
+cd "$root"
+cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DTOLVANE_SANITIZE=ON -DTOLVANE_BUILD_TESTS=ON -DTOLVANE_BUILD_BENCH=OFF -DTOLVANE_BUILD_FUZZ=ON
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The tests that drive the real program on the X server run alone: slowed by the sanitizers,
+# they would otherwise race their own time limits.
+(cd build-asan && ctest --output-on-failure -j"$jobs" -LE "x11|xvfb" && ctest --output-on-failure -L "x11|xvfb")
+
+# --- short fuzz runs ------------------------------------------------------------------------
+# Thirty seconds each, two at a time. What a run finds goes to a scratch folder; the seeds in
+# fuzz/corpus stay as they are. A finding is printed with the input that caused it.
+scratch=$(mktemp -d)
+fuzz_one() {
+  local name=$1
+  mkdir -p "$scratch/$name"
+  if ! "build-asan/fuzz/${name}fuzz" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$scratch/$name-" "$scratch/$name" "fuzz/corpus/$name" >"$scratch/$name.log" 2>&1; then
+    tail -n 60 "$scratch/$name.log"
+    echo "fuzz target $name found a fault; the input is in $scratch" >&2
+    return 1
+  fi
+  grep -h "^Done" "$scratch/$name.log" | sed "s/^/$name: /" || true
+}
+failed=0
+for pair in "ini playlist" "link bmp" "jpeg png"; do
+  set -- $pair
+  fuzz_one "$1" & first=$!
+  fuzz_one "$2" & second=$!
+  wait "$first" || failed=1
+  wait "$second" || failed=1
+done
+[ "$failed" = 0 ] && rm -rf "$scratch"
+exit "$failed"

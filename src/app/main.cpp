@@ -1,15 +1,20 @@
 // Tolvane: prints photographs, one per sheet of photo paper.
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "filelist/fichierlistbox.h"
+#include "print/imprimeframe.h"
 #include "print/printstate.h"
 
-#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
+#include <QTextStream>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
 {
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   QTranslator french;
   SetUpApplication(french);
 
@@ -21,6 +26,27 @@ int main(int argc, char *argv[])
   const QString exeDir = qEnvironmentVariable("TOLVANE_EXE_DIR");
   TForm1 form(state, exeDir.isEmpty() ? TPrefsPlaces::Real() : TPrefsPlaces::WithExeFolder(exeDir, {}));
   form.FormCreate();
+
+  // TOLVANE_TEST_LIST_AND_QUIT lets a test see what the program listed: once the first opening
+  // ends, the list's paths are written on the standard output, one a line, and the program ends
+  // (without closing its window, which would ask how to keep the preferences).
+  if (qEnvironmentVariableIsSet("TOLVANE_TEST_LIST_AND_QUIT")) {
+    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    QObject::connect(list, &TFichierListbox::OpenEnd, &app, [list] {
+      QTextStream out(stdout);
+      for (const QString &path : list->GetFileNames())
+        out << path << '\n';
+      out.flush();
+      QCoreApplication::exit(0);
+    });
+  }
+
   form.show();
+
+  // Files named on the command line (by the menu entry or "Open with") come in as a drop.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.append(QFile::decodeName(argv[i]));
+  form.ImprimeFrame->FilesDropped(CommandLineDrop(arguments, QDir::currentPath()));
   return QApplication::exec();
 }

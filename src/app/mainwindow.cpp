@@ -1,19 +1,25 @@
 #include "app/mainwindow.h"
 
+#include "app/aproposframe.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
+#include "print/commandlist.h"
 #include "print/papier.h"
+#include "print/papierframe.h"
+#include "print/papierprefs.h"
 #include "print/printstate.h"
 #include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QWheelEvent>
 
 TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
@@ -25,7 +31,13 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   setFixedSize(410, 640);
   move(307, 135);
 
+  AproposFrame = new TAproposFrame(state, this, this);
   ImprimeFrame = new TImprimeFrame(state, this, this);
+  PapierFrame = new TPapierFrame(this, this);
+  connect(ImprimeFrame->Command(QStringLiteral("aiFormatsPapier")), &QAction::triggered, this,
+          &TForm1::aiFormatsPapierExecute);
+  connect(PapierFrame->AppliquerBtn, &QPushButton::clicked, this, &TForm1::PapierFrame1AppliquerBtnClick);
+  connect(PapierFrame->AnnulerBtn, &QPushButton::clicked, this, &TForm1::PapierFrame1AnnulerBtnClick);
 
   // The preview, created out of sight; the page shows and hides it, its commands act on it, and
   // the page's shortcuts work while it has the keyboard.
@@ -60,6 +72,7 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   gp->SetOnLoadPrefs([this](TMorvekPreferences &) { gpLoadPrefs(); });
   gp->SetOnSavePrefs([this](TMorvekPreferences &) { gpSavePrefs(); });
   gp->SetOwnerShowHandler([this] { FormShow(); });
+  connectAproposFrame();
 
   setAcceptDrops(true);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -78,16 +91,11 @@ void TForm1::FormCreate()
   ImprimeFrame->InitPage();
 }
 
-void TForm1::gpChangeMode(TSavePreferences)
-{
-  // The about page's mode choice shows the mode here once that page exists.
-}
-
 void TForm1::gpLoadPrefs()
 {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
   // The paper list first: the active paper setting is an index into it.
-  ImprimeFrame->SetPapiers(BuiltInPapiers());
+  ImprimeFrame->SetPapiers(LoadPapiers(*gp));
   ImprimeFrame->alImp->LoadFromPrefs(*gp);
   gp->CloseKey();
 }
@@ -97,7 +105,31 @@ void TForm1::gpSavePrefs()
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
   ImprimeFrame->alImp->SaveToPrefs(*gp);
   // The paper list is written after the settings.
+  SavePapiers(*gp, ImprimeFrame->Papiers());
   gp->CloseKey();
+}
+
+void TForm1::aiFormatsPapierExecute()
+{
+  ImprimeFrame->alImprime->SetSuspended(true);
+  PapierFrame->ShowFor(ImprimeFrame);
+}
+
+void TForm1::PapierFrame1AppliquerBtnClick()
+{
+  PapierFrame->AppliquerBtnClick();
+  // The format selected in the editor becomes the active paper, so that the preview and the
+  // print use the paper that the list shows.
+  if (ImprimeFrame->cbPapiers->currentIndex() >= 0)
+    ImprimeFrame->cbPapiersChange();
+  ImprimeFrame->alImprime->SetSuspended(false);
+  m_state.Rebuild();
+}
+
+void TForm1::PapierFrame1AnnulerBtnClick()
+{
+  PapierFrame->AnnulerBtnClick();
+  ImprimeFrame->alImprime->SetSuspended(false);
 }
 
 void TForm1::FormShow()

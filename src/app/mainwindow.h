@@ -8,9 +8,11 @@
 
 class QLabel;
 class TApercuForm;
+class TAproposFrame;
 class TImprimeFrame;
 class TPrintState;
 class TMorvekPreferences;
+class TPapierFrame;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -28,8 +30,27 @@ public:
   void gpLoadPrefs();
   void gpSavePrefs();
   void AppEventsActivate();
+  // The paper editor: opened by the print page's command, applied or cancelled by its buttons.
+  void aiFormatsPapierExecute();
+  void PapierFrame1AppliquerBtnClick();
+  void PapierFrame1AnnulerBtnClick();
 
+  // The about page's controls and the print page's settings they show (mainwindowapropos.cpp).
+  void AproposFramergPrefsClick();
+  void AproposFrameweDossierOuvrirAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFrameweDossierPreferrreAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFramefeEDiteurAfterDialog(QObject *Sender, const QString &FileName);
+  void AproposFrameedCorrectionExit();
+  void ImprimeFramewaDossierOuvrirApply(const QString &v);
+  void ImprimeFramewaDossierPreferrreApply(const QString &v);
+  void ImprimeFramewaEditeurApply(const QString &v);
+  void ImprimeFramesaCorrectionApply(float x);
+  // F1: shows the about page, or closes it when it is shown.
+  void ToggleAbout();
+
+  TAproposFrame *AproposFrame;
   TImprimeFrame *ImprimeFrame;
+  TPapierFrame *PapierFrame;
   TApercuForm *Apercu; // the preview window, a window of its own owned by this one
   QLabel *StatusBar1;
   TMorvekPreferences *gp;
@@ -43,5 +64,7 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  void connectAproposFrame();
+
   TPrintState &m_state;
 };

@@ -1,16 +1,26 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 void SetUpApplication(QTranslator &translator)
 {
+  // No display name: Qt would add it to every window's title as the window manager shows it.
+  // The message boxes take the application's name as their title.
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Tolvane"));
   QApplication::setOrganizationName(QStringLiteral("Orvanel"));
+  // The menu entry installed with the program bears this name; the desktop matches windows to
+  // it. The icon comes with the executable, so an uninstalled build shows it too.
+  QGuiApplication::setDesktopFileName(QStringLiteral("fr.orvanel.tolvane"));
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/fr.orvanel.tolvane-48.png"), QSize(48, 48));
+  icon.addFile(QStringLiteral(":/icons/fr.orvanel.tolvane-256.png"), QSize(256, 256));
+  QApplication::setWindowIcon(icon);
 
   // The standard dialogs and buttons speak French, like the program's own questions.
   if (translator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -21,4 +31,15 @@ void SetUpApplication(QTranslator &translator)
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(12);
   QApplication::setFont(font);
+}
+
+QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &currentFolder)
+{
+  QList<QUrl> urls;
+  const QDir current(currentFolder);
+  for (const QString &argument : arguments)
+    if (!argument.isEmpty())
+      // A folder given as "dossier/" is the folder itself, as a drop names it.
+      urls.append(QUrl::fromLocalFile(QDir::cleanPath(current.absoluteFilePath(argument))));
+  return urls;
 }

@@ -127,7 +127,8 @@ int TFichierListbox::AddKeyed(std::shared_ptr<TAbstractListFichier> fichier, boo
   ScheduleRepaint();
   if (count() == 1)
     SetActive(0);
-  UpdateCounts();
+  if (!m_countsDeferred)
+    UpdateCounts();
   return i;
 }
 

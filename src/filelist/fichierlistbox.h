@@ -160,6 +160,9 @@ class TFichierListbox : public QAbstractScrollArea {
   void OpenFolderFound(const QString &wfolder);
   void OpenFileFound(const QString &wfolder, std::shared_ptr<TAbstractListFichier> sf);
   void OpenEnd(int nb);
+  // A file an opening would not read (a playlist above the size limit), with the reason in
+  // French. Unless something is connected here, the list tells the user in a message box.
+  void OpenRefused(const QString &message);
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -216,6 +219,7 @@ class TFichierListbox : public QAbstractScrollArea {
   bool m_dragStarted = false;
   bool m_aborting = false;
   int m_handOverDepth = 0;  // inside a worker's hand-over (the worker waits for it)
+  bool m_countsDeferred = false;  // adding a worker's batch: the counts are reported after it
   TDropFileSourceW *m_dragSource;
   QTimer m_repaint;
   std::shared_ptr<TOpenChannel> m_channel;

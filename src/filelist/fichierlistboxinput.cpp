@@ -1,6 +1,7 @@
 // TFichierListbox: painting, mouse, keyboard, drops in and drags out.
 #include "filelist/fichierlistbox.h"
 
+#include "imaging/localfile.h"
 #include "widgets/dropsource.h"
 
 #include <QDragEnterEvent>
@@ -20,7 +21,7 @@ QStringList LocalFiles(const QMimeData *data) {
     return paths;
   for (const QUrl &url : data->urls())
     if (url.isLocalFile())
-      paths.append(url.toLocalFile());
+      paths.append(LocalPathFromUrl(url));
   return paths;
 }
 

@@ -2,12 +2,15 @@
 #include "filelist/fichierlistbox.h"
 
 #include "filelist/playlistwriter.h"
+#include "imaging/localfile.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QStorageInfo>
 #include <QThread>
@@ -32,13 +35,31 @@ void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
     emit OpenFolderFound(folder);
     --m_handOverDepth;
   };
+  // A batch of entries: each is added at its sorted place, the counts are reported once after.
   handlers.FileFound = [this](const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
     ++m_handOverDepth;
+    m_countsDeferred = true;
     AddKeyed(entry, SelectionnerOuverts, std::move(key));
     emit OpenFileFound(folder, entry);
     --m_handOverDepth;
   };
+  handlers.FilesFound = [this] {
+    ++m_handOverDepth;
+    m_countsDeferred = false;
+    UpdateCounts();
+    --m_handOverDepth;
+  };
   handlers.End = [this, flags](int total) { WorkerEnded(flags, total); };
+  handlers.Refused = [this](const QString &message) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&TFichierListbox::OpenRefused))) {
+      emit OpenRefused(message);
+      return;
+    }
+    // Not modal: the worker goes on with the other names meanwhile.
+    auto *box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  };
   handlers.SortIndex = m_sortIndex;
   QThread *thread = TThreadOpen::Start(mode, inputs, std::move(handlers), m_channel, flags);
   m_workers.push_back(Worker{flags, thread});
@@ -84,7 +105,7 @@ void TFichierListbox::PasteFiles() {
   if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(); data && data->hasUrls()) {
     for (const QUrl &url : data->urls())
       if (url.isLocalFile())
-        paths.append(url.toLocalFile());
+        paths.append(LocalPathFromUrl(url));
   }
   StartWorker(TOpenMode::omClipboard, paths);
 }

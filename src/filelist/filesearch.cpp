@@ -1,6 +1,6 @@
 #include "filelist/filesearch.h"
 
-#include <QFile>
+#include "imaging/localfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,6 +37,8 @@ bool StatAt(int dirFd, const char *name, const QString &displayName, TSearchReco
   }
   if (!(attributes & kAttrDirectory))
     attributes |= kAttrArchive;
+  if (!(attributes & kAttrDirectory) && !S_ISREG(sx.stx_mode) && !S_ISLNK(sx.stx_mode))
+    attributes |= kAttrDevice;
   if (!(sx.stx_mode & S_IWUSR))
     attributes |= kAttrReadOnly;
   if (displayName.startsWith(QLatin1Char('.')))
@@ -89,7 +91,7 @@ struct TFileSearch::Dir {
 
 bool StatSearchRecord(const QString &path, TSearchRecord &record) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  return StatAt(AT_FDCWD, QFile::encodeName(path).constData(), path.mid(slash + 1), record);
+  return StatAt(AT_FDCWD, EncodeLocalName(path).constData(), path.mid(slash + 1), record);
 }
 
 bool MatchesMask(const QString &name, const QString &mask) {
@@ -98,18 +100,18 @@ bool MatchesMask(const QString &name, const QString &mask) {
   return MatchFrom(name.constData(), name.size(), mask.constData(), mask.size());
 }
 
-TFileSearch::TFileSearch(const QString &pattern) {
+TFileSearch::TFileSearch(const QString &pattern, bool literal) {
   const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
   m_mask = pattern.mid(slash + 1);
   if (m_mask.isEmpty())
     return;
-  if (!HasWildcards(m_mask)) {
-    m_found = StatAt(AT_FDCWD, QFile::encodeName(pattern).constData(), m_mask, m_current);
+  if (literal || !HasWildcards(m_mask)) {
+    m_found = StatAt(AT_FDCWD, EncodeLocalName(pattern).constData(), m_mask, m_current);
     return;
   }
   const QString folder = slash >= 0 ? pattern.left(slash + 1) : QStringLiteral("./");
   m_dir = std::make_unique<Dir>();
-  m_dir->handle = opendir(QFile::encodeName(folder).constData());
+  m_dir->handle = opendir(EncodeLocalName(folder).constData());
   if (m_dir->handle)
     Next();
 }
@@ -122,7 +124,7 @@ bool TFileSearch::Next() {
     return false;
   const int fd = dirfd(m_dir->handle);
   while (dirent *entry = readdir(m_dir->handle)) {
-    const QString name = QFile::decodeName(entry->d_name);
+    const QString name = DecodeLocalName(entry->d_name);
     if (!MatchesMask(name, m_mask))
       continue;
     if (StatAt(fd, entry->d_name, name, m_current)) {

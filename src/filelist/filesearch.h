@@ -4,11 +4,14 @@
 // three times, size). It stands for the platform's "find first / find next" search:
 // - every kind of file matches, hidden (dot) files and folders included, "." and ".." too when
 //   the mask asks for them;
-// - a name part without "*" or "?" names one file, looked up as it is written;
+// - a name part without "*" or "?" (or any name part, for a literal search) names one file,
+//   looked up as it is written;
+// - names are kept as their bytes (imaging/localfile.h), whether they are valid UTF-8 or not;
 // - "*" matches any run of characters, "?" one character, "*.*" everything; wildcard masks
 //   match without regard to letter case, as the shell's searches do;
 // - a symbolic link is reported with the reparse-point bit; a link to a folder also carries the
-//   folder bit (so walkers never enter it); a link to a file carries the target's size and times.
+//   folder bit (so walkers never enter it); a link to a file carries the target's size and times;
+// - pipes, sockets and device files carry the device bit (walkers skip them).
 
 #include <QDateTime>
 #include <QString>
@@ -20,6 +23,8 @@ inline constexpr quint32 kAttrReadOnly = 0x1;
 inline constexpr quint32 kAttrHidden = 0x2;
 inline constexpr quint32 kAttrDirectory = 0x10;
 inline constexpr quint32 kAttrArchive = 0x20;
+// Not a regular file: a named pipe, a socket or a device file (or a link to one).
+inline constexpr quint32 kAttrDevice = 0x40;
 inline constexpr quint32 kAttrReparsePoint = 0x400;
 
 // What a search yields for one match: the bare name and the find data.
@@ -44,8 +49,9 @@ bool MatchesMask(const QString &name, const QString &mask);
 // One search, walked match by match. Not copyable; closes what it opened when destroyed.
 class TFileSearch {
  public:
-  // Starts the search for `pattern`; First() tells whether something matched.
-  explicit TFileSearch(const QString &pattern);
+  // Starts the search for `pattern`; Found() tells whether something matched. With `literal`
+  // the name part is a name as it is written, "*" and "?" included, never a wildcard.
+  explicit TFileSearch(const QString &pattern, bool literal = false);
   ~TFileSearch();
   TFileSearch(const TFileSearch &) = delete;
   TFileSearch &operator=(const TFileSearch &) = delete;

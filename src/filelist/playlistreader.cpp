@@ -1,5 +1,7 @@
 #include "filelist/playlistreader.h"
 
+#include "imaging/localfile.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -84,4 +86,23 @@ QStringList PlayListPatterns(const QByteArray &data) {
       patterns.append(trimmed);
   }
   return patterns;
+}
+
+TPlayListRead ReadPlayListFile(const QString &fileName, QStringList &patterns) {
+  QFile file;
+  switch (OpenRegularFile(fileName, file, kMaxPlayListBytes)) {
+    case TOpenRefusal::None:
+      break;
+    case TOpenRefusal::TooLarge:
+      return TPlayListRead::TooLarge;
+    default:
+      return TPlayListRead::Unreadable;
+  }
+  const QByteArray data = file.read(kMaxPlayListBytes + 1);
+  if (file.error() != QFileDevice::NoError)
+    return TPlayListRead::Unreadable;
+  if (data.size() > kMaxPlayListBytes)
+    return TPlayListRead::TooLarge;
+  patterns = PlayListPatterns(data);
+  return TPlayListRead::Read;
 }

@@ -9,6 +9,16 @@
 #include <QString>
 #include <QStringList>
 
+// The largest playlist read: a list of a million long paths stays below it. A larger file is not
+// read at all (decoding it would take several times its size in memory).
+inline constexpr qint64 kMaxPlayListBytes = qint64{64} << 20;
+
+enum class TPlayListRead { Read, Unreadable, TooLarge };
+// Reads the patterns of the playlist file `fileName` (a local name, see imaging/localfile.h).
+// Only a regular file is opened, without ever blocking on a pipe or a device: anything else, or
+// a file that cannot be read, is Unreadable; a file above kMaxPlayListBytes is TooLarge.
+TPlayListRead ReadPlayListFile(const QString &fileName, QStringList &patterns);
+
 // The text of a playlist file's bytes, decoded as above and cut at the first NUL.
 QString DecodePlayListText(const QByteArray &data);
 // The text split into lines (CR, LF, CR LF, U+2028); an empty text gives no line.

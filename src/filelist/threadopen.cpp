@@ -1,6 +1,7 @@
 #include "filelist/threadopen.h"
 
 #include "filelist/playlistreader.h"
+#include "imaging/localfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,14 @@
 namespace {
 QString WithSlash(const QString &folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The kernel's own file systems: reading them can block, never ends, or has side effects.
+bool IsSystemFolder(const QString &folder) {
+  for (const QLatin1String root : {QLatin1String("/proc/"), QLatin1String("/sys/"), QLatin1String("/dev/")})
+    if (folder.startsWith(root))
+      return true;
+  return false;
 }
 }  // namespace
 
@@ -27,11 +36,50 @@ TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandler
     : m_mode(mode), m_inputs(inputs), m_handlers(std::move(handlers)), m_channel(std::move(channel)),
       m_flags(std::move(flags)) {}
 
-void TThreadOpen::HandOver(std::function<void()> call) { m_channel->Call(std::move(call)); }
+void TThreadOpen::HandOver(std::function<void()> call) {
+  Flush(true);
+  m_channel->Call(std::move(call));
+}
+
+void TThreadOpen::Queue(FoundFile file) {
+  if (!m_handlers.FileFound)
+    return;
+  if (m_batch.empty())
+    m_batchStart = std::chrono::steady_clock::now();
+  m_batch.push_back(std::move(file));
+  Flush(false);
+}
+
+void TThreadOpen::Flush(bool force) {
+  if (m_batch.empty())
+    return;
+  if (!force && m_batch.size() < kBatchFiles && std::chrono::steady_clock::now() - m_batchStart < kBatchTime)
+    return;
+  struct Batch {
+    std::vector<FoundFile> Files;
+    std::size_t Delivered = 0;
+  };
+  auto batch = std::make_shared<Batch>(Batch{std::move(m_batch), 0});
+  m_batch.clear();
+  // A stop requested while a batch is being added ends it there: nothing found after the
+  // request is added, and the end's count leaves out what was not.
+  m_channel->Call([handler = m_handlers.FileFound, done = m_handlers.FilesFound, flags = m_flags, batch] {
+    for (FoundFile &file : batch->Files) {
+      if (flags->StopRequested.load())
+        break;
+      handler(file.Folder, file.Entry, std::move(file.Key));
+      ++batch->Delivered;
+    }
+    if (done)
+      done();
+  });
+  m_dropped += int(batch->Files.size() - batch->Delivered);
+}
 
 void TThreadOpen::Run() {
   m_flags->Running.store(true);
   m_total = 0;
+  m_dropped = 0;
   m_keys = std::make_unique<TKeyMaker>();
   if (m_handlers.Start)
     HandOver(m_handlers.Start);
@@ -41,12 +89,15 @@ void TThreadOpen::Run() {
         for (const QString &path : std::as_const(m_inputs)) {
           if (Stopping())
             break;
-          m_total += ListPath(path, false);
+          m_total += ListPath(path, false, 0, true);
         }
         break;
       case TOpenMode::omFolder:
-        if (!m_inputs.isEmpty())
-          m_total = ListPath(WithSlash(m_inputs.first()) + QStringLiteral("*.*"), true);
+        if (!m_inputs.isEmpty()) {
+          TSearchRecord root;
+          if (StatSearchRecord(m_inputs.first(), root))
+            m_total = ListPath(WithSlash(m_inputs.first()) + QStringLiteral("*.*"), true, root.Device);
+        }
         break;
       case TOpenMode::omPlayList:
         if (!m_inputs.isEmpty())
@@ -75,7 +126,7 @@ void TThreadOpen::Run() {
           if (m_mode == TOpenMode::omDrop && PathExtension(name) == QLatin1String(".txt"))
             LoadPlayList(name);
           else
-            m_total += ListPath(name, true);
+            m_total += ListPath(name, true, 0, true);
         }
         break;
     }
@@ -83,20 +134,25 @@ void TThreadOpen::Run() {
     // The walk ends here; the end hand-over still reports the count reached.
   }
   m_inputs.clear();
+  // What was found before an error is handed over too; after a stop, nothing more is added.
+  Flush(true);
+  m_total -= m_dropped;
   m_flags->Running.store(false);
   const int total = m_total;
   if (m_handlers.End)
     HandOver([end = m_handlers.End, total] { end(total); });
 }
 
-int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 device) {
+int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 device, bool literal) {
   if (Stopping())
     return 0;
   // Relative patterns are relative to the current folder; entries always carry full paths.
   const QString pattern = rawPattern.startsWith(QLatin1Char('/')) ? rawPattern : QDir::current().filePath(rawPattern);
   const QString folder = PathFolder(pattern);
   const QString mask = PathName(pattern);
-  TFileSearch search(pattern);
+  if (IsSystemFolder(folder))
+    return 0;
+  TFileSearch search(pattern, literal);
   m_currentFolder = folder;
   if (recurse && m_handlers.FolderFound)
     HandOver([handler = m_handlers.FolderFound, folder] { handler(folder); });
@@ -107,11 +163,14 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
       if (recurse && match.Name != QLatin1String(".") && match.Name != QLatin1String("..") &&
           !(match.Attributes & kAttrReparsePoint) && (device == 0 || match.Device == device)) {
         const QString sub = match.Name == mask ? QStringLiteral("*.*") : mask;
-        count += ListPath(folder + match.Name + QLatin1Char('/') + sub, true, device);
+        count += ListPath(folder + match.Name + QLatin1Char('/') + sub, true, device ? device : match.Device);
         m_currentFolder = folder;
       }
       continue;
     }
+    // Pipes, sockets and devices are no photos, and reading one could block for ever.
+    if (match.Attributes & kAttrDevice)
+      continue;
     const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
     if (!wanted || Stopping())
       continue;
@@ -120,21 +179,21 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
     if (!entry)
       continue;
     TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
-    if (m_handlers.FileFound)
-      HandOver([handler = m_handlers.FileFound, folder, entry, key = std::move(key)]() mutable {
-        handler(folder, entry, std::move(key));
-      });
+    Queue(FoundFile{folder, std::move(entry), std::move(key)});
     ++count;
   }
   return count;
 }
 
 void TThreadOpen::LoadPlayList(const QString &fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    return;
-  const QStringList patterns = PlayListPatterns(file.readAll());
-  file.close();
+  QStringList patterns;
+  const TPlayListRead read = ReadPlayListFile(fileName, patterns);
+  if (read == TPlayListRead::TooLarge && m_handlers.Refused) {
+    const QString message = QStringLiteral("La liste « %1 » n'a pas été lue : elle dépasse %2 Mo.")
+                                .arg(fileName)
+                                .arg(kMaxPlayListBytes >> 20);
+    HandOver([handler = m_handlers.Refused, message] { handler(message); });
+  }
   for (const QString &pattern : patterns) {
     if (Stopping())
       break;
@@ -180,7 +239,7 @@ QStringList LocalDiskMountsFrom(const QByteArray &mountinfo) {
         point.append(raw[i]);
       }
     }
-    const QString mount = QFile::decodeName(point);
+    const QString mount = DecodeLocalName(point);
     if (!mounts.contains(mount))
       mounts.append(mount);
   }

@@ -1,7 +1,10 @@
 #pragma once
 // The opening worker: expands files, folders (with their sub-folders), playlists, every local
-// disk, a pasted file list or dropped files into file entries on its own thread, and hands each
-// entry over to the list's thread through a TOpenChannel, waiting until it has been added.
+// disk, a pasted file list or dropped files into file entries on its own thread, and hands the
+// entries over to the list's thread through a TOpenChannel in small batches (at most
+// kBatchFiles entries, or what a few milliseconds of walking found), waiting until each batch
+// has been added. Batches keep the order of the walk, and a folder's or the end's hand-over
+// first hands over the entries found before it.
 //
 // On the worker's thread it calls only TestExtension (is this bare file name wanted?) and
 // CreateFichier (make the entry), and makes each entry's sort key. Symbolic links to folders are
@@ -15,8 +18,10 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QThread;
 
@@ -33,7 +38,11 @@ struct TOpenHandlers {
   std::function<void()> Start;
   std::function<void(const QString &folder)> FolderFound;
   std::function<void(const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key)> FileFound;
+  // Run once after the entries of a batch have been handed to FileFound.
+  std::function<void()> FilesFound;
   std::function<void(int total)> End;
+  // A file the worker would not read, with the reason in French (a playlist that is too large).
+  std::function<void(const QString &message)> Refused;
   // The order the list sorts by, so that keys are made on the worker's thread.
   TSortIndex SortIndex;
 };
@@ -44,11 +53,18 @@ struct TOpenFlags {
   std::atomic<bool> Running{false};
 };
 
+// Paths that come from a drop, the clipboard or a file dialog are names as they are written;
+// only playlist lines are patterns. File names are kept as their bytes (imaging/localfile.h).
 // Names longer than this, in a drop or on the clipboard, are skipped.
 inline constexpr int kMaxDroppedName = 65530;
 
 class TThreadOpen {
  public:
+  // A batch is handed over once it holds this many entries, or once this long has passed since
+  // its first entry was found.
+  static constexpr std::size_t kBatchFiles = 256;
+  static constexpr std::chrono::milliseconds kBatchTime{5};
+
   // Makes a worker and starts it at once on a thread of its own. The returned thread deletes
   // itself (and the worker) once it has finished; join it with QThread::wait().
   // `inputs`: the paths (omFiles), the folder (omFolder), the playlist file (omPlayList), the
@@ -61,10 +77,12 @@ class TThreadOpen {
   // The whole walk, on the calling thread (Start calls it on the worker's thread).
   void Run();
 
-  // Adds the files `pattern` names: a file, or a wildcard in the name part; with `recurse`,
-  // folders met are entered (a pattern naming a folder opens it whole). `device` non-zero keeps
-  // the walk on that file system. Answers the number of files handed over.
-  int ListPath(const QString &pattern, bool recurse, quint64 device = 0);
+  // Adds the files `pattern` names: a file, or a wildcard in the name part (with `literal`, the
+  // name part is a name, "*" and "?" included); with `recurse`, folders met are entered (a
+  // pattern naming a folder opens it whole), and the walk stays on the file system of the first
+  // folder it enters, or on `device` when it is not zero. /proc, /sys and /dev are never
+  // listed. Answers the number of files handed over.
+  int ListPath(const QString &pattern, bool recurse, quint64 device = 0, bool literal = false);
   // Lists every pattern of a playlist file (no folder entered); a file that cannot be read adds
   // nothing.
   void LoadPlayList(const QString &fileName);
@@ -73,7 +91,16 @@ class TThreadOpen {
 
  private:
   bool Stopping() const { return m_flags->StopRequested.load(std::memory_order_relaxed); }
+  // Hands the batch over first, so that hand-overs keep the order of the walk.
   void HandOver(std::function<void()> call);
+  struct FoundFile {
+    QString Folder;
+    std::shared_ptr<TSRFichier> Entry;
+    TListKey Key;
+  };
+  void Queue(FoundFile file);
+  // Hands the batch over when it is full or old enough (`force`: whatever it holds).
+  void Flush(bool force);
 
   TOpenMode m_mode;
   QStringList m_inputs;
@@ -83,6 +110,9 @@ class TThreadOpen {
   std::unique_ptr<TKeyMaker> m_keys;  // made on the worker's thread
   QString m_currentFolder;
   int m_total = 0;
+  std::vector<FoundFile> m_batch;
+  int m_dropped = 0;  // entries found but not added, because of a stop
+  std::chrono::steady_clock::time_point m_batchStart;
 };
 
 // The mount points of the local disk file systems (not network, removable, loop, squashfs or

@@ -1,6 +1,8 @@
 // Choosing a decoder by extension and reading a whole file for it.
 #include "imaging/imagefile.h"
 
+#include "imaging/localfile.h"
+
 #include <QFile>
 
 namespace {
@@ -25,10 +27,10 @@ ImageKind ImageKindFromPath(const QString &path) {
 
 std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind) {
   if (kind == ImageKind::Unknown) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QFile file;
+  if (OpenRegularFile(path, file, kMaxFileBytes) != TOpenRefusal::None) return std::nullopt;
   const qint64 size = file.size();
-  if (size <= 0 || size > kMaxFileBytes) return std::nullopt;
+  if (size <= 0) return std::nullopt;
   const QByteArray data = file.read(size);
   if (data.size() != size) return std::nullopt;
   switch (kind) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,21 @@ inline constexpr std::int64_t kMaxImagePixels = 100'000'000;
 struct DecodedImage {
   QImage image;
   int depth = 0;
+  // The size the file declares: larger than the image's own when it was decoded at a reduced
+  // scale, else the same.
+  QSize fullSize;
+};
+
+// How a JPEG file is decoded. By default at full size into 24-bit RGB.
+struct JpegDecodeOptions {
+  // When positive, the smallest of libjpeg's reduced scales (1/8 to 8/8) at which the
+  // picture's short side still holds this many pixels: a screen copy costs a fraction of a
+  // full decode.
+  int minShortSide = 0;
+  // QImage::Format_RGB32 rows rather than Format_RGB888 (what the printer path wants).
+  bool rgb32 = false;
+  // Checked between rows; once set, the decode gives up and answers no picture.
+  const std::atomic<bool> *cancel = nullptr;
 };
 
 enum class ImageKind { Unknown, Bmp, Jpeg, Png };
@@ -26,10 +42,11 @@ enum class ImageKind { Unknown, Bmp, Jpeg, Png };
 // The decoder an extension calls for, compared in lower case: ".bmp", ".jpg"/".jpeg", ".png".
 ImageKind ImageKindFromPath(const QString &path);
 
-std::optional<DecodedImage> DecodeJpeg(const QByteArray &data);
+std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeOptions &options = {});
 std::optional<DecodedImage> DecodePng(const QByteArray &data);
 std::optional<DecodedImage> DecodeBmp(const QByteArray &data);
 
 // Reads the file and decodes it with the decoder of `kind`; no picture when the file cannot be
-// read or decoded, or when `kind` is Unknown.
+// read or decoded, is no regular file (a pipe, a device, a socket), or when `kind` is Unknown.
+// `path` is a local name as DecodeLocalName gives it (localfile.h).
 std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind);

@@ -75,8 +75,9 @@ JpegContextPtr MakeContext() {
   return context;
 }
 
-// Reads the markers up to the first scan and settles the output colour space.
-bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned long size) {
+// Reads the markers up to the first scan and settles the output colour space and scale.
+bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned long size,
+                    const JpegDecodeOptions &options) {
   j_decompress_ptr cinfo = &context->cinfo;
   if (setjmp(context->jump)) return false;
   jpeg_create_decompress(cinfo);
@@ -92,28 +93,43 @@ bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned lo
       context->output = cinfo->saw_Adobe_marker ? JpegOutput::InvertedCmyk : JpegOutput::Cmyk;
       break;
     default:
-      cinfo->out_color_space = JCS_EXT_RGB;
+      cinfo->out_color_space = options.rgb32 ? JCS_EXT_BGRX : JCS_EXT_RGB;
       context->output = JpegOutput::Rgb;
       break;
+  }
+  if (options.minShortSide > 0) {
+    const JDIMENSION shortSide =
+        cinfo->image_width < cinfo->image_height ? cinfo->image_width : cinfo->image_height;
+    unsigned num = 1;
+    while (num < 8 && (std::uint64_t(shortSide) * num + 7) / 8 < unsigned(options.minShortSide)) {
+      ++num;
+    }
+    cinfo->scale_num = num;
+    cinfo->scale_denom = 8;
+    if (num < 8) cinfo->dct_method = JDCT_IFAST;
   }
   jpeg_calc_output_dimensions(cinfo);
   return !context->endOfData;
 }
 
-void CmykToRgb(const unsigned char *cmyk, unsigned char *rgb, JDIMENSION width, bool inverted) {
-  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+// CMYK to RGB bytes (`rgb32`: blue, green, red and 255, as QImage::Format_RGB32 lies in memory).
+void CmykToRgb(const unsigned char *cmyk, unsigned char *rgb, JDIMENSION width, bool inverted,
+               bool rgb32) {
+  const int step = rgb32 ? 4 : 3;
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += step) {
     unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
     for (int i = 0; i < 3; ++i) {
       const unsigned c = inverted ? cmyk[i] : 255u - cmyk[i];
-      rgb[i] = static_cast<unsigned char>((c * k + 127) / 255);
+      rgb[rgb32 ? 2 - i : i] = static_cast<unsigned char>((c * k + 127) / 255);
     }
+    if (rgb32) rgb[3] = 255;
   }
 }
 
 // Decodes every row into `bits` (24-bit RGB rows `stride` bytes apart). CMYK rows pass through
 // `cmykRow`, room for one row of four bytes a pixel.
 bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t stride,
-                    unsigned char *cmykRow) {
+                    unsigned char *cmykRow, const JpegDecodeOptions &options) {
   j_decompress_ptr cinfo = &context->cinfo;
   if (setjmp(context->jump)) return false;
   if (!jpeg_start_decompress(cinfo)) return false;
@@ -126,6 +142,7 @@ bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t st
       if (count > kRowsPerCall) count = kRowsPerCall;
       for (JDIMENSION i = 0; i < count; ++i) rows[i] = bits + std::ptrdiff_t(first + i) * stride;
       if (jpeg_read_scanlines(cinfo, rows, count) == 0) return false;
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return false;
     }
   } else {
     const bool inverted = context->output == JpegOutput::InvertedCmyk;
@@ -133,7 +150,9 @@ bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t st
     while (cinfo->output_scanline < height) {
       const JDIMENSION y = cinfo->output_scanline;
       if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
-      CmykToRgb(cmykRow, bits + std::ptrdiff_t(y) * stride, cinfo->output_width, inverted);
+      CmykToRgb(cmykRow, bits + std::ptrdiff_t(y) * stride, cinfo->output_width, inverted,
+                options.rgb32);
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return false;
     }
   }
   jpeg_finish_decompress(cinfo);
@@ -142,23 +161,27 @@ bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t st
 
 }  // namespace
 
-std::optional<DecodedImage> DecodeJpeg(const QByteArray &data) {
+std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeOptions &options) {
   if (data.isEmpty()) return std::nullopt;
   JpegContextPtr context = MakeContext();
   const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-  if (!ReadJpegHeader(context.get(), bytes, static_cast<unsigned long>(data.size()))) {
+  if (!ReadJpegHeader(context.get(), bytes, static_cast<unsigned long>(data.size()), options)) {
     return std::nullopt;
   }
+  const std::int64_t fullWidth = context->cinfo.image_width;
+  const std::int64_t fullHeight = context->cinfo.image_height;
   const std::int64_t width = context->cinfo.output_width;
   const std::int64_t height = context->cinfo.output_height;
-  if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) return std::nullopt;
+  if (width <= 0 || height <= 0 || fullWidth * fullHeight > kMaxImagePixels) return std::nullopt;
 
-  QImage image(int(width), int(height), QImage::Format_RGB888);
+  QImage image(int(width), int(height),
+               options.rgb32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
   if (image.isNull()) return std::nullopt;
   std::unique_ptr<unsigned char[]> cmykRow;
   if (context->output != JpegOutput::Rgb) cmykRow.reset(new unsigned char[std::size_t(width) * 4]);
-  if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get())) {
+  if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get(),
+                      options)) {
     return std::nullopt;
   }
-  return DecodedImage{std::move(image), 24};
+  return DecodedImage{std::move(image), 24, QSize(int(fullWidth), int(fullHeight))};
 }

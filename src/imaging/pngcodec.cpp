@@ -170,5 +170,5 @@ std::optional<DecodedImage> DecodePng(const QByteArray &data) {
     image.setColorTable(colors);
   }
   if (!ReadPngPixels(context.get(), image.bits(), image.bytesPerLine())) return std::nullopt;
-  return DecodedImage{std::move(image), context->depth};
+  return DecodedImage{image, context->depth, image.size()};
 }

@@ -1,5 +1,7 @@
 #include "prefs/inifile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -78,6 +80,75 @@ QByteArray EncodeIniLines(const QStringList &lines) {
   QByteArray bytes("\xFF\xFE", 2);
   bytes += encoder.encode(text);
   return bytes;
+}
+
+TIniRead ReadIniFile(const QString &fileName, QStringList &lines, QString &reason) {
+  const QFileInfo info(fileName);
+  if (!info.exists() || info.isDir()) {
+    return TIniRead::Missing;
+  }
+  if (!info.isFile()) {
+    reason = QStringLiteral("ce n'est pas un fichier ordinaire");
+    return TIniRead::Refused;
+  }
+  if (info.size() > kMaxIniFileBytes) {
+    reason = QStringLiteral("%1 octets, au-delà des %2 permis").arg(info.size()).arg(kMaxIniFileBytes);
+    return TIniRead::Refused;
+  }
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
+    return TIniRead::Refused;
+  }
+  // One byte more than allowed tells a file that grew since it was measured.
+  const QByteArray bytes = file.read(kMaxIniFileBytes + 1);
+  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxIniFileBytes || !file.atEnd()) {
+    reason = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("lecture incomplète");
+    return TIniRead::Refused;
+  }
+  lines = DecodeIniLines(bytes);
+  return TIniRead::Read;
+}
+
+QString EscapeIniValue(const QString &value) {
+  const QStringView mark(kIniEscapeMark);
+  if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')) && !value.startsWith(mark)) {
+    return value;
+  }
+  QString text = mark.toString();
+  text.reserve(mark.size() + value.size() + 8);
+  for (const QChar c : value) {
+    if (c == QLatin1Char('\\')) {
+      text += QLatin1String("\\\\");
+    } else if (c == QLatin1Char('\r')) {
+      text += QLatin1String("\\r");
+    } else if (c == QLatin1Char('\n')) {
+      text += QLatin1String("\\n");
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+QString UnescapeIniValue(const QString &text) {
+  const QStringView mark(kIniEscapeMark);
+  if (!text.startsWith(mark)) {
+    return text;
+  }
+  QString value;
+  value.reserve(text.size());
+  for (qsizetype i = mark.size(); i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+    if (c == QLatin1Char('\\') && (next == QLatin1Char('\\') || next == QLatin1Char('r') || next == QLatin1Char('n'))) {
+      value += next == QLatin1Char('r') ? QChar(u'\r') : next == QLatin1Char('n') ? QChar(u'\n') : next;
+      ++i;
+    } else {
+      value += c;
+    }
+  }
+  return value;
 }
 
 QString FormatIniFloat(double value, const QString &decimalSeparator) {

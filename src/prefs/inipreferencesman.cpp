@@ -2,13 +2,14 @@
 
 #include "prefs/inifile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
-bool SameName(const QString &a, const QString &b) { return a.toLower() == b.toLower(); }
+// Names matched without case; names of other lengths differ, which is quick to see.
+bool SameName(const QString &a, const QString &b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -23,22 +24,41 @@ bool IsIniHeader(const QString &line) {
 
 TIniPreferencesMan::TIniPreferencesMan(const QString &fileName, bool canCreate, const QString &decimalSeparator)
     : m_fileName(fileName), m_decimalSeparator(decimalSeparator) {
-  QFile file(fileName);
-  if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)) {
-    m_lines = DecodeIniLines(file.readAll());
-  } else {
+  QString reason;
+  if (ReadIniFile(fileName, m_lines, reason) != TIniRead::Read) {
     m_lines = {QStringLiteral("[]")};
+  }
+  if (!reason.isEmpty()) {
+    m_loadProblem = fileName + QStringLiteral(" : ") + reason;
   }
   OpenKey(QString(), canCreate);
 }
 
+TIniPreferencesMan::TIniPreferencesMan(QStringList lines, const QString &decimalSeparator)
+    : m_decimalSeparator(decimalSeparator), m_lines(std::move(lines)) {
+  if (m_lines.isEmpty()) {
+    m_lines = {QStringLiteral("[]")};
+  }
+  OpenKey(QString(), true);
+  m_written = true;
+}
+
 TIniPreferencesMan::~TIniPreferencesMan() {
-  if (!m_written) {
+  if (!m_written && m_loadProblem.isEmpty()) {
     Flush();
   }
 }
 
 bool TIniPreferencesMan::Flush(QString *error) {
+  if (!m_loadProblem.isEmpty()) {
+    if (error) {
+      *error = m_loadProblem + QStringLiteral(" ; le fichier, illisible au démarrage, est gardé tel quel");
+    }
+    return false;
+  }
+  if (m_fileName.isEmpty()) {
+    return true;
+  }
   // Unbuffered, so that a short write (a full disk) shows in write()'s count: through Qt's
   // buffer the loss goes unseen and commit() would put a cut file in place of the old one.
   QSaveFile file(m_fileName);
@@ -131,7 +151,7 @@ bool TIniPreferencesMan::WriteString(const QString &name, const QString &value) 
   if (m_section < 0) {
     return false;
   }
-  const QString line = name + QLatin1Char('=') + value;
+  const QString line = name + QLatin1Char('=') + EscapeIniValue(value);
   const qsizetype found = FindValue(name);
   if (found >= 0) {
     m_lines[found] = line;
@@ -149,7 +169,7 @@ bool TIniPreferencesMan::ReadString(const QString &name, QString &value) {
   }
   const QString &line = m_lines.at(found);
   const qsizetype equals = line.indexOf(QLatin1Char('='));
-  value = equals < 0 ? QString() : line.mid(equals + 1);
+  value = equals < 0 ? QString() : UnescapeIniValue(line.mid(equals + 1));
   return true;
 }
 

@@ -4,7 +4,8 @@
 // "]" (the root is "[]"), and the nesting lives only in the section names. A section's values
 // are the lines after its header up to the first empty line or the next header. Nothing goes
 // to disk before Flush or the store's end; the file is then replaced atomically, so a failed
-// write leaves the previous file whole.
+// write leaves the previous file whole. A file that cannot be read whole (unreadable, too large,
+// not a regular file) is kept as it is: the store then starts empty and never writes.
 
 #include "prefs/preferencesman.h"
 
@@ -16,6 +17,8 @@ public:
   // Writes the file unless Flush wrote it and nothing changed since; a failure here is lost,
   // so owners that can tell the user call Flush first.
   ~TIniPreferencesMan() override;
+  // A store over lines already read, tied to no file: it never writes.
+  TIniPreferencesMan(QStringList lines, const QString &decimalSeparator);
 
   bool GetValueNames(QStringList &list) override;
   bool GetKeyNames(QStringList &list) override;
@@ -24,6 +27,7 @@ public:
   bool WriteString(const QString &name, const QString &value) override;
   bool ReadString(const QString &name, QString &value) override;
   bool DeleteValue(const QString &name) override;
+  bool DeleteKey(const QString &name) override;  // keydeletion.cpp
   bool WriteBool(const QString &name, bool value) override;
   bool ReadBool(const QString &name, bool &value) override;
   bool WriteInteger(const QString &name, qint32 value) override;
@@ -31,6 +35,8 @@ public:
   bool WriteFloat(const QString &name, double value) override;
   bool ReadFloat(const QString &name, double &value) override;
   bool Flush(QString *error = nullptr) override;
+  QString LoadProblem() const override { return m_loadProblem; }
+  void Discard() override { m_written = true; }
 
   QString FileName() const { return m_fileName; }
   QString CurrentPath() const { return m_path; }
@@ -48,6 +54,7 @@ private:
   QString m_path;
   qsizetype m_section = -1;
   bool m_written = false;
+  QString m_loadProblem;  // the file is kept as it is when this is not empty
 };
 
 // The name of a value line: the text before its first "=", empty when it has none.

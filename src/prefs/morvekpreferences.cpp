@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -85,15 +86,17 @@ bool TMorvekPreferences::HandleCloseQuery() {
     if (!m_dialog->Execute()) {
       return false;
     }
+    // The chosen place is written before the others are removed; if it cannot be, nothing is
+    // lost and the window stays open so that another choice can be made.
     m_mode = m_dialog->ChosenMode();
-    ApplyMode();
-  }
-  if (Keeps()) {
-    WriteStamp(m_version);
-    if (m_onSavePrefs) {
-      m_onSavePrefs(*this);
+    if (!ApplyMode()) {
+      return false;
     }
-    FlushStore();
+  } else if (Keeps()) {
+    QString error;
+    if (!SaveNow(error) && m_reportError) {
+      m_reportError(QStringLiteral("Les préférences n'ont pas pu être enregistrées.\n%1").arg(error));
+    }
   }
   m_hooked = false;
   return true;
@@ -108,17 +111,40 @@ void TMorvekPreferences::FlushStore() {
   }
 }
 
-void TMorvekPreferences::ReplaceStore() {
-  FlushStore();
+void TMorvekPreferences::ReplaceStore(bool keepOld) {
+  if (keepOld) {
+    FlushStore();
+  } else {
+    m_store->Discard();
+  }
   m_store.reset();
   m_store = CreateStore(m_mode, m_places, m_titre, m_locale.decimalPoint());
+  m_storeMode = m_mode;
+  ReportLoadProblem();
   if (m_onChangeMode) {
     m_onChangeMode(m_mode);
   }
 }
 
-void TMorvekPreferences::ApplyMode() {
-  ReplaceStore();
+void TMorvekPreferences::ReportLoadProblem() {
+  const QString problem = m_store->LoadProblem();
+  if (!problem.isEmpty() && m_reportError) {
+    m_reportError(QStringLiteral("Le fichier des préférences n'a pas pu être lu :\n%1\n"
+                                 "Il est gardé tel quel et ne sera pas remplacé ; les réglages par défaut "
+                                 "servent pendant cette séance.")
+                      .arg(problem));
+  }
+}
+
+bool TMorvekPreferences::SaveNow(QString &error) {
+  WriteStamp(m_version);
+  if (m_onSavePrefs) {
+    m_onSavePrefs(*this);
+  }
+  return m_store->Flush(&error);
+}
+
+void TMorvekPreferences::DeleteOtherPlaces() {
   if (m_mode != TSavePreferences::spPortable) {
     DeleteIniPrefs(m_places, m_titre);
   }
@@ -127,11 +153,36 @@ void TMorvekPreferences::ApplyMode() {
   }
 }
 
-void TMorvekPreferences::SetMode(TSavePreferences mode) {
-  if (mode != m_mode) {
-    m_mode = mode;
-    ApplyMode();
+bool TMorvekPreferences::ApplyMode() {
+  const TSavePreferences previous = m_storeMode;
+  // The old place is removed below once the new one holds the preferences: writing it first
+  // would only be undone.
+  ReplaceStore(false);
+  QString error;
+  if (Keeps() && !SaveNow(error)) {
+    const QString what = m_mode == TSavePreferences::spPortable
+                             ? QStringLiteral("Le mode portable est impossible : le dossier du programme (%1) "
+                                              "n'accepte pas l'écriture.")
+                                   .arg(QDir::toNativeSeparators(m_places.exeFolder))
+                             : QStringLiteral("Le mode normal est impossible : les préférences n'ont pas pu être "
+                                              "écrites.");
+    m_mode = previous;
+    ReplaceStore(false);
+    if (m_reportError) {
+      m_reportError(QStringLiteral("%1\n%2\nLe mode actuel est conservé.").arg(what, error));
+    }
+    return false;
   }
+  DeleteOtherPlaces();
+  return true;
+}
+
+bool TMorvekPreferences::SetMode(TSavePreferences mode) {
+  if (mode == m_mode) {
+    return true;
+  }
+  m_mode = mode;
+  return ApplyMode();
 }
 
 bool TMorvekPreferences::WriteStamp(const QString &version) {
@@ -145,6 +196,8 @@ bool TMorvekPreferences::OpenKey(const QString &name) { return Keeps() && m_stor
 bool TMorvekPreferences::CloseKey() { return Keeps() && m_store->CloseKey(); }
 
 bool TMorvekPreferences::GetKeyNames(QStringList &list) { return Keeps() && m_store->GetKeyNames(list); }
+
+bool TMorvekPreferences::DeleteKey(const QString &name) { return Keeps() && m_store->DeleteKey(name); }
 
 bool TMorvekPreferences::ReadBool(const QString &name, bool defaultValue) {
   bool value = defaultValue;

@@ -54,16 +54,21 @@ public:
   void SetLocale(const QLocale &locale) { m_locale = locale; }
 
   TSavePreferences Mode() const { return m_mode; }
-  // Applies `mode` when it differs from the current one: new store, event, other places removed.
-  void SetMode(TSavePreferences mode);
+  // Applies `mode` when it differs from the current one: new store, event, the preferences
+  // written into the new place, and only once that succeeded the other places removed. When the
+  // new place cannot be written the user is told and the previous mode is kept (OnChangeMode is
+  // raised again with it); the answer is then false.
+  bool SetMode(TSavePreferences mode);
   TSavePreferences DetectMode() const;
-  void ApplyMode();
+  bool ApplyMode();
   // Writes "Version", "Dernière Sauvegarde" and "ExeName" at the current key.
   bool WriteStamp(const QString &version);
 
   bool OpenKey(const QString &name);
   bool CloseKey();
   bool GetKeyNames(QStringList &list);
+  // Removes the sub-key `name` of the current key and all it holds.
+  bool DeleteKey(const QString &name);
   bool ReadBool(const QString &name, bool defaultValue);
   qint32 ReadInteger(const QString &name, qint32 defaultValue);
   QString ReadString(const QString &name, const QString &defaultValue);
@@ -89,8 +94,17 @@ protected:
 private:
   // Frees the store (writing it, and telling the user if that fails), creates the store of the
   // mode and raises OnChangeMode.
-  void ReplaceStore();
+  // `keepOld` false drops the old store without writing it (its place is about to go, or it
+  // just failed to be written).
+  void ReplaceStore(bool keepOld = true);
   void FlushStore();
+  // Writes the stamp and the preferences into the current store and puts them in its place;
+  // the reason of a failure goes to `error`.
+  bool SaveNow(QString &error);
+  // Removes the places of the modes other than the current one.
+  void DeleteOtherPlaces();
+  // Tells the user that the store just made could not read its place, if so.
+  void ReportLoadProblem();
   bool Keeps() const { return m_mode != TSavePreferences::spNone; }
 
   QPointer<QWidget> m_owner;
@@ -99,6 +113,7 @@ private:
   QString m_titre;
   QString m_version;
   TSavePreferences m_mode = TSavePreferences::spNone;
+  TSavePreferences m_storeMode = TSavePreferences::spNone;  // the mode of m_store
   std::unique_ptr<TPreferencesMan> m_store;
   std::unique_ptr<TSavePrefsForm> m_dialog;
   bool m_hooked = false;

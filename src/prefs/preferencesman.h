@@ -22,6 +22,9 @@ public:
   virtual bool WriteString(const QString &name, const QString &value) = 0;
   virtual bool ReadString(const QString &name, QString &value) = 0;
   virtual bool DeleteValue(const QString &name) = 0;
+  // Removes the sub-key `name` of the current key with every key and value below it; true when
+  // there was such a key. The current key stays where it is.
+  virtual bool DeleteKey(const QString &name) = 0;
   virtual bool WriteBool(const QString &name, bool value) = 0;
   virtual bool ReadBool(const QString &name, bool &value) = 0;
   virtual bool WriteInteger(const QString &name, qint32 value) = 0;
@@ -32,6 +35,11 @@ public:
   // Puts what the store holds in memory into its lasting place now. Stores that write as they
   // go answer true; `error` receives the place and the reason when the writing fails.
   virtual bool Flush(QString *error = nullptr);
+  // Why the store's place could not be read when the store was made (in French); empty when it
+  // was read, or found missing. A store that could not read its place never overwrites it.
+  virtual QString LoadProblem() const { return {}; }
+  // Forgets what the store holds without putting it anywhere (the store's end writes nothing).
+  virtual void Discard() {}
 };
 
 // Keeps nothing: writes and key moves succeed, reads and listings find nothing.
@@ -44,6 +52,7 @@ public:
   bool WriteString(const QString &, const QString &) override { return true; }
   bool ReadString(const QString &, QString &) override { return false; }
   bool DeleteValue(const QString &) override { return false; }
+  bool DeleteKey(const QString &) override { return true; }
   bool WriteBool(const QString &, bool) override { return true; }
   bool ReadBool(const QString &, bool &) override { return false; }
   bool WriteInteger(const QString &, qint32) override { return true; }

@@ -8,9 +8,9 @@
 namespace {
 
 QString FindName(const QStringList &names, const QString &name) {
-  const QString wanted = name.toLower();
   for (const QString &candidate : names) {
-    if (candidate.toLower() == wanted && candidate != TRegPreferencesMan::kKeyMarker) {
+    if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0 &&
+        candidate != TRegPreferencesMan::kKeyMarker) {
       return candidate;
     }
   }
@@ -74,19 +74,37 @@ void TRegPreferencesMan::TidyMarker() {
   LeaveCurrentKey();
 }
 
+const QStringList &TRegPreferencesMan::ChildGroups(const QStringList &path) {
+  if (!m_groupsKnown || m_groupsPath != path) {
+    if (!path.isEmpty()) {
+      m_settings->beginGroup(path.join(QLatin1Char('/')));
+    }
+    m_groups = m_settings->childGroups();
+    if (!path.isEmpty()) {
+      m_settings->endGroup();
+    }
+    m_groupsPath = path;
+    m_groupsKnown = true;
+  }
+  return m_groups;
+}
+
+void TRegPreferencesMan::RemoveMarker() {
+  EnterCurrentKey();
+  if (m_settings->contains(kKeyMarker)) {
+    m_settings->remove(kKeyMarker);
+  }
+  LeaveCurrentKey();
+}
+
 bool TRegPreferencesMan::OpenKey(const QString &name, bool canCreate) {
-  const QStringList wanted = m_path + name.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-  QStringList resolved;
+  // The current key's names are already as stored: only the new ones are looked up.
+  const QStringList wanted = name.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+  QStringList resolved = m_path;
   qsizetype firstCreated = -1;
   for (const QString &part : wanted) {
     if (firstCreated < 0) {
-      if (!resolved.isEmpty()) {
-        m_settings->beginGroup(resolved.join(QLatin1Char('/')));
-      }
-      const QString stored = FindName(m_settings->childGroups(), part);
-      if (!resolved.isEmpty()) {
-        m_settings->endGroup();
-      }
+      const QString stored = FindName(ChildGroups(resolved), part);
       if (!stored.isEmpty()) {
         resolved.append(stored);
         continue;
@@ -95,31 +113,30 @@ bool TRegPreferencesMan::OpenKey(const QString &name, bool canCreate) {
         return false;
       }
       firstCreated = resolved.size();
+      // The key the new one is made in gains it.
+      m_groups.append(part);
     }
     resolved.append(part);
   }
   if (firstCreated >= 0) {
+    // The new key holds nothing yet: its marker keeps it. The key it was made in holds it.
     m_path = resolved;
-    TidyMarker();
+    EnterCurrentKey();
+    m_settings->setValue(kKeyMarker, QString());
+    LeaveCurrentKey();
     m_path = resolved.first(firstCreated);
-    TidyMarker();
+    RemoveMarker();
   }
   m_path = resolved;
   return true;
 }
 
 bool TRegPreferencesMan::CloseKey() {
-  QStringList parent = m_path;
-  if (!parent.isEmpty()) {
-    parent.removeLast();
+  // The parent of a key that exists exists too.
+  if (!m_path.isEmpty()) {
+    m_path.removeLast();
   }
-  const QStringList current = m_path;
-  m_path.clear();
-  if (OpenKey(parent.join(QLatin1Char('\\')), false)) {
-    return true;
-  }
-  m_path = current;
-  return false;
+  return true;
 }
 
 bool TRegPreferencesMan::GetValueNames(QStringList &list) {
@@ -156,7 +173,8 @@ bool TRegPreferencesMan::WriteValue(const QString &name, const QVariant &value) 
   EnterCurrentKey();
   m_settings->setValue(stored.isEmpty() ? name : stored, value);
   LeaveCurrentKey();
-  TidyMarker();
+  // The key now holds a value: its marker, if any, has done its work.
+  RemoveMarker();
   return m_settings->status() == QSettings::NoError;
 }
 

@@ -43,6 +43,7 @@ public:
   bool WriteString(const QString &name, const QString &value) override;
   bool ReadString(const QString &name, QString &value) override;
   bool DeleteValue(const QString &name) override;
+  bool DeleteKey(const QString &name) override;  // keydeletion.cpp
   bool WriteBool(const QString &name, bool value) override;
   bool ReadBool(const QString &name, bool &value) override;
   bool WriteInteger(const QString &name, qint32 value) override;
@@ -62,9 +63,16 @@ private:
   void LeaveCurrentKey();
   // Puts kKeyMarker in the current key when it holds nothing else, removes it otherwise.
   void TidyMarker();
+  void RemoveMarker();
+  // The stored names of the keys in `path`. Kept for the last path asked (a list of keys is
+  // walked one key at a time) and brought up to date as keys are made or removed.
+  const QStringList &ChildGroups(const QStringList &path);
 
   std::unique_ptr<QSettings> m_settings;
   QStringList m_path;
+  QStringList m_groupsPath;
+  QStringList m_groups;
+  bool m_groupsKnown = false;
 };
 
 // One text value of the title's branch root, found without regard to case; empty if anything

@@ -114,7 +114,7 @@ void TApercuForm::PaintPreview(QPainter &painter)
   if (page.Width() > 0 && page.Height() > 0)
     painter.fillRect(page.toQRect(), kPaper);
   const TRect inner{page.Left + m, page.Top + m, page.Right - m, page.Bottom - m};
-  m_state.DrawImage(painter, inner, m_state.Output, m_state.Crop == 1);
+  m_state.DrawScreenOutput(painter, inner, m_state.Crop == 1);
 }
 
 bool TApercuForm::FormMouseWheelDown()

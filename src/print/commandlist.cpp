@@ -8,7 +8,8 @@ QAction *TCommandList::Add(const QString &name, const QString &category, const Q
   action->setProperty("category", category);
   action->setShortcutContext(Qt::WindowShortcut);
   if (!hint.isEmpty()) {
-    action->setToolTip(hint);
+    // Hints keep the program's "\r\n" line breaks; a tooltip shows plain "\n".
+    action->setToolTip(QString(hint).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     action->setStatusTip(hint);
   }
   m_actions.append(action);

@@ -23,6 +23,16 @@ struct CommandRow {
 
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// A button showing a command keeps a hint of its own: the command writes its own hint over
+// the button's each time it changes (enabled, shortcuts), so the button's is put back after.
+void KeepOwnHint(QToolButton *button, QString hint)
+{
+  hint.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  button->setToolTip(hint);
+  if (QAction *command = button->defaultAction())
+    QObject::connect(command, &QAction::changed, button, [button, hint] { button->setToolTip(hint); });
+}
+
 } // namespace
 
 void TImprimeFrame::createCommands()
@@ -93,12 +103,16 @@ void TImprimeFrame::createCommands()
   connect(Command(QStringLiteral("aiChangerorientation")), &QAction::triggered, this,
           &TImprimeFrame::aiChangerorientationExecute);
   connect(Command(QStringLiteral("aiQuitter")), &QAction::triggered, m_mainWindow, &QWidget::close);
-  connect(ImprimerBtn, &QPushButton::clicked, Command(QStringLiteral("aiImprimer")), &QAction::trigger);
+  // The print button is usable exactly when its command is.
+  QAction *imprimer = Command(QStringLiteral("aiImprimer"));
+  connect(ImprimerBtn, &QPushButton::clicked, imprimer, &QAction::trigger);
+  ImprimerBtn->setEnabled(imprimer->isEnabled());
+  connect(imprimer, &QAction::changed, ImprimerBtn, [this, imprimer] { ImprimerBtn->setEnabled(imprimer->isEnabled()); });
   sbRotateLeft->setDefaultAction(Command(QStringLiteral("aiRotationGauche")));
   sbRotateRight->setDefaultAction(Command(QStringLiteral("aiRotationDroite")));
   const QString keep = QStringLiteral("\r\nLe fichier de l'image est inchangé ");
-  sbRotateLeft->setToolTip(QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
-  sbRotateRight->setToolTip(QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
+  KeepOwnHint(sbRotateLeft, QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
+  KeepOwnHint(sbRotateRight, QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
   sbRotateLeft->setIconSize(QSize(24, 24));
   sbRotateRight->setIconSize(QSize(24, 24));
 }
@@ -125,7 +139,7 @@ void TImprimeFrame::createToolBarAndMenu()
       b->setFixedSize(32, 32);
   }
   if (auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(Command(QStringLiteral("aiEditer")))))
-    b->setToolTip(QStringLiteral("Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences"));
+    KeepOwnHint(b, QStringLiteral("Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences"));
 
   PopImprime = new QMenu(this);
   struct Item {

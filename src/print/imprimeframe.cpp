@@ -3,9 +3,12 @@
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
+#include "imaging/localfile.h"
+#include "imaging/screendecode.h"
 #include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
+#include "print/keypadshortcuts.h"
 #include "print/picturebox.h"
 #include "print/pictures.h"
 #include "print/printjobs.h"
@@ -54,6 +57,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createCommands();
   createToolBarAndMenu();
   createPrintJobs();
+  connectImageCommands();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;
@@ -130,6 +134,8 @@ void TImprimeFrame::createControls()
   cbImprimantes = new QComboBox(this);
   cbImprimantes->setGeometry(16, 499, 217, 24);
   cbImprimantes->setEditable(true);
+  // The items are the system's printers only: a typed name selects one, it adds none.
+  cbImprimantes->setInsertPolicy(QComboBox::NoInsert);
 
   ImprimerBtn = new QPushButton(QStringLiteral("Imprimer"), this);
   ImprimerBtn->setGeometry(296, 490, 100, 57);
@@ -169,6 +175,9 @@ void TImprimeFrame::InitPage()
   cbImprimantes->addItems(QPrinterInfo::availablePrinterNames());
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomIn")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomOut")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  auto *keypad = new TKeypadShortcuts(this);
+  keypad->Add(Command(QStringLiteral("aiZoomIn")));
+  keypad->Add(Command(QStringLiteral("aiZoomOut")));
   VideFrame->ShowVide();
   UpdateCommands();
   // The list starts empty: the page takes the narrow width an empty list gives it.
@@ -194,12 +203,19 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry)
 
   const ImageKind kind = ImageKindFromPath(entry->Path);
   if (kind != ImageKind::Unknown) {
-    if (std::optional<DecodedImage> decoded = DecodeFile(entry->Path, kind)) {
-      m_state.Source = std::move(decoded->image);
-      m_state.SourceDepth = decoded->depth;
+    // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
+    if (std::optional<ScreenDecode> decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail())) {
+      TSourcePicture picture{std::move(decoded->screen.image), decoded->screen.fullSize, decoded->screen.depth, {}};
+      if (decoded->full) {
+        picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+          if (std::optional<DecodedImage> image = full(cancel))
+            return std::move(image->image);
+          return std::nullopt;
+        };
+      }
+      m_state.SetSource(std::move(picture));
     } else {
-      m_state.Source = error.copy();
-      m_state.SourceDepth = 24;
+      m_state.SetSource(TSourcePicture{error.copy(), error.size(), 24, {}});
     }
   }
   showPicture();
@@ -219,8 +235,13 @@ void TImprimeFrame::showPicture()
   const TRect panel = TRect::fromQRect(Panel1->rect());
   const TRect image{0, 0, m_state.Source.width(), m_state.Source.height()};
   Image1->setGeometry(FitRect(panel, image, true).toQRect());
-  Image1->SetPicture(m_state.Source);
-  taillelabel->setText(DepthText(m_state.SourceDepth) + QString::number(m_state.Source.width()) + QLatin1Char('x') +
+  Image1->SetPicture(m_state.ScreenSource());
+  // A depth the text does not name (a PNG of 16 bits a sample) shows the depth of the picture
+  // as decoded for printing.
+  QString depth = DepthText(m_state.SourceDepth);
+  if (depth.isEmpty())
+    depth = DepthText(m_state.Source.depth());
+  taillelabel->setText(depth + QString::number(m_state.Source.width()) + QLatin1Char('x') +
                        QString::number(m_state.Source.height()));
 }
 
@@ -358,7 +379,7 @@ void TImprimeFrame::FilesDropped(const QList<QUrl> &urls)
   QStringList paths;
   for (const QUrl &url : urls)
     if (url.isLocalFile())
-      paths.append(url.toLocalFile());
+      paths.append(LocalPathFromUrl(url));
   if (!paths.isEmpty() && listbox1->AcceptFiles())
     listbox1->DropFiles(paths);
 }

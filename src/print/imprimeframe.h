@@ -117,6 +117,26 @@ public:
   // Files dropped anywhere on the main window or on the list.
   void FilesDropped(const QList<QUrl> &urls);
 
+  // Commands on the image itself (imagecommands.cpp).
+  void aiRotationGaucheExecute();
+  void aiRotationDroiteExecute();
+  void aiEnregistrerFichierExecute();
+  void aiCopierImageExecute();
+  void naPasteFilesApply();
+  bool naClearAllPrepare();
+  void aiEditerExecute();
+  void aiSupprimerFichierExecute();
+  // Shows Source as a pasted image, not yet saved.
+  void ShowPasted();
+  // Moves the file to the desktop's trash; on failure `reason` (if given) says why.
+  static bool SendToRecycleBin(const QString &path, QString *reason = nullptr);
+
+  // The save dialog: answers the chosen file's full name, or empty text when cancelled. Opens
+  // in `folder`. Tests answer in its place.
+  std::function<QString(QWidget *parent, const QString &folder)> AskSaveName;
+  // Opens a file with the program the desktop associates with its type.
+  std::function<bool(const QUrl &url)> OpenUrl;
+
   // The preview window, shown and hidden by the page; none until it exists.
   void SetApercu(QWidget *apercu) { m_apercu = apercu; }
   QWidget *Apercu() const { return m_apercu; }
@@ -182,6 +202,7 @@ private:
   void createCommands();
   void createToolBarAndMenu();
   void createPrintJobs();
+  void connectImageCommands();
   void showPicture();
 
   TPrintState &m_state;

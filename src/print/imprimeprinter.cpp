@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -51,6 +52,12 @@ void TImprimeFrame::createPrintJobs()
   m_jobs->tell = [this](const QString &text) { Ask(this, QMessageBox::Critical, text, QMessageBox::Ok); };
 
   connect(cbImprimantes, &QComboBox::activated, this, &TImprimeFrame::cbImprimantesChange);
+  // A name typed in the box counts once confirmed with Enter, or when the box is left after
+  // typing; showing the selected printer clears the typed state.
+  connect(cbImprimantes->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (cbImprimantes->lineEdit()->isModified())
+      cbImprimantesChange();
+  });
   connect(cbProprietes, &QCheckBox::clicked, this, &TImprimeFrame::cbProprietesClick);
   connect(Command(QStringLiteral("aiImprimer")), &QAction::triggered, this, &TImprimeFrame::aiImprimerExecute);
   connect(Command(QStringLiteral("aiImprimerTous")), &QAction::triggered, this,

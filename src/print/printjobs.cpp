@@ -1,13 +1,13 @@
 #include "print/printjobs.h"
 
 #include "print/geometry.h"
+#include "print/printdialog.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
 #include "print/qprintermetrics.h"
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -57,11 +57,7 @@ TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
     return QMessageBox::warning(m_parent, QLatin1String(kProgramName), ForDisplay(text), buttons);
   };
   tell = [this](const QString &text) { QMessageBox::critical(m_parent, QLatin1String(kProgramName), ForDisplay(text)); };
-  printDialog = [this](QPrinter &printer) {
-    QPrintDialog dialog(&printer, m_parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    return dialog.exec() == QDialog::Accepted;
-  };
+  printDialog = [this](QPrinter &printer) { return ExecPrintDialog(printer, m_parent); };
 }
 
 TPrintJobs::~TPrintJobs() = default;
@@ -127,6 +123,21 @@ void TPrintJobs::SetDocumentTitle(const QString &jobName)
   m_printer->setDocName(JobTitle(jobName));
 }
 
+bool TPrintJobs::ShowPrinterDialog()
+{
+  if (!m_page.showProperties || !m_page.showProperties())
+    return true;
+  const QString before = m_printer->printerName();
+  if (!printDialog(*m_printer))
+    return false;
+  // Another printer chosen in the dialog prints this job: the printer box shows it.
+  const QString chosen = m_printer->printerName();
+  if (chosen != before && m_page.showPrinter)
+    m_page.showPrinter(IndexIgnoringCase(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen),
+                       chosen);
+  return true;
+}
+
 bool TPrintJobs::PrintRect(TRect &rect)
 {
   const QPrinterMetrics source(*m_printer);
@@ -154,7 +165,7 @@ bool TPrintJobs::PrintDocument(const TRect &rect)
     return false;
   }
   QPrinterMetrics(*m_printer).TranslateToPrintable(painter);
-  m_state.DrawImage(painter, rect, m_state.Output, m_state.Crop == 1);
+  m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1);
   if (!painter.end() || m_printer->printerState() == QPrinter::Error) {
     tell(PrintFailedMessage(m_printer->printerName()));
     return false;
@@ -174,7 +185,7 @@ void TPrintJobs::aiImprimerExecute()
   PrepareOrientation();
   SetDocumentTitle(jobName);
   SetPaperSize(m_state.ShortSide, m_state.LongSide);
-  if (m_page.showProperties && m_page.showProperties() && !printDialog(*m_printer))
+  if (!ShowPrinterDialog())
     return;
   // The screen repaints where the dialog was before the printer takes its time.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -193,15 +204,16 @@ void TPrintJobs::aiImprimerTousExecute()
     tell(NoPrinterMessage());
     return;
   }
-  // The list images are about to replace a pasted one: offer to save it first.
-  if (m_page.confirmPasted && !m_page.confirmPasted())
-    return;
   if (ask(PrintAllQuestion(count), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return;
+  // The list images are about to replace a pasted one: once the user goes ahead, offer to
+  // save it first.
+  if (m_page.confirmPasted && !m_page.confirmPasted())
     return;
   PrepareCopies();
   PrepareOrientation();
   SetPaperSize(m_state.ShortSide, m_state.LongSide);
-  if (m_page.showProperties && m_page.showProperties() && !printDialog(*m_printer))
+  if (!ShowPrinterDialog())
     return;
   TRect rect;
   if (!PrintRect(rect))

@@ -50,7 +50,7 @@ public:
   TPrintJobs(const TPrintJobs &) = delete;
   TPrintJobs &operator=(const TPrintJobs &) = delete;
 
-  // Replaceable for tests; by default message boxes on `parent` and QPrintDialog.
+  // Replaceable for tests; by default message boxes on `parent` and ExecPrintDialog.
   Ask ask;
   Tell tell;
   PrintDialog printDialog;
@@ -80,6 +80,8 @@ private:
   void PrepareCopies();
   void PrepareOrientation();
   void SetDocumentTitle(const QString &jobName);
+  // The printer's dialog when the page asks for it; false when the user cancels it.
+  bool ShowPrinterDialog();
   // The rectangle inside the margin, after the overflow question; false when cancelled.
   bool PrintRect(TRect &rect);
   // One document of one page holding Output; false (and the user told) when the printer failed.

@@ -2,14 +2,11 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 #include <cstring>
 
-TPrintState::TPrintState(double screenDpi)
-    : ScreenScale(static_cast<float>(screenDpi / 254.0))
-{
-}
 
 QSize ShapedSize(int w, int h, int ratio)
 {
@@ -27,14 +24,14 @@ QSize ShapedSize(int w, int h, int ratio)
 
 namespace {
 
-// The 24-bit form of a picture; transparent parts are laid on white paper.
-QImage to24Bits(const QImage &image)
+// The form of a picture in `format` (24 or 32 bits); transparent parts are laid on white paper.
+QImage flattened(const QImage &image, QImage::Format format)
 {
-  if (image.format() == QImage::Format_RGB888)
+  if (image.format() == format)
     return image;
   if (!image.hasAlphaChannel())
-    return image.convertToFormat(QImage::Format_RGB888);
-  QImage flat(image.size(), QImage::Format_RGB888);
+    return image.convertToFormat(format);
+  QImage flat(image.size(), format);
   flat.fill(Qt::white);
   QPainter p(&flat);
   p.drawImage(0, 0, image);
@@ -42,7 +39,20 @@ QImage to24Bits(const QImage &image)
   return flat;
 }
 
+QImage to24Bits(const QImage &image) { return flattened(image, QImage::Format_RGB888); }
+
 } // namespace
+
+QImage To32Bits(const QImage &image) { return flattened(image, QImage::Format_RGB32); }
+
+QImage TurnedQuarters(const QImage &image, int quarters)
+{
+  const int q = ((quarters % 4) + 4) % 4;
+  if (q == 0 || image.isNull())
+    return image;
+  // Qt turns quarter turns by moving whole pixels; a positive angle turns clockwise on screen.
+  return image.transformed(QTransform().rotate(-90.0 * q)).convertToFormat(QImage::Format_RGB32);
+}
 
 QImage SmoothDownScaled(const QImage &picture, QSize size)
 {
@@ -54,32 +64,6 @@ QImage SmoothDownScaled(const QImage &picture, QSize size)
   if (src.width() > 4 * size.width() && src.height() > 4 * size.height())
     src = src.scaled(size * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-void TPrintState::Rebuild()
-{
-  const int w = Source.width();
-  const int h = Source.height();
-  if (Source.isNull() || w <= 0 || h <= 0) {
-    Shaped = QImage();
-    Output = QImage();
-  } else {
-    const QSize size = ShapedSize(w, h, Ratio);
-    const QImage flat = to24Bits(Source);
-    if (size == flat.size())
-      Shaped = flat;
-    else if (size.isEmpty())
-      Shaped = QImage();
-    else
-      Shaped = flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_RGB888);
-    if (Rotation == 0 || Shaped.isNull())
-      Output = Shaped;
-    else
-      Output = Rotate90(Rotation * 90, Shaped);
-  }
-  if (OnRebuilt)
-    OnRebuilt();
 }
 
 int TPrintState::ToScreen(int t) const
@@ -107,7 +91,19 @@ void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage
   canvas.setCompositionMode(QPainter::CompositionMode_Source);
   const QPaintDevice *device = canvas.device();
   if (device && device->devType() == QInternal::Printer) {
-    canvas.drawImage(dest.toQRect(), to24Bits(bitmap), source.toQRect());
+    // The printer gets exactly the source part, as 32-bit RGB without alpha: the PDF engine
+    // then neither copies nor converts the picture again, nor scans it for transparency. A
+    // 32-bit bitmap's part is lent without a copy.
+    const QRect part = source.toQRect() & bitmap.rect();
+    if (part.isEmpty())
+      return;
+    if (bitmap.format() == QImage::Format_RGB32) {
+      const QImage lent(bitmap.constScanLine(part.top()) + 4 * qsizetype(part.left()), part.width(), part.height(),
+                        bitmap.bytesPerLine(), QImage::Format_RGB32);
+      canvas.drawImage(dest.toQRect(), lent);
+    } else {
+      canvas.drawImage(dest.toQRect(), To32Bits(bitmap.copy(part)));
+    }
     return;
   }
   const QSize size(dest.Width(), dest.Height());

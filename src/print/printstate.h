@@ -9,10 +9,15 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 class QPainter;
+class QThreadPool;
+class TPrintState;
 
 // Raised by Rotate90 for a bitmap or an angle it cannot turn.
 class EBitmapError : public std::runtime_error {
@@ -24,10 +29,75 @@ public:
 // a non-negative multiple of 90.
 QImage Rotate90(int angle, const QImage &bitmap);
 
+// One stage of the current image (Source, Shaped or Output) as the rest of the program reads
+// it. Its size is always known; its full-resolution pixels are made the first time something
+// reads them (printing, saving, copying), waiting for the background decode of the photo when
+// it is still running. Reading it as a QImage gives those full-resolution pixels.
+class TImageStage {
+public:
+  enum Which { kSource, kShaped, kOutput };
+  TImageStage(const TPrintState &state, Which which)
+      : m_state(state), m_which(which) {}
+  TImageStage(const TImageStage &) = delete;
+  TImageStage &operator=(const TImageStage &) = delete;
+
+  const QImage &get() const;
+  operator const QImage &() const { return get(); }
+
+  // Answered without making the pixels.
+  QSize size() const;
+  int width() const { return size().width(); }
+  int height() const { return size().height(); }
+  QRect rect() const { return QRect(QPoint(0, 0), size()); }
+  bool isNull() const { return size().isEmpty(); }
+
+  QImage::Format format() const { return get().format(); }
+  int depth() const { return get().depth(); }
+  QRgb pixel(int x, int y) const { return get().pixel(x, y); }
+  QColor pixelColor(int x, int y) const { return get().pixelColor(x, y); }
+  qint64 cacheKey() const { return get().cacheKey(); }
+  QImage copy(const QRect &r = QRect()) const { return get().copy(r); }
+  QImage convertToFormat(QImage::Format f) const { return get().convertToFormat(f); }
+  bool save(const QString &fileName, const char *format = nullptr, int quality = -1) const
+  {
+    return get().save(fileName, format, quality);
+  }
+  bool operator==(const QImage &other) const { return get() == other; }
+
+protected:
+  const TPrintState &m_state;
+  Which m_which;
+};
+
+// The image as read or pasted: assigning a bitmap replaces it (and its screen copy).
+class TSourceStage : public TImageStage {
+public:
+  explicit TSourceStage(TPrintState &state)
+      : TImageStage(state, kSource), m_owner(state) {}
+  TSourceStage &operator=(const QImage &image);
+  void fill(const QColor &color);
+  void fill(Qt::GlobalColor color) { fill(QColor(color)); }
+
+private:
+  TPrintState &m_owner;
+};
+
+// A picture to show at once and, when it is a reduced copy, the way to make the full one.
+struct TSourcePicture {
+  QImage screen;   // what the screen shows; the full picture itself when `full` is unset
+  QSize fullSize;  // the size of the full picture
+  int depth = 0;   // the colour depth its file declares
+  // Makes the full picture; run on a worker thread, it gives up (no picture) once `cancel` is set.
+  std::function<std::optional<QImage>(const std::atomic<bool> &cancel)> full;
+};
+
 class TPrintState {
 public:
   // `screenDpi` is the screen's logical resolution in pixels per inch.
   explicit TPrintState(double screenDpi = 96.0);
+  ~TPrintState();
+  TPrintState(const TPrintState &) = delete;
+  TPrintState &operator=(const TPrintState &) = delete;
 
   // Paper and options; lengths in tenths of a millimetre.
   int ShortSide = 0;
@@ -38,10 +108,10 @@ public:
   quint8 Ratio = 0;  // 0 own aspect, 1 forced 4:3, 2 forced 16:9
   int Rotation = 0;  // quarter turns to the left, 0 to 3
 
-  QImage Source;       // the image as read or pasted
+  TSourceStage Source{*this};                        // the image as read or pasted
   int SourceDepth = 0; // the colour depth its file declares, for the depth text
-  QImage Shaped;       // Source brought to the forced aspect (24 bits)
-  QImage Output;       // Shaped turned by Rotation; what the preview shows and the printer prints
+  TImageStage Shaped{*this, TImageStage::kShaped};   // Source brought to the forced aspect (24 bits)
+  TImageStage Output{*this, TImageStage::kOutput};   // Shaped turned by Rotation (24 bits)
 
   float Zoom = 1.0f;
   float Correction = 0.0f;
@@ -53,8 +123,26 @@ public:
   // Run at the end of Rebuild; the preview window sets it to refresh itself when visible.
   std::function<void()> OnRebuilt;
 
-  // Recomputes Shaped and Output from Source, Ratio and Rotation, then runs OnRebuilt.
+  // Recomputes Shaped and Output from Source, Ratio and Rotation, then runs OnRebuilt. The
+  // screen's copies are made at once; the full-resolution ones when they are first read.
   void Rebuild();
+
+  // Makes `picture` the current image (SourceDepth included). When it comes with a way to make
+  // the full picture, that runs at once on a worker thread; a decode still running for the
+  // image before is abandoned.
+  void SetSource(TSourcePicture picture);
+  // The pixels across the short side of a photo that the screen needs at the current paper and
+  // zoom: what a reduced copy must hold for the preview to show it sharp.
+  int ScreenDetail() const;
+  // The copy of Source that the screen shows (the full picture itself when there is no other).
+  const QImage &ScreenSource() const;
+  // Output at full resolution as 32-bit RGB (QImage::Format_RGB32), for the printer.
+  const QImage &PrintOutput() const;
+  // Waits for a background decode of Source, if one runs.
+  void WaitForSource() const;
+  // The preview's drawing: Output placed into `rect` on the screen as DrawImage places it (the
+  // rectangles come from the full-resolution sizes), its pixels taken from the screen's copy.
+  void DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop);
 
   // Preview pixels for a length in tenths of a millimetre.
   int ToScreen(int t) const;
@@ -72,16 +160,55 @@ public:
   const QImage &ScreenCopyImage() const { return m_screenCopy.scaled; }
 
 private:
+  friend class TImageStage;
+  friend class TSourceStage;
+  struct PendingDecode;
+
+  QSize StageSize(TImageStage::Which which) const;
+  const QImage &Shaped32() const;
+  const QImage &StageImage(TImageStage::Which which) const;
+  const QImage &FullSource() const;
+  void ReplaceSource(QImage image);
+  void CancelPending();
+
   struct ScreenCopy {
     qint64 key = 0;
     TRect source;
     QSize size;
     QImage scaled;
   } m_screenCopy;
+
+  // The current image: its full picture when known, the decode making it, its screen copy.
+  mutable QImage m_full;
+  mutable std::shared_ptr<PendingDecode> m_pending;
+  QSize m_fullSize;
+  QImage m_screen;
+  quint64 m_generation = 0; // changes with every new Source
+
+  // Full-resolution stages, made on demand, each remembering what it was made from.
+  struct Made {
+    quint64 generation = 0;
+    int ratio = -1;
+    int rotation = -1;
+    QImage image;
+    bool matches(quint64 g, int r, int q) const { return generation == g && ratio == r && rotation == q; }
+  };
+  mutable Made m_shaped32, m_output32, m_shaped24, m_output24;
+  QImage m_screenOutput; // Output at the screen copy's scale, made by Rebuild
+  int m_builtRatio = 0;    // the options of the last Rebuild
+  int m_builtRotation = 0;
+
+  std::unique_ptr<QThreadPool> m_workers;
 };
 
 // `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
 QImage SmoothDownScaled(const QImage &picture, QSize size);
+
+// The 32-bit form of a picture (QImage::Format_RGB32); transparent parts are laid on white.
+QImage To32Bits(const QImage &image);
+
+// `image` (32-bit) turned counter-clockwise by `quarters` quarter turns, as Rotate90 turns.
+QImage TurnedQuarters(const QImage &image, int quarters);
 
 // The size Rebuild gives Shaped for a `w` by `h` image and a Ratio.
 QSize ShapedSize(int w, int h, int ratio);

@@ -1,5 +1,7 @@
 #include "widgets/dropsource.h"
 
+#include "imaging/localfile.h"
+
 #include <QDrag>
 #include <QUrl>
 #include <QWidget>
@@ -71,6 +73,6 @@ QVariant TFileMimeData::retrieveData(const QString &mimeType, QMetaType type) co
     return QVariant();
   QList<QVariant> urls;
   for (const QString &file : std::as_const(m_source->Files))
-    urls.append(QUrl::fromLocalFile(file));
+    urls.append(LocalFileUrl(file));
   return urls;
 }

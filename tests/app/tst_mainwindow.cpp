@@ -1,6 +1,7 @@
 // The main window as the program starts it.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/videframe.h"
@@ -44,6 +45,48 @@ private slots:
     // Defaults until preferences are loaded: the first built-in paper, correction 0.8.
     QCOMPARE(state.LongSide, 1650);
     QCOMPARE(state.Correction, 0.8f);
+  }
+
+  void windowsCarryTheIcon()
+  {
+    TPrintState state;
+    QTemporaryDir places;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
+    form.FormCreate();
+    form.show();
+    for (const QWidget *window : {static_cast<QWidget *>(&form), static_cast<QWidget *>(form.Apercu)}) {
+      const QIcon icon = window->windowIcon();
+      QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(256, 256)}));
+      QCOMPARE(icon.pixmap(QSize(256, 256)).size(), QSize(256, 256));
+    }
+  }
+
+  void commandLineDrop_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::newRow("relative files") << QStringList{"photo1.jpg", "vacances/photo2.png"}
+                                    << QStringList{"/home/marie/photo1.jpg", "/home/marie/vacances/photo2.png"};
+    QTest::newRow("folder with a slash") << QStringList{"dossier/"} << QStringList{"/home/marie/dossier"};
+    QTest::newRow("absolute and parent") << QStringList{"/tmp/a.png", "../paul/./b.bmp", "/"}
+                                         << QStringList{"/tmp/a.png", "/home/paul/b.bmp", "/"};
+    // An empty argument names nothing; taken as the current folder, it would open all of it.
+    QTest::newRow("empty argument") << QStringList{"", "a.jpg"} << QStringList{"/home/marie/a.jpg"};
+    QTest::newRow("characters that mean something in a URL")
+        << QStringList{"photo #1 100%?.jpg", "été/ü.png"}
+        << QStringList{"/home/marie/photo #1 100%?.jpg", "/home/marie/été/ü.png"};
+  }
+
+  void commandLineDrop()
+  {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, dropped);
+    QStringList paths;
+    for (const QUrl &url : CommandLineDrop(arguments, QStringLiteral("/home/marie"))) {
+      QVERIFY(url.isLocalFile());
+      paths.append(url.toLocalFile());
+    }
+    QCOMPARE(paths, dropped);
   }
 
   void standardButtonsSpeakFrench()

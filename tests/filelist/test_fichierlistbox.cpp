@@ -1,16 +1,23 @@
 // The list box: AddFichier's cases, the current line, Delete, counts and hints, drag threshold,
 // entry classes, and its workers on real folders.
 #include "filelist/fichierlistbox.h"
+#include "filelist/playlistreader.h"
+#include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -260,6 +267,40 @@ class TestFichierListbox : public QObject {
     QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.entryAt(0)));
   }
 
+  // A large folder arrives in batches: lines at their sorted places, the first entry found
+  // active and staying so, the counts reported after each batch and right at the end.
+  void openLargeFolderInBatches() {
+    QTemporaryDir dir;
+    for (int f = 0; f < 900; ++f)
+      Touch(dir.filePath(QStringLiteral("f%1.jpg").arg((f * 7919) % 900, 4, 10, QLatin1Char('0'))));
+    TFichierListbox list;
+    list.OnOpenTestExtension = IsImage;
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    QSignalSpy active(&list, &TFichierListbox::ActiveChange);
+    QList<int> counts;
+    connect(&list, &TFichierListbox::CountsChange, this, [&](int, int count) { counts.append(count); });
+    std::shared_ptr<TAbstractListFichier> first;
+    connect(&list, &TFichierListbox::OpenFileFound, this, [&](const QString &, std::shared_ptr<TAbstractListFichier> e) {
+      if (!first)
+        first = e;
+    });
+    list.OpenFolder(dir.path());
+    QVERIFY(end.wait(10000));
+    QCOMPARE(end[0][0].toInt(), 900);
+    QCOMPARE(list.count(), 900);
+    QStringList sorted = Names(list);
+    QStringList expected = sorted;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(sorted, expected);
+    QCOMPARE(active.size(), 1);
+    QVERIFY(first);
+    QCOMPARE(list.entryAt(list.ItemIndex()), first);
+    QVERIFY(!counts.isEmpty());
+    QCOMPARE(counts.last(), 900);
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    QVERIFY(counts.size() < 900);
+  }
+
   void dropAndAbort() {
     QTemporaryDir dir;
     for (int d = 0; d < 30; ++d) {
@@ -283,6 +324,33 @@ class TestFichierListbox : public QObject {
     QCOMPARE(end[0][0].toInt(), list.count());
     QVERIFY(list.count() >= 50 && list.count() < 3000);
     list.Abort();  // nothing runs: nothing happens
+  }
+
+  void hostileDrop() {
+    // A Latin-1 name, a pipe named like a playlist and a playlist above the size limit, dropped
+    // together: the photo is listed under its own bytes, nothing blocks, the user is told once.
+    QTemporaryDir dir;
+    const QByteArray latin = QFile::encodeName(dir.path()) + "/caf\xE9.jpg";
+    auto cleanup = qScopeGuard([&latin] { unlink(latin.constData()); });
+    const int fd = open(latin.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    close(fd);
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("list.txt")).constData(), 0600), 0);
+    QFile big(dir.filePath("big.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(kMaxPlayListBytes + 1));
+    big.close();
+    TFichierListbox list;
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    QSignalSpy refused(&list, &TFichierListbox::OpenRefused);
+    QMimeData data;
+    data.setUrls({LocalFileUrl(DecodeLocalName(latin)), QUrl::fromLocalFile(dir.filePath("list.txt")),
+                  QUrl::fromLocalFile(dir.filePath("big.txt"))});
+    list.AcceptDrop(&data);
+    QVERIFY(end.wait(10000));
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(EncodeLocalName(list.entryAt(0)->Path), latin);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY(refused[0][0].toString().contains(QStringLiteral("big.txt")));
   }
 
   void destroyedWhileOpening() {

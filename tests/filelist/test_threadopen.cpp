@@ -1,6 +1,8 @@
 // The opening worker on real folders the test makes: which files it hands over, on which
 // thread, link loops, playlists, drops, stopping.
 #include "filelist/threadopen.h"
+#include "filelist/playlistreader.h"
+#include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -8,7 +10,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QThread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +24,11 @@ namespace {
 struct Run {
   QStringList files;    // paths, in hand-over order
   QStringList folders;  // folder hand-overs
+  QStringList events;   // "folder " or "file " and the path, in hand-over order
+  int batches = 0;      // batches of files handed over
+  int largestBatch = 0;
   int started = 0;
+  QStringList refused;   // messages of files the worker would not read
   int total = -1;
   bool wrongThread = false;
 };
@@ -36,14 +48,26 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
     return test ? test(name) : true;
   };
   h.Start = [&] { ++run.started; };
-  h.FolderFound = [&](const QString &folder) { run.folders.append(folder); };
+  h.FolderFound = [&](const QString &folder) {
+    run.folders.append(folder);
+    run.events.append(QStringLiteral("folder ") + folder);
+  };
+  int inBatch = 0;
+  h.FilesFound = [&] {
+    ++run.batches;
+    run.largestBatch = std::max(run.largestBatch, inBatch);
+    inBatch = 0;
+  };
   h.FileFound = [&](const QString &, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
     if (QThread::currentThread() != ui || !key.Collated)
       run.wrongThread = true;
+    ++inBatch;
     run.files.append(entry->Path);
+    run.events.append(QStringLiteral("file ") + entry->Path);
     if (onFile)
       onFile(run, *flags);
   };
+  h.Refused = [&](const QString &message) { run.refused.append(message); };
   h.End = [&](int total) {
     run.total = total;
     loop.quit();
@@ -159,6 +183,140 @@ class TestThreadOpen : public QObject {
     // Nothing is handed over after the request; the end still reports the count reached.
     QCOMPARE(run.files.size(), 25);
     QCOMPARE(run.total, 25);
+  }
+
+  void nonUtf8NamesKeepTheirBytes() {
+    // Latin-1 names from an old card: two files differing in one byte, and such a folder.
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> files{root + "caf\xE9.jpg", root + "caf\xE8.jpg", root + "dossier\xE9/x.jpg"};
+    // QTemporaryDir cannot remove names that are not UTF-8: they go by their bytes.
+    auto cleanup = qScopeGuard([&] {
+      for (const QByteArray &name : files)
+        unlink(name.constData());
+      rmdir((root + "dossier\xE9").constData());
+    });
+    QCOMPARE(mkdir((root + "dossier\xE9").constData(), 0700), 0);
+    for (const QByteArray &name : files) {
+      const int fd = open(name.constData(), O_WRONLY | O_CREAT, 0600);
+      QVERIFY(fd >= 0);
+      close(fd);
+    }
+    for (const TOpenMode mode : {TOpenMode::omFolder, TOpenMode::omDrop}) {
+      const Run run = RunWorker(mode, {dir.path()});
+      QList<QByteArray> found;
+      for (const QString &path : run.files)
+        found.append(EncodeLocalName(path));
+      std::sort(found.begin(), found.end());
+      QList<QByteArray> expected = files;
+      std::sort(expected.begin(), expected.end());
+      QCOMPARE(found, expected);
+    }
+    // A dropped name arrives as a URL and comes back to the same bytes.
+    const QString latin = DecodeLocalName(files.first());
+    const Run dropped = RunWorker(TOpenMode::omDrop, {LocalPathFromUrl(LocalFileUrl(latin))});
+    QCOMPARE(dropped.files, QStringList{latin});
+  }
+
+  void specialFilesAreSkipped() {
+    // A pipe named like a photo is not listed; one named like a playlist is not read (a plain
+    // open would wait for a writer for ever).
+    QTemporaryDir dir;
+    Touch(dir.filePath("real.jpg"));
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("a.jpg")).constData(), 0600), 0);
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("list.txt")).constData(), 0600), 0);
+    const Run walk = RunWorker(TOpenMode::omFolder, {dir.path()});
+    QCOMPARE(walk.files, QStringList{dir.filePath("real.jpg")});
+    const Run drop = RunWorker(TOpenMode::omDrop, {dir.filePath("list.txt"), dir.filePath("a.jpg")});
+    QCOMPARE(drop.total, 0);
+    const Run playlist = RunWorker(TOpenMode::omPlayList, {dir.filePath("list.txt")});
+    QCOMPARE(playlist.total, 0);
+    QVERIFY(playlist.refused.isEmpty());
+  }
+
+  void droppedNamesAreLiteral() {
+    QTemporaryDir dir;
+    for (const char *name : {"photo?.jpg", "photo1.jpg", "photo2.jpg", "*.jpg"})
+      Touch(dir.filePath(QString::fromLatin1(name)));
+    for (const TOpenMode mode : {TOpenMode::omDrop, TOpenMode::omClipboard, TOpenMode::omFiles}) {
+      QCOMPARE(RunWorker(mode, {dir.filePath("photo?.jpg")}).files, QStringList{dir.filePath("photo?.jpg")});
+      QCOMPARE(RunWorker(mode, {dir.filePath("*.jpg")}).files, QStringList{dir.filePath("*.jpg")});
+      QCOMPARE(RunWorker(mode, {dir.filePath("photo*.jpg")}).total, 0);
+    }
+    // Playlist lines stay patterns.
+    const QString list = dir.filePath("list.txt");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(dir.filePath("photo?.jpg").toUtf8() + "\n");
+    file.close();
+    QCOMPARE(RunWorker(TOpenMode::omPlayList, {list}).total, 3);
+  }
+
+  void oversizedPlaylistIsRefused() {
+    QTemporaryDir dir;
+    Touch(dir.filePath("a.jpg"));
+    const QString list = dir.filePath("big.txt");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(dir.filePath("a.jpg").toUtf8() + "\n");
+    QVERIFY(file.resize(kMaxPlayListBytes + 1));  // sparse: costs no disk
+    file.close();
+    const Run run = RunWorker(TOpenMode::omDrop, {list});
+    QCOMPARE(run.total, 0);
+    QCOMPARE(run.refused.size(), 1);
+    QVERIFY2(run.refused.first().contains(list), qPrintable(run.refused.first()));
+    QCOMPARE(RunWorker(TOpenMode::omPlayList, {list}).refused.size(), 1);
+  }
+
+  void systemFoldersAreNeverWalked() {
+    for (const char *folder : {"/proc/self", "/sys/kernel", "/dev"}) {
+      const QString path = QString::fromLatin1(folder);
+      QCOMPARE(RunWorker(TOpenMode::omFolder, {path}, {}).total, 0);
+      const Run drop = RunWorker(TOpenMode::omDrop, {path}, {});
+      QCOMPARE(drop.total, 0);
+      QVERIFY(drop.folders.filter(QStringLiteral("/proc/")).isEmpty());
+    }
+    QCOMPARE(RunWorker(TOpenMode::omPlayList, {QStringLiteral("/proc/self/status")}, {}).total, 0);
+  }
+
+  void walkStaysOnItsFileSystem() {
+    // A file system mounted inside the folder walked is not entered (needs the right to mount).
+    QTemporaryDir dir;
+    Touch(dir.filePath("here.jpg"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("mounted")));
+    const QByteArray point = QFile::encodeName(dir.filePath("mounted"));
+    if (mount("tolvane-test", point.constData(), "tmpfs", 0, "size=1m") != 0)
+      QSKIP("mounting a file system needs root");
+    auto unmount = qScopeGuard([&point] { umount2(point.constData(), MNT_DETACH); });
+    Touch(dir.filePath("mounted/there.jpg"));
+    for (const TOpenMode mode : {TOpenMode::omFolder, TOpenMode::omDrop})
+      QCOMPARE(RunWorker(mode, {dir.path()}).files, QStringList{dir.filePath("here.jpg")});
+    // Started inside the mount, the walk lists it.
+    QCOMPARE(RunWorker(TOpenMode::omFolder, {dir.filePath("mounted")}).files, QStringList{dir.filePath("mounted/there.jpg")});
+  }
+
+  // Files travel in batches, yet every hand-over keeps the order of the walk: a file comes after
+  // the hand-over of its own folder and before that of the next folder.
+  void batchesKeepTheWalkOrder() {
+    QTemporaryDir big;
+    for (int d = 0; d < 4; ++d) {
+      QVERIFY(QDir(big.path()).mkpath(QStringLiteral("d%1").arg(d)));
+      for (int f = 0; f < 300; ++f)
+        Touch(big.filePath(QStringLiteral("d%1/f%2.jpg").arg(d).arg(f)));
+    }
+    const Run run = RunWorker(TOpenMode::omFolder, {big.path()});
+    QVERIFY(!run.wrongThread);
+    QCOMPARE(run.files.size(), 1200);
+    QCOMPARE(run.total, 1200);
+    QVERIFY(run.batches >= 4 && run.batches < 1200);
+    QVERIFY(run.largestBatch <= int(TThreadOpen::kBatchFiles));
+    QString folder;
+    for (const QString &event : run.events) {
+      if (event.startsWith(QLatin1String("folder ")))
+        folder = event.mid(7);
+      else
+        QCOMPARE(PathFolder(event.mid(5)), folder);
+    }
   }
 
   void mountInfo() {

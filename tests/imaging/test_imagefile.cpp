@@ -1,14 +1,20 @@
 // Choosing the decoder by extension, and reading files: the file's content must be what its
 // extension says, and an unreadable file gives no picture.
 #include "imaging/imagefile.h"
+#include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <png.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ImageKind)
 
@@ -41,6 +47,8 @@ class TestImageFile : public QObject {
   void decodeFile_data();
   void decodeFile();
   void missingAndUnreadable();
+  void specialFilesGiveNoPicture();
+  void nonUtf8NamesOpen();
 
  private:
   QTemporaryDir m_dir;
@@ -126,6 +134,56 @@ void TestImageFile::missingAndUnreadable() {
   if (file.setPermissions(QFileDevice::WriteOwner) && !QFile(good).open(QIODevice::ReadOnly)) {
     QVERIFY(!DecodeFile(good, ImageKind::Jpeg));
   }
+}
+
+void TestImageFile::specialFilesGiveNoPicture() {
+  // A named pipe with no writer would block a plain open for ever; a device never ends.
+  const QString fifo = m_dir.filePath("pipe.jpg");
+  QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  QVERIFY(!DecodeFile(fifo, ImageKind::Jpeg));
+  QVERIFY(!DecodeFile(QStringLiteral("/dev/zero"), ImageKind::Bmp));
+  QVERIFY(!DecodeFile(QStringLiteral("/dev/urandom"), ImageKind::Jpeg));
+  // A link to a regular file is read like the file.
+  const QString good = m_dir.filePath("linked.jpg");
+  QFile file(good);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(MakeJpeg(Small()));
+  file.close();
+  QVERIFY(QFile::link(good, m_dir.filePath("link.jpg")));
+  QVERIFY(DecodeFile(m_dir.filePath("link.jpg"), ImageKind::Jpeg));
+  QVERIFY(QFile::link(fifo, m_dir.filePath("pipelink.jpg")));
+  QVERIFY(!DecodeFile(m_dir.filePath("pipelink.jpg"), ImageKind::Jpeg));
+}
+
+void TestImageFile::nonUtf8NamesOpen() {
+  // Two Latin-1 names that differ in one byte hold two different pictures.
+  const QByteArray folder = QFile::encodeName(m_dir.path()) + '/';
+  const QByteArray names[] = {folder + "caf\xE9.bmp", folder + "caf\xE8.bmp"};
+  BmpSpec red;
+  red.width = red.height = 1;
+  red.rows = {QByteArray("\x00\x00\xFF", 3)};  // blue, green, red
+  BmpSpec blue = red;
+  blue.rows = {QByteArray("\xFF\x00\x00", 3)};
+  const QByteArray bytes[] = {MakeBmp(red), MakeBmp(blue)};
+  // QTemporaryDir cannot remove names that are not UTF-8: they go by their bytes.
+  auto cleanup = qScopeGuard([&names] {
+    for (const QByteArray &name : names) unlink(name.constData());
+  });
+  for (int i = 0; i < 2; ++i) {
+    const int fd = open(names[i].constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(write(fd, bytes[i].constData(), size_t(bytes[i].size())), ssize_t(bytes[i].size()));
+    close(fd);
+  }
+  const QString path0 = DecodeLocalName(names[0]);
+  const QString path1 = DecodeLocalName(names[1]);
+  QVERIFY(path0 != path1);
+  QCOMPARE(EncodeLocalName(path0), names[0]);
+  const auto first = DecodeFile(path0, ImageKind::Bmp);
+  const auto second = DecodeFile(path1, ImageKind::Bmp);
+  QVERIFY(first && second);
+  QCOMPARE(first->image.pixel(0, 0), qRgb(255, 0, 0));
+  QCOMPARE(second->image.pixel(0, 0), qRgb(0, 0, 255));
 }
 
 QTEST_GUILESS_MAIN(TestImageFile)

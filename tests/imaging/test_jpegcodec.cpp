@@ -42,6 +42,9 @@ class TestJpegCodec : public QObject {
  private slots:
   void decodesColours_data();
   void decodesColours();
+  void reducedScaleAnd32Bits_data() { decodesColours_data(); }
+  void reducedScaleAnd32Bits();
+  void cancelledDecodeGivesNothing();
   void grayBecomesRgb();
   void matchesDjpeg();
   void rejectsDamage_data();
@@ -83,6 +86,51 @@ void TestJpegCodec::decodesColours() {
                                                        .arg(p.x()).arg(p.y())
                                                        .arg(Describe(actual), Describe(expected))));
   }
+}
+
+// The screen's copy: the smallest eighth of the size whose short side holds what was asked,
+// in 32-bit rows, the same colours in the same places; the file's own size reported beside it.
+void TestJpegCodec::reducedScaleAnd32Bits() {
+  QFETCH(int, width);
+  QFETCH(int, height);
+  QFETCH(int, colors);
+  QFETCH(bool, progressive);
+  const QImage source = Quarters(width, height);
+  const QByteArray data = MakeJpeg(source, JpegColors(colors), 100, progressive);
+  const int shortSide = std::min(width, height);
+  for (const int eighths : {1, 2, 3, 8}) {
+    JpegDecodeOptions options;
+    options.minShortSide = (shortSide * eighths + 7) / 8;
+    options.rgb32 = true;
+    const auto decoded = DecodeJpeg(data, options);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->depth, 24);
+    QCOMPARE(decoded->image.format(), QImage::Format_RGB32);
+    QCOMPARE(decoded->fullSize, source.size());
+    // libjpeg rounds a reduced size up.
+    const QSize expected((width * eighths + 7) / 8, (height * eighths + 7) / 8);
+    QVERIFY2(decoded->image.size() == expected,
+             qPrintable(QStringLiteral("%1/8: %2x%3").arg(eighths).arg(decoded->image.width()).arg(decoded->image.height())));
+    const QList<QPointF> probes{{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+    for (const QPointF &f : probes) {
+      const QPoint at(int(f.x() * expected.width()), int(f.y() * expected.height()));
+      const QPoint from(int(f.x() * width), int(f.y() * height));
+      QVERIFY2(Near(decoded->image.pixel(at), source.pixel(from), 6),
+               qPrintable(QStringLiteral("%1/8 at %2,%3: %4 for %5")
+                              .arg(eighths).arg(at.x()).arg(at.y())
+                              .arg(Describe(decoded->image.pixel(at)), Describe(source.pixel(from)))));
+    }
+  }
+}
+
+void TestJpegCodec::cancelledDecodeGivesNothing() {
+  const QByteArray data = MakeJpeg(Quarters(64, 64), JpegColors::Rgb);
+  std::atomic<bool> cancel{true};
+  JpegDecodeOptions options;
+  options.cancel = &cancel;
+  QVERIFY(!DecodeJpeg(data, options));
+  cancel = false;
+  QVERIFY(DecodeJpeg(data, options));
 }
 
 void TestJpegCodec::grayBecomesRgb() {

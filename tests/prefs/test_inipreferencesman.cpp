@@ -3,11 +3,13 @@
 #include "prefs/inipreferencesman.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +52,11 @@ private slots:
   void deletesAndListsValues();
   void stringListsReadBackInOrder();
   void failedWriteKeepsPreviousFile();
+  void valuesWithLineBreaksRoundTrip_data();
+  void valuesWithLineBreaksRoundTrip();
+  void plainFileStaysByteForByte();
+  void unreadableFileIsKept_data();
+  void unreadableFileIsKept();
 
 private:
   QTemporaryDir m_dir;
@@ -260,6 +267,97 @@ void TestIniPreferencesMan::failedWriteKeepsPreviousFile() {
     QVERIFY(!store.Flush());
   }
   QVERIFY(!QFile::exists(missing));
+}
+
+void TestIniPreferencesMan::valuesWithLineBreaksRoundTrip_data() {
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("line");  // as it stands in the file
+  QTest::newRow("line feed") << "/photos/a\nb" << "Editeur=@Esc:/photos/a\\nb";
+  QTest::newRow("CR LF and backslash") << "C:\\new\r\nx" << "Editeur=@Esc:C:\\\\new\\r\\nx";
+  QTest::newRow("empty line inside") << "a\n\nb" << "Editeur=@Esc:a\\n\\nb";
+  QTest::newRow("begins with the mark") << "@Esc:x\\n" << "Editeur=@Esc:@Esc:x\\\\n";
+  QTest::newRow("backslashes only") << "C:\\new\\r" << "Editeur=C:\\new\\r";
+}
+
+void TestIniPreferencesMan::valuesWithLineBreaksRoundTrip() {
+  QFETCH(QString, value);
+  QFETCH(QString, line);
+  for (int run = 0; run < 3; ++run) {
+    TIniPreferencesMan store(m_file, true, QStringLiteral(","));
+    QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), true));
+    QString read;
+    if (run > 0) {
+      QVERIFY(store.ReadString(QStringLiteral("Editeur"), read));
+      QCOMPARE(read, value);
+    }
+    QVERIFY(store.WriteString(QStringLiteral("Editeur"), value));
+    QVERIFY(store.WriteInteger(QStringLiteral("Copies"), 2));
+  }
+  // Every run writes the same lines: no stray line, and the value after it stays visible.
+  QCOMPARE(ReadLines(m_file), (QStringList{"[]", "", "[ImprimeFrame]", line, "Copies=2"}));
+  TIniPreferencesMan store(m_file, true, QStringLiteral(","));
+  QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), false));
+  qint32 copies = 0;
+  QVERIFY(store.ReadInteger(QStringLiteral("Copies"), copies));
+  QCOMPARE(copies, 2);
+}
+
+void TestIniPreferencesMan::plainFileStaysByteForByte() {
+  const QStringList lines{"[]", "Version=Tolvane 3.1.1 fr de Orvanel", "ExeName=/opt/T\\x/tolvane", "",
+                          "[ImprimeFrame]", "DossierOuvrir=/home/é \\n", "Editeur=", "Correction=0,8"};
+  const QByteArray bytes = EncodeIniLines(lines);
+  WriteFile(m_file, bytes);
+  {
+    TIniPreferencesMan store(m_file, true, QStringLiteral(","));
+    QString value;
+    QVERIFY(store.ReadString(QStringLiteral("ExeName"), value));
+    QVERIFY(store.WriteString(QStringLiteral("ExeName"), value));
+    QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), false));
+    QVERIFY(store.ReadString(QStringLiteral("DossierOuvrir"), value));
+    QCOMPARE(value, QStringLiteral("/home/é \\n"));
+    QVERIFY(store.WriteString(QStringLiteral("DossierOuvrir"), value));
+  }
+  QFile file(m_file);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), bytes);
+}
+
+void TestIniPreferencesMan::unreadableFileIsKept_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("larger than the limit") << "large";
+  QTest::newRow("named pipe") << "fifo";
+}
+
+void TestIniPreferencesMan::unreadableFileIsKept() {
+  QFETCH(QString, kind);
+  QByteArray before;
+  if (kind == QLatin1String("large")) {
+    before = EncodeIniLines({"[]", "Version=x"});
+    WriteFile(m_file, before);
+    QFile file(m_file);
+    QVERIFY(file.resize(kMaxIniFileBytes + 1));
+    before.resize(kMaxIniFileBytes + 1, '\0');
+  } else {
+    QCOMPARE(mkfifo(QFile::encodeName(m_file).constData(), 0600), 0);
+  }
+  {
+    TIniPreferencesMan store(m_file, true, QStringLiteral(","));
+    QVERIFY(store.LoadProblem().contains(m_file));
+    QString value;
+    QVERIFY(!store.ReadString(QStringLiteral("Version"), value));
+    QVERIFY(store.WriteString(QStringLiteral("Version"), QStringLiteral("new")));
+    QString error;
+    QVERIFY(!store.Flush(&error));
+    QVERIFY(error.contains(QStringLiteral("gardé tel quel")));
+  }
+  if (kind == QLatin1String("large")) {
+    QFile file(m_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+  } else {
+    QVERIFY(QFileInfo(m_file).isSymLink() || !QFileInfo(m_file).isFile());
+  }
+  QFile::remove(m_file);
 }
 
 QTEST_GUILESS_MAIN(TestIniPreferencesMan)

@@ -52,6 +52,9 @@ private slots:
   void choicesKeepOnePlace();
   void portableRunClosesWithoutAsking();
   void setModeWithCurrentModeDoesNothing();
+  void switchWritesNewPlaceBeforeRemovingOld();
+  void portableInUnwritableFolderKeepsMode();
+  void unreadableIniIsKeptAndReported();
   void stampUsesLocaleSeparators_data();
   void stampUsesLocaleSeparators();
 
@@ -250,6 +253,96 @@ void TestMorvekPreferences::setModeWithCurrentModeDoesNothing() {
   WhenDialogShows([](TSavePrefsForm &dialog) { dialog.AucunBtn()->click(); }, &shown);
   QVERIFY(window.close());
   QCOMPARE(shown, 1);
+}
+
+void TestMorvekPreferences::switchWritesNewPlaceBeforeRemovingOld() {
+  {
+    QFile file(m_places.IniFileName(QStringLiteral("Tolvane")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(EncodeIniLines({QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"),
+                               QStringLiteral("Marge=30")}));
+  }
+  QWidget window;
+  auto gp = MakeGp(window);
+  window.show();
+  m_calls.clear();
+  // Portable to normal: the user's settings hold the preferences at once, then the file goes.
+  QVERIFY(gp->SetMode(TSavePreferences::spRegistre));
+  QCOMPARE(m_calls, (QStringList{"mode 0", "save"}));
+  QVERIFY(!QFile::exists(m_places.IniFileName(QStringLiteral("Tolvane"))));
+  {
+    TRegPreferencesMan store(m_places.settings, QStringLiteral("Tolvane"), false);
+    QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), false));
+    qint32 marge = 0;
+    QVERIFY(store.ReadInteger(QStringLiteral("Marge"), marge));
+    QCOMPARE(marge, 70);
+  }
+  // And back: the file is written, then the settings go.
+  m_calls.clear();
+  QVERIFY(gp->SetMode(TSavePreferences::spPortable));
+  QCOMPARE(m_calls, (QStringList{"mode 1", "save"}));
+  QVERIFY(ReadLines(m_places.IniFileName(QStringLiteral("Tolvane"))).contains(QStringLiteral("Marge=70")));
+  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")), QString());
+  QVERIFY(m_errors.isEmpty());
+}
+
+void TestMorvekPreferences::portableInUnwritableFolderKeepsMode() {
+  // A folder that cannot hold a file (its parent is a plain file): even root cannot write there.
+  QFile plain(m_dir->filePath(QStringLiteral("plain")));
+  QVERIFY(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  m_places = TPrefsPlaces::WithExeFolder(m_dir->filePath(QStringLiteral("plain/exe")), m_places.settings);
+  WriteSettings(m_places.exePath);
+  QWidget window;
+  auto gp = MakeGp(window);
+  window.show();
+  QCOMPARE(gp->Mode(), TSavePreferences::spRegistre);
+  m_calls.clear();
+  QVERIFY(!gp->SetMode(TSavePreferences::spPortable));
+  QCOMPARE(gp->Mode(), TSavePreferences::spRegistre);
+  QCOMPARE(m_calls, (QStringList{"mode 1", "save", "mode 0"}));
+  QCOMPARE(m_errors.size(), 1);
+  QVERIFY2(m_errors.first().startsWith(QStringLiteral("Le mode portable est impossible")), qPrintable(m_errors.first()));
+  QVERIFY(m_errors.first().contains(QStringLiteral("Le mode actuel est conservé.")));
+  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")), m_places.exePath);
+  QVERIFY(gp->OpenKey(QStringLiteral("ImprimeFrame")));
+  gp->CloseKey();
+
+  // The same choice in the closing dialog keeps the window open, so another can be made.
+  gp->SetMode(TSavePreferences::spNone);
+  m_errors.clear();
+  WhenDialogShows([](TSavePrefsForm &dialog) { dialog.PortableBtn()->click(); });
+  QVERIFY(!window.close());
+  QCOMPARE(m_errors.size(), 1);
+  QCOMPARE(gp->Mode(), TSavePreferences::spNone);
+  WhenDialogShows([](TSavePrefsForm &dialog) { dialog.NormalBtn()->click(); });
+  QVERIFY(window.close());
+  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")), m_places.exePath);
+}
+
+void TestMorvekPreferences::unreadableIniIsKeptAndReported() {
+  const QString fileName = m_places.IniFileName(QStringLiteral("Tolvane"));
+  QByteArray bytes = EncodeIniLines({QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"),
+                                     QStringLiteral("Marge=30")});
+  bytes.resize(kMaxIniFileBytes + 2, ' ');
+  {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  {
+    QWidget window;
+    auto gp = MakeGp(window);
+    window.show();
+    QCOMPARE(m_calls, (QStringList{"mode 1", "load", "marge 50", "FormShow"}));
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors.first().contains(fileName), qPrintable(m_errors.first()));
+    QVERIFY(window.close());
+    QCOMPARE(m_errors.size(), 2);  // and again at the close: nothing was saved
+  }
+  QFile file(fileName);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), bytes);
 }
 
 void TestMorvekPreferences::stampUsesLocaleSeparators_data() {

@@ -151,11 +151,19 @@ private slots:
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QRect>("picture");
-    QTest::newRow("24-bit JPEG") << "a.jpg" << photo(1600, 1200) << QByteArray("JPEG") << "24 bits 1600x1200" << QRect(45, 0, 277, 208);
-    QTest::newRow("capital JPG") << "b.JPG" << photo(1920, 1080) << QByteArray("JPEG") << "24 bits 1920x1080" << QRect(0, 0, 368, 207);
-    QTest::newRow("jpeg") << "c.jpeg" << photo(300, 300) << QByteArray("JPEG") << "24 bits 300x300" << QRect(80, 0, 208, 208);
-    QTest::newRow("1-bit BMP") << "d.bmp" << photo(640, 480, QImage::Format_Mono) << QByteArray("BMP") << "1 bit640x480" << QRect(45, 0, 277, 208);
-    QTest::newRow("PNG") << "e.png" << photo(208, 368) << QByteArray("PNG") << "24 bits 208x368" << QRect(125, 0, 117, 208);
+    // Large JPEG files are shown from a copy decoded at a reduced scale (`reduced`); what the
+    // page shows of their sizes and places stays that of the full picture.
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("24-bit JPEG") << "a.jpg" << photo(1600, 1200) << QByteArray("JPEG") << "24 bits 1600x1200" << QRect(45, 0, 277, 208) << true;
+    QTest::newRow("capital JPG") << "b.JPG" << photo(1920, 1080) << QByteArray("JPEG") << "24 bits 1920x1080" << QRect(0, 0, 368, 207) << true;
+    QTest::newRow("jpeg") << "c.jpeg" << photo(300, 300) << QByteArray("JPEG") << "24 bits 300x300" << QRect(80, 0, 208, 208) << false;
+    QTest::newRow("1-bit BMP") << "d.bmp" << photo(640, 480, QImage::Format_Mono) << QByteArray("BMP") << "1 bit640x480" << QRect(45, 0, 277, 208) << false;
+    QTest::newRow("PNG") << "e.png" << photo(208, 368) << QByteArray("PNG") << "24 bits 208x368" << QRect(125, 0, 117, 208) << false;
+    // 16 bits a sample: the depth of the picture as decoded for printing.
+    QTest::newRow("48-bit PNG") << "f.png" << photo(208, 368, QImage::Format_RGBX64) << QByteArray("PNG")
+                                << "24 bits 208x368" << QRect(125, 0, 117, 208) << false;
+    QTest::newRow("64-bit PNG") << "g.png" << photo(208, 368, QImage::Format_RGBA64) << QByteArray("PNG")
+                                << "32 bits 208x368" << QRect(125, 0, 117, 208) << false;
   }
   void showEntryReadsEachKind()
   {
@@ -164,6 +172,7 @@ private slots:
     QFETCH(QByteArray, format);
     QFETCH(QString, size);
     QFETCH(QRect, picture);
+    QFETCH(bool, reduced);
     Page p;
     const auto entry = entryFor(save(name, image, format.constData()));
     p.page.CurrentImage = entry;
@@ -174,6 +183,17 @@ private slots:
     QCOMPARE(p.state.Output.size(), image.size());
     QVERIFY(p.apercu.isVisible());
     QCOMPARE(p.apercu.windowTitle(), QStringLiteral("Aperçu de ") + name);
+    QCOMPARE(p.state.ScreenSource().size() != image.size(), reduced);
+    // The full picture, decoded meanwhile, is the file's own, pixel for pixel up to the JPEG coding.
+    const QImage full = p.state.Output;
+    QCOMPARE(full.size(), image.size());
+    const QImage expected = image.convertToFormat(QImage::Format_RGB888);
+    for (const QPoint at : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(image.width() / 3, image.height() / 2)}) {
+      const QColor a = full.pixelColor(at);
+      const QColor b = expected.pixelColor(at);
+      QVERIFY2(qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8,
+               qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    }
   }
 
   void unreadableFilesShowTheErrorPicture_data()

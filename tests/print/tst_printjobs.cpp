@@ -248,7 +248,7 @@ private slots:
     };
     m_answers << QMessageBox::Yes << QMessageBox::Yes;
     m_jobs->aiImprimerTousExecute();
-    QCOMPARE(m_page->log, (QStringList{QStringLiteral("confirm"), PrintAllQuestion(3), OverflowQuestion(),
+    QCOMPARE(m_page->log, (QStringList{PrintAllQuestion(3), QStringLiteral("confirm"), OverflowQuestion(),
                                        QStringLiteral("show 0"), QStringLiteral("show 1"), QStringLiteral("show 2")}));
     QCOMPARE(m_buttons.value(0), QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(m_jobs->JobName(), QStringLiteral("c.bmp"));
@@ -271,21 +271,27 @@ private slots:
   {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("keepPasted");
+    QTest::addColumn<int>("answer"); // to the count question
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("empty list") << QStringList() << false << QStringList();
-    QTest::newRow("No to the question") << QStringList{"a.jpg", "b.jpg"} << false
-                                        << QStringList{"confirm", PrintAllQuestion(2)};
-    QTest::newRow("pasted image kept") << QStringList{"a.jpg"} << true << QStringList{"confirm"};
+    QTest::newRow("empty list") << QStringList() << false << int(QMessageBox::No) << QStringList();
+    QTest::newRow("No to the question") << QStringList{"a.jpg", "b.jpg"} << false << int(QMessageBox::No)
+                                        << QStringList{PrintAllQuestion(2)};
+    // The pasted image is asked about only once the user goes ahead with printing.
+    QTest::newRow("No, a pasted image shown") << QStringList{"a.jpg"} << true << int(QMessageBox::No)
+                                              << QStringList{PrintAllQuestion(1)};
+    QTest::newRow("Yes, pasted image kept") << QStringList{"a.jpg"} << true << int(QMessageBox::Yes)
+                                            << QStringList{PrintAllQuestion(1), "confirm"};
   }
   void printAllStops()
   {
     QFETCH(QStringList, items);
     QFETCH(bool, keepPasted);
+    QFETCH(int, answer);
     QFETCH(QStringList, log);
     m_page->items = items;
     m_page->pasted = keepPasted;
     m_page->keepPasted = keepPasted;
-    m_answers << QMessageBox::No;
+    m_answers << QMessageBox::StandardButton(answer);
     m_jobs->aiImprimerTousExecute();
     QCOMPARE(m_page->log, log);
     QVERIFY(WaitForJobs(m_cups, m_before, 1, 1000).isEmpty());
@@ -345,6 +351,22 @@ private slots:
     QCOMPARE(paper, QSizeF(105, 165));
     QCOMPARE(WaitForJobs(m_cups, m_before, 1, accept ? 15000 : 1000).size(), accept ? 1 : 0);
     QVERIFY(m_told.isEmpty());
+  }
+
+  void printerChosenInTheDialogIsShown()
+  {
+    m_page->properties = true;
+    m_jobs->printDialog = [this](QPrinter &printer) {
+      printer.setPrinterName(m_cups.bordersQueue);
+      return true;
+    };
+    m_state->Margin = 100; // wider than the borders queue's unprintable strips: no question
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_page->shownName, m_cups.bordersQueue);
+    QCOMPARE(m_page->shownIndex, int(m_page->printers.indexOf(m_cups.bordersQueue)));
+    const QList<SpooledJob> jobs = WaitForJobs(m_cups, m_before, 1);
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(jobs[0].printerUri.endsWith(QLatin1Char('/') + m_cups.bordersQueue));
   }
 
   void selectPrinter_data()

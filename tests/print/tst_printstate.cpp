@@ -3,6 +3,9 @@
 
 #include <QPainter>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -17,6 +20,27 @@ QImage coordinates(int w, int h)
 }
 
 QPoint placeOf(QRgb pixel) { return QPoint(qRed(pixel), qGreen(pixel)); }
+
+// The bounding box of the pixels of `canvas` that are not white.
+QRect paintedBox(const QImage &canvas)
+{
+  QRect box;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (canvas.pixel(x, y) != qRgb(255, 255, 255))
+        box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A photo shown from a reduced copy: `screen` at once, `full` from the worker thread.
+TSourcePicture reducedPicture(const QImage &screen, const QImage &full, std::atomic<int> *decodes = nullptr)
+{
+  return TSourcePicture{screen, full.size(), 24, [full, decodes](const std::atomic<bool> &) -> std::optional<QImage> {
+                          if (decodes)
+                            ++*decodes;
+                          return full;
+                        }};
+}
 
 } // namespace
 
@@ -149,6 +173,125 @@ private slots:
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Rotate90:  Angle not positive multiple of 90 degrees"));
       }
     }
+  }
+
+  // The screen works on the reduced copy; every size the program shows or computes with is the
+  // full picture's, and the full stages read back the full picture's pixels, turned as Rotate90
+  // turns them.
+  void reducedCopyKeepsTheFullGeometry_data()
+  {
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("rotation");
+    QTest::newRow("own aspect") << 0 << 0;
+    QTest::newRow("4:3, quarter turn") << 1 << 1;
+    QTest::newRow("16:9, half turn") << 2 << 2;
+    QTest::newRow("own aspect, three quarters") << 0 << 3;
+  }
+  void reducedCopyKeepsTheFullGeometry()
+  {
+    QFETCH(int, ratio);
+    QFETCH(int, rotation);
+    const QImage full = coordinates(240, 160);
+    TPrintState st;
+    std::atomic<int> decodes{0};
+    st.SetSource(reducedPicture(full.scaled(60, 40), full, &decodes));
+    st.Ratio = quint8(ratio);
+    st.Rotation = rotation;
+    st.Rebuild();
+    QCOMPARE(st.SourceDepth, 24);
+    QCOMPARE(st.ScreenSource().size(), QSize(60, 40));
+    const QSize shaped = ShapedSize(240, 160, ratio);
+    QCOMPARE(st.Source.size(), QSize(240, 160));
+    QCOMPARE(st.Shaped.size(), shaped);
+    QCOMPARE(st.Output.size(), rotation % 2 ? shaped.transposed() : shaped);
+
+    // The full stages: the worker's picture, shaped and turned.
+    QCOMPARE(st.Source.get().size(), QSize(240, 160));
+    QCOMPARE(placeOf(st.Source.pixel(200, 100)), QPoint(200, 100));
+    QCOMPARE(decodes.load(), 1);
+    const QImage output = st.Output;
+    QCOMPARE(output.format(), QImage::Format_RGB888);
+    QCOMPARE(output, Rotate90(rotation * 90, st.Shaped));
+    QCOMPARE(st.PrintOutput().format(), QImage::Format_RGB32);
+    QCOMPARE(st.PrintOutput().convertToFormat(QImage::Format_RGB888), output);
+  }
+
+  // A new image abandons the decode still running for the one before; its late result never
+  // replaces the new image, and the state can be destroyed while a decode runs.
+  void newImageAbandonsTheRunningDecode()
+  {
+    std::atomic<bool> started{false};
+    std::atomic<bool> sawCancel{false};
+    {
+      TPrintState st;
+      st.SetSource(TSourcePicture{coordinates(30, 20), QSize(300, 200), 24,
+                                  [&](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+                                    started = true;
+                                    while (!cancel)
+                                      QThread::msleep(1);
+                                    sawCancel = true;
+                                    return coordinates(300, 200);
+                                  }});
+      QTRY_VERIFY(started.load());
+      const QImage second = coordinates(80, 60).scaled(160, 120);
+      st.SetSource(reducedPicture(coordinates(80, 60), second));
+      st.Rebuild();
+      QCOMPARE(st.Source.get(), second);
+      QVERIFY(sawCancel.load());
+
+      // A third image whose decode fails: the reduced copy, enlarged, stands in at full size.
+      st.SetSource(TSourcePicture{coordinates(30, 20), QSize(90, 60), 24,
+                                  [](const std::atomic<bool> &) -> std::optional<QImage> { return std::nullopt; }});
+      st.Rebuild();
+      QCOMPARE(st.Source.get().size(), QSize(90, 60));
+      QCOMPARE(st.Output.size(), QSize(90, 60));
+
+      // One more, left running at the end.
+      started = false;
+      sawCancel = false;
+      st.SetSource(TSourcePicture{coordinates(30, 20), QSize(300, 200), 24,
+                                  [&](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+                                    started = true;
+                                    while (!cancel)
+                                      QThread::msleep(1);
+                                    sawCancel = true;
+                                    return std::nullopt;
+                                  }});
+      QTRY_VERIFY(started.load());
+    }
+    QVERIFY(sawCancel.load());
+  }
+
+  // The preview draws the reduced copy into the rectangles that the full picture gives.
+  void screenOutputTakesTheFullRectangles_data()
+  {
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<int>("rotation");
+    QTest::newRow("whole") << false << 0;
+    QTest::newRow("whole, turned") << false << 1;
+    QTest::newRow("cropped") << true << 0;
+  }
+  void screenOutputTakesTheFullRectangles()
+  {
+    QFETCH(bool, crop);
+    QFETCH(int, rotation);
+    // 601 x 300 is not quite 2:1; its 1/10 copy is: the rectangles must come from the full size.
+    QImage full(601, 300, QImage::Format_RGB32);
+    full.fill(Qt::red);
+    TPrintState st;
+    st.SetSource(reducedPicture(full.scaled(60, 30), full));
+    st.Rotation = rotation;
+    st.Rebuild();
+    const TRect area{10, 10, 110, 60};
+    QImage canvas(130, 80, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+      QPainter p(&canvas);
+      st.DrawScreenOutput(p, area, crop);
+    }
+    const TRect image{0, 0, st.Output.width(), st.Output.height()};
+    const TRect expected = crop ? area : FitRect(area, image, false);
+    QCOMPARE(paintedBox(canvas), expected.toQRect());
   }
 
   void drawImageFitsOrCropsOnScreen()

@@ -1,0 +1,227 @@
+// The current image of the print state in its two resolutions. The screen works on a reduced
+// copy (a photo decoded at a reduced scale), so that showing a photo and changing an option
+// cost a few milliseconds; the full-resolution stages that the printer, the save and the copy
+// read are made when first read, from the full picture that a worker thread decodes meanwhile.
+#include "print/printstate.h"
+
+#include <QPainter>
+#include <QThreadPool>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
+// The decode of the current image's full picture on the worker thread. The user-interface
+// thread waits on `done` only when it needs the picture before the worker has finished; a new
+// image sets `cancel`, and the worker then stops at its next row and its result is dropped.
+struct TPrintState::PendingDecode {
+  std::atomic<bool> cancel{false};
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::optional<QImage> result;
+};
+
+TPrintState::TPrintState(double screenDpi)
+    : ScreenScale(static_cast<float>(screenDpi / 254.0))
+    , m_workers(std::make_unique<QThreadPool>())
+{
+  m_workers->setMaxThreadCount(1);
+}
+
+TPrintState::~TPrintState()
+{
+  CancelPending();
+  m_workers->waitForDone();
+}
+
+void TPrintState::CancelPending()
+{
+  if (m_pending) {
+    m_pending->cancel = true;
+    m_pending.reset();
+  }
+}
+
+void TPrintState::SetSource(TSourcePicture picture)
+{
+  CancelPending();
+  ++m_generation;
+  SourceDepth = picture.depth;
+  m_fullSize = picture.full ? picture.fullSize : picture.screen.size();
+  m_screenOutput = QImage();
+  if (!picture.full) {
+    m_full = std::move(picture.screen);
+    m_screen = QImage();
+    return;
+  }
+  m_full = QImage();
+  m_screen = std::move(picture.screen);
+  auto job = std::make_shared<PendingDecode>();
+  m_pending = job;
+  m_workers->start([job, full = std::move(picture.full)] {
+    std::optional<QImage> result;
+    if (!job->cancel)
+      result = full(job->cancel);
+    {
+      const std::lock_guard<std::mutex> lock(job->mutex);
+      job->result = std::move(result);
+      job->done = true;
+    }
+    job->finished.notify_all();
+  });
+}
+
+void TPrintState::ReplaceSource(QImage image)
+{
+  const int depth = SourceDepth;
+  SetSource(TSourcePicture{std::move(image), QSize(), depth, {}});
+}
+
+void TPrintState::WaitForSource() const { FullSource(); }
+
+const QImage &TPrintState::FullSource() const
+{
+  if (m_pending) {
+    const std::shared_ptr<PendingDecode> job = m_pending;
+    std::unique_lock<std::mutex> lock(job->mutex);
+    job->finished.wait(lock, [&] { return job->done; });
+    if (job->result && job->result->size() == m_fullSize)
+      m_full = std::move(*job->result);
+    else // the file changed or broke since its screen copy was read: the best we have
+      m_full = m_screen.scaled(m_fullSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_pending.reset();
+  }
+  return m_full;
+}
+
+const QImage &TPrintState::ScreenSource() const { return m_screen.isNull() ? m_full : m_screen; }
+
+int TPrintState::ScreenDetail() const
+{
+  // The preview's page, across its long side, bounds every rectangle the image fills on
+  // screen; the print page's own picture is smaller still.
+  return std::max(400, ToScreen(LongSide));
+}
+
+QSize TPrintState::StageSize(TImageStage::Which which) const
+{
+  if (m_fullSize.isEmpty())
+    return QSize();
+  if (which == TImageStage::kSource)
+    return m_fullSize;
+  const QSize shaped = ShapedSize(m_fullSize.width(), m_fullSize.height(), m_builtRatio);
+  if (shaped.isEmpty())
+    return QSize();
+  if (which == TImageStage::kShaped || m_builtRotation % 2 == 0)
+    return shaped;
+  return shaped.transposed();
+}
+
+const QImage &TPrintState::StageImage(TImageStage::Which which) const
+{
+  static const QImage none;
+  if (which == TImageStage::kSource)
+    return FullSource();
+  if (StageSize(which).isEmpty())
+    return none;
+  Made &made = which == TImageStage::kShaped ? m_shaped24 : m_output24;
+  if (!made.matches(m_generation, m_builtRatio, m_builtRotation)) {
+    const QImage &wide = which == TImageStage::kShaped ? Shaped32() : PrintOutput();
+    made = Made{m_generation, m_builtRatio, m_builtRotation, wide.convertToFormat(QImage::Format_RGB888)};
+  }
+  return made.image;
+}
+
+const QImage &TPrintState::Shaped32() const
+{
+  // The shaped picture does not depend on the rotation.
+  if (!m_shaped32.matches(m_generation, m_builtRatio, m_shaped32.rotation)) {
+    const QImage flat = To32Bits(FullSource());
+    const QSize size = ShapedSize(flat.width(), flat.height(), m_builtRatio);
+    QImage shaped;
+    if (size == flat.size())
+      shaped = flat;
+    else if (!size.isEmpty())
+      shaped = flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    m_shaped32 = Made{m_generation, m_builtRatio, m_builtRotation, std::move(shaped)};
+  }
+  return m_shaped32.image;
+}
+
+const QImage &TPrintState::PrintOutput() const
+{
+  static const QImage none;
+  if (StageSize(TImageStage::kOutput).isEmpty())
+    return none;
+  if (!m_output32.matches(m_generation, m_builtRatio, m_builtRotation))
+    m_output32 = Made{m_generation, m_builtRatio, m_builtRotation, TurnedQuarters(Shaped32(), m_builtRotation)};
+  return m_output32.image;
+}
+
+void TPrintState::Rebuild()
+{
+  m_builtRatio = Ratio;
+  m_builtRotation = Rotation;
+  m_screenOutput = QImage();
+  const QImage &screen = ScreenSource();
+  const QSize full = StageSize(TImageStage::kShaped);
+  if (!full.isEmpty() && !screen.isNull()) {
+    QSize size = full;
+    if (screen.size() != m_fullSize) // the shaped size at the screen copy's scale
+      size = QSize(std::max(1, int(std::lround(double(full.width()) * screen.width() / m_fullSize.width()))),
+                   std::max(1, int(std::lround(double(full.height()) * screen.height() / m_fullSize.height()))));
+    const QImage flat = To32Bits(screen);
+    QImage shaped = size == flat.size()
+                        ? flat
+                        : flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    m_screenOutput = TurnedQuarters(shaped, Rotation);
+    if (screen.size() == m_fullSize) { // the screen works on the full picture: so will the printer
+      m_shaped32 = Made{m_generation, Ratio, Rotation, std::move(shaped)};
+      m_output32 = Made{m_generation, Ratio, Rotation, m_screenOutput};
+    }
+  }
+  if (OnRebuilt)
+    OnRebuilt();
+}
+
+void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop)
+{
+  const QSize full = StageSize(TImageStage::kOutput);
+  if (rect.Width() <= 0 || rect.Height() <= 0 || full.isEmpty() || m_screenOutput.isNull())
+    return;
+  const TRect image{0, 0, full.width(), full.height()};
+  const TRect dest = crop ? rect : FitRect(rect, image, false);
+  const TRect source = crop ? CropRect(rect, image, false) : image;
+  if (m_screenOutput.size() == full) {
+    StretchImage(canvas, dest, m_screenOutput, source);
+    return;
+  }
+  // The same part of the reduced copy; when it holds fewer pixels than the screen shows (a
+  // large zoom), the full picture serves instead.
+  const double sx = double(m_screenOutput.width()) / full.width();
+  const double sy = double(m_screenOutput.height()) / full.height();
+  const TRect reduced{int(std::lround(source.Left * sx)), int(std::lround(source.Top * sy)),
+                      int(std::lround(source.Right * sx)), int(std::lround(source.Bottom * sy))};
+  if (reduced.Width() < dest.Width() || reduced.Height() < dest.Height())
+    StretchImage(canvas, dest, PrintOutput(), source);
+  else
+    StretchImage(canvas, dest, m_screenOutput, reduced);
+}
+
+TSourceStage &TSourceStage::operator=(const QImage &image)
+{
+  m_owner.ReplaceSource(image);
+  return *this;
+}
+
+void TSourceStage::fill(const QColor &color)
+{
+  QImage image = m_owner.FullSource();
+  image.fill(color);
+  m_owner.ReplaceSource(std::move(image));
+}
+
+const QImage &TImageStage::get() const { return m_state.StageImage(m_which); }
+QSize TImageStage::size() const { return m_state.StageSize(m_which); }

@@ -1,0 +1,101 @@
+// The real program started with files on its command line, as the menu entry and "Open with"
+// start it: what the command line names comes into the list exactly as a drop on the window.
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCommandLine : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void namedFilesComeInAsADrop_data();
+  void namedFilesComeInAsADrop();
+
+private:
+  void Write(const QString &name, const QByteArray &bytes);
+  // Starts the program in the test folder with `arguments` and answers the paths it listed.
+  QStringList ListedBy(const QStringList &arguments);
+
+  QTemporaryDir m_dir;
+};
+
+void TestCommandLine::Write(const QString &name, const QByteArray &bytes) {
+  QFile file(m_dir.filePath(name));
+  QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestCommandLine::initTestCase() {
+  QVERIFY(m_dir.isValid());
+  QImage picture(32, 24, QImage::Format_RGB32);
+  picture.fill(QColor(120, 180, 235));
+  const QByteArray jpeg = MakeJpeg(picture);
+  PngSpec spec;
+  spec.width = 2;
+  spec.height = 1;
+  spec.samples = {0, 255};
+  const QByteArray png = MakePng(spec);
+  Write(QStringLiteral("a.jpg"), jpeg);
+  Write(QStringLiteral("b.png"), png);
+  Write(QStringLiteral("été.jpg"), jpeg);
+  Write(QStringLiteral("lisezmoi.md"), "Des photos.\n");
+  Write(QStringLiteral("dossier/d.jpg"), jpeg);
+  Write(QStringLiteral("dossier/sous-dossier/e.png"), png);
+  Write(QStringLiteral("dossier/notes.txt"), "pas une photo\n");
+  Write(QStringLiteral("liste.txt"), QFile::encodeName(m_dir.filePath(QStringLiteral("b.png"))) + "\r\n");
+}
+
+void TestCommandLine::namedFilesComeInAsADrop_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("listed"); // relative to the test folder
+
+  const QString absolute = m_dir.filePath(QStringLiteral("a.jpg"));
+  QTest::newRow("two files") << QStringList{"a.jpg", "b.png"} << QStringList{"a.jpg", "b.png"};
+  QTest::newRow("absolute and relative paths")
+      << QStringList{absolute, "./dossier/../b.png", "été.jpg"} << QStringList{"a.jpg", "b.png", "été.jpg"};
+  // A folder is walked with its sub-folders, whether or not it ends with a slash.
+  QTest::newRow("folder") << QStringList{"dossier/"} << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
+  QTest::newRow("folder without slash") << QStringList{"dossier"}
+                                        << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
+  // A ".txt" file is read as a playlist, as in a drop.
+  QTest::newRow("playlist") << QStringList{"liste.txt"} << QStringList{"b.png"};
+  QTest::newRow("others left out") << QStringList{"lisezmoi.md", "absente.jpg", "", "a.jpg"} << QStringList{"a.jpg"};
+}
+
+QStringList TestCommandLine::ListedBy(const QStringList &arguments) {
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TOLVANE_TEST_LIST_AND_QUIT"), QStringLiteral("1"));
+  env.insert(QStringLiteral("TOLVANE_EXE_DIR"), m_dir.filePath(QStringLiteral("exe")));
+  program.setProcessEnvironment(env);
+  program.setWorkingDirectory(m_dir.path());
+  program.start(QStringLiteral(TOLVANE_EXE), arguments);
+  if (!program.waitForFinished(30000)) {
+    program.kill();
+    program.waitForFinished();
+    return {QStringLiteral("(the program did not end)")};
+  }
+  if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+    return {QStringLiteral("(the program failed) ") + QString::fromLocal8Bit(program.readAllStandardError())};
+  QStringList listed = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  listed.sort();
+  return listed;
+}
+
+void TestCommandLine::namedFilesComeInAsADrop() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, listed);
+  for (QString &name : listed)
+    name = m_dir.filePath(name);
+  listed.sort();
+  QCOMPARE(ListedBy(arguments), listed);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_commandline.moc"

@@ -1,0 +1,193 @@
+// Installing the program (into a temporary DESTDIR): the executable, the menu entry, the
+// software-centre description and the icon land where the desktop looks for them, the
+// freedesktop validators accept them, and the install manifest lists every file, since the
+// README's uninstall command removes what it lists.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const QString kId = QStringLiteral("fr.orvanel.tolvane");
+
+struct Run {
+  int exitCode = -1;
+  QString output;
+};
+
+Run RunTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {}) {
+  QProcess process;
+  if (!env.isEmpty())
+    process.setProcessEnvironment(env);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    return {};
+  return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
+}
+
+} // namespace
+
+class TestInstall : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void filesInPlace_data();
+  void filesInPlace();
+  void validatorsAccept();
+  void entryPointsAtInstalledFiles();
+  void iconSizes();
+  void manifestListsEveryFile();
+
+private:
+  QString Installed(const QString &relative) const { return m_root + QLatin1Char('/') + relative; }
+
+  QTemporaryDir m_dest;
+  QString m_root; // the prefix inside the DESTDIR
+  QString m_manifest;
+  QByteArray m_savedManifest;
+  bool m_hadManifest = false;
+};
+
+void TestInstall::initTestCase() {
+  QVERIFY(m_dest.isValid());
+  // The install writes its manifest into the build folder: the user's own is put back after.
+  m_manifest = QStringLiteral(BUILD_DIR "/install_manifest.txt");
+  QFile saved(m_manifest);
+  m_hadManifest = saved.open(QIODevice::ReadOnly);
+  if (m_hadManifest)
+    m_savedManifest = saved.readAll();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DESTDIR"), m_dest.path());
+  const Run install = RunTool(QStringLiteral(CMAKE_EXE),
+                              {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+                               QStringLiteral("/usr/local")},
+                              env);
+  QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+  m_root = m_dest.filePath(QStringLiteral("usr/local"));
+}
+
+void TestInstall::cleanupTestCase() {
+  QFile manifest(m_manifest);
+  if (!m_hadManifest) {
+    manifest.remove();
+  } else if (manifest.open(QIODevice::WriteOnly)) {
+    manifest.write(m_savedManifest);
+  }
+}
+
+void TestInstall::filesInPlace_data() {
+  QTest::addColumn<QString>("path");
+  QTest::newRow("executable") << QStringLiteral("bin/tolvane");
+  QTest::newRow("menu entry") << QStringLiteral("share/applications/%1.desktop").arg(kId);
+  QTest::newRow("description") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId);
+  QTest::newRow("scalable icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId);
+  QTest::newRow("48 px icon") << QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(kId);
+  QTest::newRow("256 px icon") << QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(kId);
+}
+
+void TestInstall::filesInPlace() {
+  QFETCH(QString, path);
+  QVERIFY2(QFileInfo(Installed(path)).isFile(), qPrintable(path));
+  if (path.startsWith(QLatin1String("bin/")))
+    QVERIFY(QFileInfo(Installed(path)).isExecutable());
+}
+
+void TestInstall::validatorsAccept() {
+  const QString desktopValidate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+  const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+  if (desktopValidate.isEmpty() || appstream.isEmpty())
+    QSKIP("desktop-file-validate or appstreamcli is missing (scripts/deps.sh installs them)");
+  const Run entry = RunTool(desktopValidate, {Installed(QStringLiteral("share/applications/%1.desktop").arg(kId))});
+  QVERIFY2(entry.exitCode == 0, qPrintable(entry.output));
+  QVERIFY2(!entry.output.contains(QLatin1String("error")), qPrintable(entry.output));
+  const Run metainfo = RunTool(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                           Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId))});
+  QVERIFY2(metainfo.exitCode == 0, qPrintable(metainfo.output));
+  // The installed tree as a whole: the description, its menu entry and its icon together.
+  const Run tree = RunTool(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_root});
+  QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
+}
+
+void TestInstall::entryPointsAtInstalledFiles() {
+  // The menu entry starts the installed program with the chosen files and shows the installed
+  // icon; the description names that entry.
+  QFile entry(Installed(QStringLiteral("share/applications/%1.desktop").arg(kId)));
+  QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+  QHash<QString, QString> keys;
+  for (const QString &line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals > 0)
+      keys.insert(line.left(equals), line.mid(equals + 1));
+  }
+  const QStringList exec = keys.value(QStringLiteral("Exec")).split(QLatin1Char(' '));
+  QCOMPARE(exec.value(1), QStringLiteral("%F"));
+  QVERIFY2(QFileInfo(Installed(QStringLiteral("bin/") + exec.value(0))).isExecutable(), qPrintable(exec.value(0)));
+  QCOMPARE(keys.value(QStringLiteral("Icon")), kId);
+
+  QFile metainfo(Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId)));
+  QVERIFY(metainfo.open(QIODevice::ReadOnly));
+  const QString xml = QString::fromUtf8(metainfo.readAll());
+  QVERIFY(xml.contains(QStringLiteral("<id>%1</id>").arg(kId)));
+  QVERIFY(xml.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kId)));
+}
+
+void TestInstall::iconSizes() {
+  // The PNGs are the SVG rendered at their size, not a stale drawing of an older icon.
+  const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+  const QString svg = Installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId));
+  QTemporaryDir scratch;
+  for (const int size : {48, 256}) {
+    const QImage icon = QImage(Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kId)))
+                            .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(size, size));
+    // Drawn on a transparent ground, so that it sits on any panel.
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    if (rsvg.isEmpty())
+      continue;
+    const QString rendered = scratch.filePath(QStringLiteral("%1.png").arg(size));
+    const Run render = RunTool(rsvg, {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                      QString::number(size), QStringLiteral("-o"), rendered, svg});
+    QVERIFY2(render.exitCode == 0, qPrintable(render.output));
+    const QImage expected = QImage(rendered).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(expected.size(), icon.size());
+    int worst = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QRgb a = icon.pixel(x, y);
+        const QRgb b = expected.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+      }
+    QVERIFY2(worst <= 8, qPrintable(QStringLiteral("%1 px icon differs from the SVG by %2").arg(size).arg(worst)));
+  }
+}
+
+void TestInstall::manifestListsEveryFile() {
+  QFile manifest(m_manifest);
+  QVERIFY(manifest.open(QIODevice::ReadOnly));
+  QStringList listed = QString::fromLocal8Bit(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList found;
+  // The manifest names the files where they belong, without the DESTDIR.
+  QDirIterator it(m_dest.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    found.append(it.next().mid(m_dest.path().size()));
+  listed.sort();
+  found.sort();
+  QCOMPARE(listed, found);
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "test_install.moc"

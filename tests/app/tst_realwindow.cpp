@@ -1,0 +1,288 @@
+// The main window on a real X server, met as a user meets it: keypad keys pressed on the
+// keyboard, titles as the window manager reads them, hints shown under the mouse, a printer
+// name typed in the printer box, and an error escaping a command. Needs TOLVANE_TEST_DISPLAY
+// and xdotool; skipped without them.
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "print/apercu.h"
+#include "print/imprimeframe.h"
+#include "print/printjobs.h"
+#include "print/printstate.h"
+#include "print/radiogroup.h"
+#include "print/videframe.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTranslator>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <new>
+
+namespace {
+
+bool Xdotool(const QStringList &arguments)
+{
+  return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// The title the window manager reads: the window's _NET_WM_NAME.
+QString NetWmName(WId window)
+{
+  Display *display = XOpenDisplay(nullptr);
+  if (!display)
+    return QString();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char *data = nullptr;
+  QString name;
+  if (XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    name = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+    XFree(data);
+  }
+  XCloseDisplay(display);
+  return name;
+}
+
+// The program's main window on a fresh preference folder, shown, with the keyboard.
+struct Program {
+  TPrintState state{96.0};
+  QTemporaryDir places;
+  TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
+  TImprimeFrame *page = form.ImprimeFrame;
+
+  Program()
+  {
+    form.FormCreate();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+      qWarning("the main window was not exposed");
+    Focus(&form);
+  }
+  static void Focus(QWidget *window)
+  {
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())});
+    if (!QTest::qWaitForWindowActive(window))
+      qWarning("the window did not get the keyboard");
+  }
+  QAction *command(const char *name) { return page->Command(QString::fromLatin1(name)); }
+  void showPicture()
+  {
+    state.Source = QImage(60, 40, QImage::Format_RGB888);
+    state.Source.fill(Qt::red);
+    page->Pasted = true;
+    page->VideFrame->hide(); // as when an image is pasted
+    page->UpdateCommands();
+    state.Rebuild();
+  }
+};
+
+// Moves the mouse over `widget` and answers the hint that then shows, if any.
+QString HintShownOver(const QWidget *widget)
+{
+  QToolTip::hideText();
+  if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+    return QString();
+  Program::Focus(widget->window()); // hints show over the active window
+  Xdotool({QStringLiteral("mousemove"), QString::number(0), QString::number(0)});
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+  if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000))
+    return QString();
+  return QToolTip::text();
+}
+
+} // namespace
+
+class TestRealWindow : public QObject {
+  Q_OBJECT
+  QTranslator m_french;
+
+private slots:
+  void initTestCase()
+  {
+    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
+      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      QSKIP("xdotool is missing");
+    SetUpApplication(m_french);
+  }
+
+  void keypadKeysZoomThePreview()
+  {
+    Program p;
+    p.showPicture();
+    p.command("aiBasculerVisible")->trigger();
+    QVERIFY(p.form.Apercu->isVisible());
+    Program::Focus(&p.form);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QTRY_COMPARE(p.state.Zoom, 1.2f);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QTRY_COMPARE(p.state.Zoom, 1.4f);
+    // Also while the preview has the keyboard.
+    Program::Focus(p.form.Apercu);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Subtract")});
+    QTRY_COMPARE(p.state.Zoom, 1.2f);
+    // The keys of the main keyboard are not the zoom keys.
+    Program::Focus(&p.form);
+    Xdotool({QStringLiteral("key"), QStringLiteral("minus")});
+    QTest::qWait(300);
+    QCOMPARE(p.state.Zoom, 1.2f);
+  }
+
+  void titlesAsTheWindowManagerReadsThem()
+  {
+    Program p;
+    QTRY_COMPARE(NetWmName(p.form.winId()), QStringLiteral("Tolvane de Orvanel"));
+    p.form.Apercu->setWindowTitle(QStringLiteral("Aperçu de a.jpg"));
+    p.form.Apercu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.form.Apercu));
+    QTRY_COMPARE(NetWmName(p.form.Apercu->winId()), QStringLiteral("Aperçu de a.jpg"));
+  }
+
+  void buttonsShowTheirOwnHints()
+  {
+    Program p;
+    p.showPicture(); // the commands change: enabled
+    const QString keep = QStringLiteral("\nLe fichier de l'image est inchangé ");
+    QCOMPARE(HintShownOver(p.page->sbRotateLeft),
+             QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
+    QCOMPARE(HintShownOver(p.page->sbRotateRight),
+             QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
+    p.page->CurrentImage = nullptr;
+    p.page->Pasted = false;
+    p.page->UpdateCommands(); // and back
+    const QWidget *editor = p.page->ToolBar1->widgetForAction(p.command("aiEditer"));
+    QVERIFY(editor);
+    QCOMPARE(HintShownOver(editor), QStringLiteral("Ouvrir l'image dans un éditeur d'images\nà définir dans les Préférences"));
+    QCOMPARE(HintShownOver(p.page->sbRotateLeft),
+             QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
+  }
+
+  void printButtonFollowsItsCommand()
+  {
+    Program p;
+    QAction *print = p.command("aiImprimer");
+    QVERIFY(!print->isEnabled());
+    QVERIFY(!p.page->ImprimerBtn->isEnabled());
+    p.showPicture();
+    QVERIFY(print->isEnabled());
+    QVERIFY(p.page->ImprimerBtn->isEnabled());
+  }
+
+  void typedPrinterNameAddsNoItem()
+  {
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty())
+      QSKIP("no printer installed");
+    Program p;
+    p.showPicture(); // the empty-list page no longer covers the options
+    QComboBox *box = p.page->cbImprimantes;
+    QCOMPARE(box->count(), printers.size());
+    const QString fallback = QPrinterInfo::defaultPrinterName().isEmpty() ? printers[0]
+                                                                          : QPrinterInfo::defaultPrinterName();
+    const QPoint at = box->mapToGlobal(box->rect().center());
+    Program::Focus(&p.form);
+    Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    QTRY_VERIFY(box->lineEdit()->hasFocus());
+    // A name no printer has: the system's default printer, and no new item.
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+    Xdotool({QStringLiteral("type"), QStringLiteral("Imprimante imaginaire")});
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QTRY_COMPARE(box->currentText(), fallback);
+    QCOMPARE(box->count(), printers.size());
+    QCOMPARE(box->findText(QStringLiteral("Imprimante imaginaire")), -1);
+    // A name typed in other letter case selects that printer.
+    const QString wanted = printers.last();
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+    Xdotool({QStringLiteral("type"), wanted.toLower()});
+    Xdotool({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("Return")});
+    QTRY_COMPARE(box->currentText(), wanted);
+    QCOMPARE(box->count(), printers.size());
+    QCOMPARE(p.page->PrintJobs().Printer().printerName(), wanted);
+  }
+
+  void errorInACommandIsShownAndTheProgramGoesOn_data()
+  {
+    QTest::addColumn<bool>("outOfMemory");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("image that cannot be turned") << false << QStringLiteral("Une erreur est survenue :\nRotate90: out of memory\nL'opération en cours a été abandonnée.");
+    QTest::newRow("allocation failure") << true << QStringLiteral("Mémoire insuffisante pour terminer l'opération.\nL'opération en cours a été abandonnée.");
+  }
+  void errorInACommandIsShownAndTheProgramGoesOn()
+  {
+    QFETCH(bool, outOfMemory);
+    QFETCH(QString, shown);
+    Program p;
+    p.showPicture();
+    // A command that fails the way turning a very large image fails.
+    QObject failing;
+    connect(p.command("aiRotationGauche"), &QAction::triggered, &failing, [outOfMemory] {
+      if (outOfMemory)
+        throw std::bad_alloc();
+      throw EBitmapError("Rotate90: out of memory");
+    });
+    QString text;
+    QString title;
+    auto *timer = new QTimer(this);
+    timer->setInterval(100);
+    connect(timer, &QTimer::timeout, this, [&text, &title, timer] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        text = box->text();
+        title = box->windowTitle();
+        timer->stop();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    timer->start();
+    Program::Focus(&p.form);
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+l")});
+    QTRY_COMPARE(text, shown);
+    QCOMPARE(title, QStringLiteral("Tolvane"));
+    delete timer;
+    // The program goes on: the next command runs (the keyboard given back to the window, as
+    // a window manager would once the message box is closed).
+    Program::Focus(&p.form);
+    const bool landscape = p.state.Landscape;
+    Xdotool({QStringLiteral("key"), QStringLiteral("F4")});
+    QTRY_VERIFY(p.state.Landscape != landscape);
+  }
+};
+
+int main(int argc, char **argv)
+{
+  // The real X server when one is named; the test then skips itself otherwise.
+  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
+  if (!display.isEmpty()) {
+    qputenv("DISPLAY", display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  TApplication app(argc, argv);
+  TestRealWindow test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_realwindow.moc"

@@ -1,0 +1,496 @@
+// The commands on the shown image, driven as a user drives them: turning, saving, copying and
+// pasting through the clipboard, the image editor, and the trash. Files are real; the editor is
+// a real program started by the page; the trash is the real one under the test's own home.
+#include "filelist/fichier.h"
+#include "imaging/imagefile.h"
+#include "print/imprimeframe.h"
+#include "print/printstate.h"
+#include "print/radiogroup.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// A picture whose corners differ, so a turn or a squeeze shows in the pixels.
+QImage photo(int w, int h)
+{
+  QImage img(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
+  img.setPixel(0, 0, qRgb(255, 0, 0));
+  return img;
+}
+
+struct Page {
+  TPrintState state{96.0};
+  QWidget window;
+  QWidget apercu;
+  TImprimeFrame page{state, &window, &window};
+  std::vector<QString> questions;
+  std::vector<QMessageBox::StandardButton> answers; // given in turn; Cancel once they run out
+  QString saveName;                                 // what the save dialog answers
+  int saveDialogs = 0;
+  QList<QUrl> opened;
+
+  Page()
+  {
+    window.setFixedSize(410, 640);
+    page.SetApercu(&apercu);
+    page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+      questions.push_back(text);
+      if (answers.empty())
+        return QMessageBox::Cancel;
+      const QMessageBox::StandardButton a = answers.front();
+      answers.erase(answers.begin());
+      return a;
+    };
+    page.AskSaveName = [this](QWidget *, const QString &) {
+      ++saveDialogs;
+      return saveName;
+    };
+    page.OpenUrl = [this](const QUrl &url) {
+      opened.append(url);
+      return true;
+    };
+    page.InitPage();
+    page.SetPapiers(BuiltInPapiers());
+    page.iaPapierActifApply(0);
+    page.iaCadreApply(0);
+    page.iaRatioApply(0);
+    state.Correction = 0.8f;
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+      qWarning("the window did not become active: shortcuts will not reach it");
+  }
+
+  // Lists the file; the first line of the list is shown at once.
+  void add(const QString &path) { page.listbox1->AddFile(path); }
+  void run(const char *command) { page.Command(QString::fromLatin1(command))->trigger(); }
+  bool listedAndSelected(const QString &path) const
+  {
+    const int line = page.listbox1->IndexOfPath(path);
+    return line >= 0 && page.listbox1->isSelected(line);
+  }
+};
+
+QImage readBack(const QString &path)
+{
+  std::optional<DecodedImage> d = DecodeFile(path, ImageKindFromPath(path));
+  return d ? d->image : QImage();
+}
+
+} // namespace
+
+class TestImageCommands : public QObject {
+  Q_OBJECT
+  QTemporaryDir m_dir;
+
+  QString save(const QString &name, const QImage &img)
+  {
+    const QString path = m_dir.filePath(name);
+    if (!img.save(path))
+      qFatal("cannot write %s", qPrintable(path));
+    return path;
+  }
+
+private slots:
+  void quarterTurns_data()
+  {
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<QSize>("output");
+    QTest::newRow("one left") << QStringList{"aiRotationGauche"} << 1 << QSize(480, 640);
+    QTest::newRow("one right from 0 gives 3") << QStringList{"aiRotationDroite"} << 3 << QSize(480, 640);
+    QTest::newRow("four left come back")
+        << QStringList{"aiRotationGauche", "aiRotationGauche", "aiRotationGauche", "aiRotationGauche"} << 0
+        << QSize(640, 480);
+    QTest::newRow("left then right") << QStringList{"aiRotationGauche", "aiRotationDroite"} << 0 << QSize(640, 480);
+    QTest::newRow("two right") << QStringList{"aiRotationDroite", "aiRotationDroite"} << 2 << QSize(640, 480);
+  }
+  void quarterTurns()
+  {
+    QFETCH(QStringList, commands);
+    QFETCH(int, rotation);
+    QFETCH(QSize, output);
+    Page p;
+    const QString path = save(QStringLiteral("tour.png"), photo(640, 480));
+    p.add(path);
+    QVERIFY(p.page.CurrentImage);
+    for (const QString &c : commands)
+      p.run(qPrintable(c));
+    QCOMPARE(p.state.Rotation, rotation);
+    QCOMPARE(p.page.CurrentImage->ImageRotation, rotation);
+    QCOMPARE(p.state.Output.size(), output);
+    // The page's own picture keeps the image unturned, and the file is left as it was.
+    QCOMPARE(p.state.Source.size(), QSize(640, 480));
+    QCOMPARE(readBack(path).size(), QSize(640, 480));
+  }
+
+  void turnComesBackWithTheImage()
+  {
+    Page p;
+    const QString a = save(QStringLiteral("A.png"), photo(64, 48));
+    const QString b = save(QStringLiteral("B.png"), photo(30, 20));
+    p.add(a);
+    p.add(b);
+    p.page.ShowItem(p.page.listbox1->IndexOfPath(a));
+    p.run("aiRotationGauche");
+    p.run("aiRotationGauche");
+    p.page.ShowItem(p.page.listbox1->IndexOfPath(b));
+    QCOMPARE(p.state.Rotation, 0);
+    QCOMPARE(p.state.Output.size(), QSize(30, 20));
+    p.page.ShowItem(p.page.listbox1->IndexOfPath(a));
+    QCOMPARE(p.state.Rotation, 2);
+    QCOMPARE(p.state.Output.pixel(63, 47), qRgb(255, 0, 0)); // the top left corner went round
+
+    // A pasted image turns without touching any entry.
+    QGuiApplication::clipboard()->setImage(photo(30, 10));
+    p.run("naPasteFiles");
+    QVERIFY(p.page.Pasted);
+    p.run("aiRotationDroite");
+    QCOMPARE(p.state.Rotation, 3);
+    for (int i = 0; i < p.page.listbox1->count(); ++i) {
+      const auto e = std::dynamic_pointer_cast<TImageFichier>(p.page.listbox1->entryAt(i));
+      QCOMPARE(e->ImageRotation, e->Path == a ? 2 : 0);
+    }
+  }
+
+  void saveWritesTheTurnedImageInTheChosenFormat_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("png") << "tourne.png" << QByteArray("\x89PNG");
+    QTest::newRow("bmp") << "x.bmp" << QByteArray("BM");
+    QTest::newRow("jpg") << "x.jpg" << QByteArray("\xff\xd8\xff");
+    QTest::newRow("jpeg") << "x.jpeg" << QByteArray("\xff\xd8\xff");
+  }
+  void saveWritesTheTurnedImageInTheChosenFormat()
+  {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    Page p;
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(photo(640, 480).save(shown, "JPEG", 95));
+    p.add(shown);
+    p.run("aiRotationDroite");
+    p.saveName = dir.filePath(name);
+    p.run("aiEnregistrerFichier");
+    QCOMPARE(p.saveDialogs, 1);
+    QVERIFY(p.questions.empty());
+    QFile file(p.saveName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(magic.size()) == magic);
+    QCOMPARE(readBack(p.saveName).size(), QSize(480, 640));
+    QVERIFY(p.listedAndSelected(p.saveName));
+    // The image shown stays the list's current one, turned as before.
+    QCOMPARE(p.page.CurrentImage->Path, shown);
+    QCOMPARE(p.state.Rotation, 3);
+  }
+
+  void saveOverTheShownFile()
+  {
+    Page p;
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("b.png"));
+    for (const char *name : {"a.png", "b.png", "c.png"}) {
+      QVERIFY(photo(64, 48).save(dir.filePath(QString::fromLatin1(name))));
+      p.add(dir.filePath(QString::fromLatin1(name)));
+    }
+    p.page.ShowItem(1);
+    p.run("aiRotationGauche");
+    p.saveName = shown;
+    p.run("aiEnregistrerFichier");
+    QCOMPARE(p.page.listbox1->count(), 3);
+    const int line = p.page.listbox1->IndexOfPath(shown);
+    QCOMPARE(p.page.listbox1->ItemIndex(), line);
+    QVERIFY(p.page.CurrentImage == p.page.listbox1->entryAt(line));
+    // The file now holds the turned photo, shown as it is.
+    QCOMPARE(p.state.Rotation, 0);
+    QCOMPARE(p.state.Source.size(), QSize(48, 64));
+    QCOMPARE(p.state.Output.size(), QSize(48, 64));
+  }
+
+  void saveCancelledOrRefusedChangesNothing()
+  {
+    Page p;
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(photo(64, 48).save(shown));
+    p.add(shown);
+    p.run("aiEnregistrerFichier"); // cancelled: the dialog answers no name
+    QCOMPARE(p.saveDialogs, 1);
+    QCOMPARE(p.page.listbox1->count(), 1);
+
+    // A name whose type cannot be read back is refused with a message; no file, no line.
+    p.saveName = dir.filePath(QStringLiteral("photo.gif"));
+    p.run("aiEnregistrerFichier");
+    QCOMPARE(p.questions.size(), size_t(1));
+    QVERIFY(p.questions[0].contains(QStringLiteral(".bmp, .jpg, .jpeg ou .png")));
+    QVERIFY(!QFile::exists(p.saveName));
+    QCOMPARE(p.page.listbox1->count(), 1);
+
+    // A pasted image that cannot be written stays the pasted image.
+    QGuiApplication::clipboard()->setImage(photo(30, 10));
+    p.run("naPasteFiles");
+    p.saveName = dir.filePath(QStringLiteral("absent/collee.png"));
+    p.run("aiEnregistrerFichier");
+    QCOMPARE(p.questions.size(), size_t(2));
+    QVERIFY(p.page.Pasted);
+    QCOMPARE(p.page.listbox1->count(), 1);
+  }
+
+  void copyIsUnturnedWhileSaveIsSqueezedAndTurned()
+  {
+    Page p;
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("photo.png"));
+    const QImage original = photo(640, 480);
+    QVERIFY(original.save(shown));
+    p.add(shown);
+    p.page.rgFormat->SetItemIndex(2); // forced 16:9
+    p.run("aiRotationGauche");
+    p.run("aiCopierImage");
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(copied, original);
+    p.saveName = dir.filePath(QStringLiteral("serre.png"));
+    p.run("aiEnregistrerFichier");
+    const QImage saved = readBack(p.saveName);
+    QCOMPARE(saved.size(), QSize(360, 640));
+    QCOMPARE(saved, p.state.Output);
+  }
+
+  void pasteShowsThePastedImage()
+  {
+    Page p;
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(photo(64, 48).save(shown));
+    p.add(shown);
+    p.add(save(QStringLiteral("autre.png"), photo(8, 8)));
+    p.run("aiRotationGauche");
+    QImage argb(300, 200, QImage::Format_ARGB32);
+    argb.fill(qRgba(0, 0, 255, 255));
+    QGuiApplication::clipboard()->setImage(argb);
+    p.run("naPasteFiles");
+    QVERIFY(p.questions.empty());
+    QVERIFY(p.page.Pasted);
+    QVERIFY(!p.page.CurrentImage);
+    QCOMPARE(p.state.Source.format(), QImage::Format_RGB888);
+    QCOMPARE(p.state.Source.size(), QSize(300, 200));
+    QCOMPARE(p.state.Rotation, 0);
+    QCOMPARE(p.state.Output.size(), QSize(300, 200));
+    QCOMPARE(p.apercu.windowTitle(), QStringLiteral("Aperçu d'une image collée"));
+    QVERIFY(p.apercu.isVisible());
+    QCOMPARE(p.page.nomlabel->text(), QStringLiteral("Image collée"));
+    QCOMPARE(p.page.taillelabel->text(), QStringLiteral("300x200"));
+    QCOMPARE(p.page.listbox1->ItemIndex(), -1);
+    QCOMPARE(p.page.listbox1->selectedCount(), 0);
+    QVERIFY(p.page.Command("aiImprimer")->isEnabled());
+    QVERIFY(p.page.Command("aiEnregistrerFichier")->isEnabled());
+    QVERIFY(!p.page.Command("aiEditer")->isEnabled());
+    QVERIFY(!p.page.Command("aiSupprimerFichier")->isEnabled());
+
+    // Saving ends the pasted-image mode and lists the saved file, selected.
+    p.saveName = dir.filePath(QStringLiteral("collee.bmp"));
+    p.run("aiEnregistrerFichier");
+    QVERIFY(!p.page.Pasted);
+    QVERIFY(p.listedAndSelected(p.saveName));
+    QCOMPARE(readBack(p.saveName).pixel(5, 5), qRgb(0, 0, 255));
+  }
+
+  void savingAPastedImageIntoAnEmptyListShowsIt()
+  {
+    Page p;
+    QTemporaryDir dir;
+    QGuiApplication::clipboard()->setImage(photo(30, 10));
+    p.run("naPasteFiles");
+    QVERIFY(p.page.Pasted);
+    p.saveName = dir.filePath(QStringLiteral("collee.png"));
+    p.run("aiEnregistrerFichier");
+    QVERIFY(p.questions.empty()); // not asked to save what was just saved
+    QVERIFY(!p.page.Pasted);
+    QVERIFY(p.page.CurrentImage);
+    QCOMPARE(p.page.CurrentImage->Path, p.saveName);
+  }
+
+  void pasteAsksFirst_data()
+  {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("cancel keeps the earlier image") << int(QMessageBox::Cancel) << QSize(30, 10) << 0;
+    QTest::newRow("no drops it") << int(QMessageBox::No) << QSize(50, 40) << 0;
+    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << QSize(50, 40) << 1;
+  }
+  void pasteAsksFirst()
+  {
+    QFETCH(int, answer);
+    QFETCH(QSize, shown);
+    QFETCH(int, saves);
+    Page p;
+    QGuiApplication::clipboard()->setImage(photo(30, 10));
+    p.run("naPasteFiles");
+    QGuiApplication::clipboard()->setImage(photo(50, 40));
+    p.answers = {QMessageBox::StandardButton(answer)};
+    p.run("naPasteFiles");
+    QCOMPARE(p.questions.size(), size_t(1));
+    QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
+    QCOMPARE(p.state.Source.size(), shown);
+    QCOMPARE(p.saveDialogs, saves);
+    QVERIFY(p.page.Pasted);
+  }
+
+  void pasteWithoutAnImageDoesNothing()
+  {
+    Page p;
+    auto *files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(save(QStringLiteral("liste.png"), photo(8, 8)))});
+    QGuiApplication::clipboard()->setMimeData(files);
+    p.run("naPasteFiles");
+    QVERIFY(!p.page.Pasted);
+    QVERIFY(p.state.Source.isNull());
+    QGuiApplication::clipboard()->clear();
+    p.page.Pasted = true;
+    p.run("naPasteFiles");
+    QVERIFY(p.questions.empty()); // nothing to paste: nothing asked
+  }
+
+  void clearAllAsksAboutAPastedImage()
+  {
+    Page p;
+    QVERIFY(p.page.naClearAllPrepare());
+    QGuiApplication::clipboard()->setImage(photo(30, 10));
+    p.run("naPasteFiles");
+    p.answers = {QMessageBox::Cancel};
+    QVERIFY(!p.page.naClearAllPrepare());
+    QVERIFY(p.page.Pasted);
+    p.answers = {QMessageBox::No};
+    QVERIFY(p.page.naClearAllPrepare());
+    QVERIFY(!p.page.Pasted);
+    QCOMPARE(p.questions.size(), size_t(2));
+  }
+
+  void editorGetsThePathAsItsOnlyArgument()
+  {
+    Page p;
+    QTemporaryDir dir;
+    const QString editor = dir.filePath(QStringLiteral("editeur"));
+    {
+      QFile script(editor);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\n"
+                   "out=\"$(dirname \"$0\")/arguments\"\n"
+                   "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+                   "mv \"$out.part\" \"$out\"\n");
+      script.close();
+      QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QString image = dir.filePath(QStringLiteral("l'été \"au\" lac $(touch pris) ; x.png"));
+    QVERIFY(photo(16, 16).save(image, "PNG"));
+    p.add(image);
+    p.state.EditorPath = editor;
+    QTest::keyClick(&p.window, Qt::Key_F5);
+    const QString arguments = dir.filePath(QStringLiteral("arguments"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(arguments), 10000);
+    QFile out(arguments);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(out.readAll()), QStringLiteral("1\n") + image + QLatin1Char('\n'));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pris"))));
+    QVERIFY(p.opened.isEmpty());
+  }
+
+  void withoutAnEditorTheDesktopOpensTheImage_data()
+  {
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("none set") << QString();
+    QTest::newRow("deleted") << QStringLiteral("/nulle/part/editeur");
+  }
+  void withoutAnEditorTheDesktopOpensTheImage()
+  {
+    QFETCH(QString, editor);
+    Page p;
+    const QString image = save(QStringLiteral("ouvrir #1.png"), photo(8, 8));
+    p.add(image);
+    p.state.EditorPath = editor;
+    p.run("aiEditer");
+    QCOMPARE(p.opened, QList<QUrl>{QUrl::fromLocalFile(image)});
+  }
+
+  void trash_data()
+  {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<bool>("trashed");
+    QTest::addColumn<bool>("dataFolder");
+    QTest::newRow("yes sends it to the trash") << int(QMessageBox::Yes) << true << true << true;
+    QTest::newRow("the trash's folders are made") << int(QMessageBox::Yes) << true << true << false;
+    QTest::newRow("no changes nothing") << int(QMessageBox::No) << true << false << true;
+    QTest::newRow("a file that cannot go stays listed") << int(QMessageBox::Yes) << false << false << true;
+  }
+  void trash()
+  {
+    QFETCH(int, answer);
+    QFETCH(bool, fileThere);
+    QFETCH(bool, trashed);
+    QFETCH(bool, dataFolder);
+    Page p;
+    // The trash goes inside the user's data folder, made when missing.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QVERIFY(QDir(data).removeRecursively()); // an empty trash, or none at all
+    if (dataFolder)
+      QVERIFY(QDir().mkpath(data));
+    // On the home's own disk, so the move goes to the home's trash.
+    QVERIFY(QDir().mkpath(QDir::homePath()));
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("à jeter.png"));
+    QVERIFY(photo(8, 8).save(path));
+    p.add(path);
+    QVERIFY(photo(8, 8).save(dir.filePath(QStringLiteral("autre.png"))));
+    p.add(dir.filePath(QStringLiteral("autre.png")));
+    QCOMPARE(p.page.listbox1->count(), 2);
+    p.page.ShowItem(p.page.listbox1->IndexOfPath(path));
+    if (!fileThere)
+      QVERIFY(QFile::remove(path));
+    p.answers = {QMessageBox::StandardButton(answer)};
+    QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(!p.questions.empty());
+    QCOMPARE(p.questions[0], QStringLiteral("Voulez-vous vraiment envoyer le fichier à jeter.png à la corbeille ?"));
+    const QString inTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/Trash/files/à jeter.png");
+    QCOMPARE(QFile::exists(inTrash), trashed);
+    QVERIFY(!QFile::exists(QStringLiteral("files/à jeter.png")));
+    QCOMPARE(QFile::exists(path), fileThere && !trashed);
+    QCOMPARE(p.page.listbox1->IndexOfPath(path) >= 0, !trashed);
+    QCOMPARE(p.page.listbox1->count(), trashed ? 1 : 2);
+    if (!fileThere) {
+      QCOMPARE(p.questions.size(), size_t(2));
+      QVERIFY(p.questions[1].contains(QStringLiteral("n'a pas pu être envoyé à la corbeille")));
+    } else {
+      QCOMPARE(p.questions.size(), size_t(1));
+    }
+  }
+
+  void quitClosesTheWindow()
+  {
+    Page p;
+    QVERIFY(p.window.isVisible());
+    QTest::keyClick(&p.window, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!p.window.isVisible());
+  }
+};
+
+QTEST_MAIN(TestImageCommands)
+#include "tst_imagecommands.moc"
