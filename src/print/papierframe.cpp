@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -72,9 +71,6 @@ TPapierFrame::TPapierFrame(QWidget *mainWindow, QWidget *parent) : QWidget(paren
   // The main window binds Apply and Cancel to its own handlers, which call ours.
   AnnulerBtn = new QPushButton(QStringLiteral("Annuler"), this);
   AnnulerBtn->setGeometry(282, 384, 92, 31);
-  auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(escape, &QShortcut::activated, AnnulerBtn, &QPushButton::click);
   AppliquerBtn = new QPushButton(QStringLiteral("Appliquer"), this);
   AppliquerBtn->setIcon(ButtonIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton, this));
   AppliquerBtn->setGeometry(282, 443, 92, 31);
@@ -172,6 +168,27 @@ void TPapierFrame::ListBox1KeyDown(int key)
   delete ListBox1->takeItem(ListBox1->row(selected.first()));
   ListBox1->setCurrentRow(-1);
   ListBox1->clearSelection();
+}
+
+// Escape cancels the editor. The print page's commands stay in the window while the editor is
+// open, and one of them ("Interrompre") also answers Escape: the editor claims the key before
+// any window shortcut sees it, as a dialog's Cancel button would.
+bool TPapierFrame::event(QEvent *event)
+{
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TPapierFrame::keyPressEvent(QKeyEvent *event)
+{
+  if (event->key() == Qt::Key_Escape) {
+    AnnulerBtn->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool TPapierFrame::eventFilter(QObject *watched, QEvent *event)

@@ -56,6 +56,8 @@ public:
   TrDragController *rDragController1;
 
 protected:
+  bool event(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
