@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTabWidget>
@@ -229,8 +230,6 @@ void TAproposFrame::createAboutPanel()
   FermerBtn = new QPushButton(QStringLiteral("Fermer"), this);
   FermerBtn->setGeometry(589, 487, 92, 31);
   FermerBtn->setToolTip(QStringLiteral("Quitter le panneau \"A propos\" pour revenir au programme"));
-  // A cancel button: Esc presses it while the page is shown.
-  FermerBtn->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(FermerBtn, &QPushButton::clicked, this, &TAproposFrame::CloseAbout);
 }
 
@@ -263,6 +262,26 @@ void TAproposFrame::CloseAbout()
 }
 
 void TAproposFrame::edCorrectionExit() { m_state.Correction = CorrectionFromText(edCorrection->text()); }
+
+// A cancel button: Esc presses it while the page is shown. The page claims the key before any
+// window shortcut sees it, since the print page's "Interrompre" answers Escape too.
+bool TAproposFrame::event(QEvent *event)
+{
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TAproposFrame::keyPressEvent(QKeyEvent *event)
+{
+  if (event->key() == Qt::Key_Escape) {
+    FermerBtn->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 bool TAproposFrame::eventFilter(QObject *watched, QEvent *event)
 {

@@ -82,6 +82,8 @@ public:
   QPushButton *FermerBtn;
 
 protected:
+  bool event(QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -190,8 +190,8 @@ void TestAproposFrame::closeButtonAndEscape()
   QCOMPARE(w.form->size(), QSize(400, 640));
 
   w.PressF1();
-  QCOMPARE(w.page().FermerBtn->shortcut(), QKeySequence(Qt::Key_Escape));
-  w.page().FermerBtn->animateClick();
+  // Escape closes the page although the print page's "Interrompre" answers Escape too.
+  QTest::keyClick(w.page().FermerBtn, Qt::Key_Escape);
   QTRY_VERIFY(!w.page().isVisible());
   QCOMPARE(w.form->size(), QSize(400, 640));
 }
