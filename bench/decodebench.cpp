@@ -51,7 +51,8 @@ QByteArray MakePhoto() {
   jpeg_start_compress(&cinfo, TRUE);
 
   std::vector<float> wave(kWidth + kHeight);
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::sin(float(i) / 23.0f);
+  for (std::size_t i = 0; i < wave.size(); ++i)
+    wave[i] = std::sin(float(i) / 23.0f);
   std::vector<unsigned char> row(kWidth * 3);
   std::uint32_t noise = 2024;
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -59,14 +60,12 @@ QByteArray MakePhoto() {
     const float sky = std::sin(float(y) / 900.0f);
     for (int x = 0; x < kWidth; ++x) {
       const float broad = std::sin(float(x) / 700.0f) * 60.0f + sky * 50.0f;
-      const float texture =
-          wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
+      const float texture = wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
       for (int c = 0; c < 3; ++c) {
         noise = noise * 1664525u + 1013904223u;
         const float grain = float(noise >> 28) - 8.0f;
         const float v = 120.0f + broad * (1.0f - 0.3f * float(c)) + texture + grain;
-        row[std::size_t(x) * 3 + std::size_t(c)] =
-            static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
+        row[std::size_t(x) * 3 + std::size_t(c)] = static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
       }
     }
     JSAMPROW rows[1] = {row.data()};
@@ -83,7 +82,8 @@ QByteArray MakePhoto() {
 double Seconds(const std::function<bool()> &work) {
   QElapsedTimer timer;
   timer.start();
-  if (!work()) return -1;
+  if (!work())
+    return -1;
   return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -95,9 +95,11 @@ std::vector<double> BestOf(int runs, const std::vector<std::function<bool()>> &t
   for (int i = 0; i < runs; ++i) {
     for (std::size_t t = 0; t < tasks.size(); ++t) {
       const double seconds = Seconds(tasks[t]);
-      if (seconds < 0) return {};
+      if (seconds < 0)
+        return {};
       best[t] = std::min(best[t], seconds);
-      if (between) between();
+      if (between)
+        between();
     }
   }
   return best;
@@ -105,22 +107,22 @@ std::vector<double> BestOf(int runs, const std::vector<std::function<bool()>> &t
 
 // What the print page does with a decoded screen copy (ShowEntry).
 TSourcePicture PictureOf(ScreenDecode decoded) {
-  TSourcePicture picture{std::move(decoded.screen.image), decoded.screen.fullSize,
-                         decoded.screen.depth, {}};
+  TSourcePicture picture{std::move(decoded.screen.image), decoded.screen.fullSize, decoded.screen.depth, {}};
   if (decoded.full) {
-    picture.full = [full = std::move(decoded.full)](const std::atomic<bool> &cancel)
-        -> std::optional<QImage> {
-      if (std::optional<DecodedImage> image = full(cancel)) return std::move(image->image);
+    picture.full = [full = std::move(decoded.full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+      if (std::optional<DecodedImage> image = full(cancel))
+        return std::move(image->image);
       return std::nullopt;
     };
   }
   return picture;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   QTemporaryDir dir;
@@ -148,7 +150,8 @@ int main(int argc, char **argv) {
   struct PaintCounter : QObject {
     int count = 0;
     bool eventFilter(QObject *, QEvent *event) override {
-      if (event->type() == QEvent::Paint) ++count;
+      if (event->type() == QEvent::Paint)
+        ++count;
       return false;
     }
   } painted;
@@ -160,16 +163,17 @@ int main(int argc, char **argv) {
     const int before = painted.count;
     state.Rebuild();
     if (painted.count == before) {
-      if (canvas.size() != preview.size()) canvas = QImage(preview.size(), QImage::Format_RGB32);
+      if (canvas.size() != preview.size())
+        canvas = QImage(preview.size(), QImage::Format_RGB32);
       preview.render(&canvas);
     }
     return painted.count > before;
   };
 
   auto show = [&] {
-    std::optional<ScreenDecode> decoded =
-        DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
-    if (!decoded) return false;
+    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
+    if (!decoded)
+      return false;
     state.SetSource(PictureOf(std::move(*decoded)));
     state.Ratio = 0;
     state.Rotation = 0;
@@ -179,10 +183,9 @@ int main(int argc, char **argv) {
   };
   auto runDjpeg = [&] {
     QProcess process;
-    process.start(QStringLiteral("djpeg"), {QStringLiteral("-bmp"), QStringLiteral("-outfile"),
-                                            QStringLiteral("/dev/null"), path});
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    process.start(QStringLiteral("djpeg"),
+                  {QStringLiteral("-bmp"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   };
   // The full picture decoded in the background is not timed; it ends before the next task.
   const std::vector<double> times = BestOf(runs, {show, runDjpeg}, [&] { state.WaitForSource(); });
@@ -192,15 +195,15 @@ int main(int argc, char **argv) {
   }
   const double ours = times[0];
   const double djpeg = times[1];
-  std::printf("show (decode, rebuild, paint): %7.3f s (screen copy %d x %d)\n", ours,
-              state.ScreenSource().width(), state.ScreenSource().height());
+  std::printf("show (decode, rebuild, paint): %7.3f s (screen copy %d x %d)\n", ours, state.ScreenSource().width(),
+              state.ScreenSource().height());
   std::printf("djpeg -bmp /dev/null:          %7.3f s\n", djpeg);
   std::printf("ratio:                         %7.2f (target at most 0.35)\n", ours / djpeg);
 
   // Each option as the print page changes it: the state, then Rebuild, which repaints.
   struct Change {
     const char *name;
-    std::function<void(bool)> apply;  // true: the changed value, false: back
+    std::function<void(bool)> apply; // true: the changed value, false: back
   };
   const std::vector<Change> changes = {
       {"forced 4:3", [&](bool on) { state.Ratio = on ? 1 : 0; }},
@@ -209,7 +212,8 @@ int main(int argc, char **argv) {
       {"quarter turn", [&](bool on) { state.Rotation = on ? 1 : 0; }},
       {"portrait", [&](bool on) { state.Landscape = !on; }},
       {"margin 10 mm", [&](bool on) { state.Margin = on ? 100 : 0; }},
-      {"paper 13 x 18", [&](bool on) {
+      {"paper 13 x 18",
+       [&](bool on) {
          state.ShortSide = on ? 1300 : 1000;
          state.LongSide = on ? 1800 : 1500;
        }},
@@ -232,8 +236,7 @@ int main(int argc, char **argv) {
   std::printf("slowest option:                %7.1f ms (target at most 50 ms)\n", slowest * 1e3);
 
   // For scale: the full-resolution work that printing, saving or copying wait for.
-  const double fullDecode =
-      BestOf(runs, {[&] { return bool(DecodeFile(path, ImageKind::Jpeg)); }}).at(0);
+  const double fullDecode = BestOf(runs, {[&] { return bool(DecodeFile(path, ImageKind::Jpeg)); }}).at(0);
   state.Ratio = 1;
   state.Rebuild();
   const double fullForced = BestOf(1, {[&] { return !state.PrintOutput().isNull(); }}).at(0);

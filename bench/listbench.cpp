@@ -64,7 +64,7 @@ bool IsImage(const QString &name) {
          ext == QLatin1String(".jpeg");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -77,7 +77,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot make the tree under %s\n", qPrintable(root));
     return 1;
   }
-  FindSeconds(root);  // warm the cache for both
+  FindSeconds(root); // warm the cache for both
   const double findSeconds = FindSeconds(root);
   const long baseKiB = PeakKiB();
 

@@ -22,7 +22,7 @@ void WaitForEnd(TFichierListbox &list) {
   loop.exec();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

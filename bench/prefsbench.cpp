@@ -8,8 +8,8 @@
 // Usage: prefsbench [RUNS] [FOLDER]   (default 20 runs, each figure the best of the runs;
 // FOLDER: where the temporary preference files go, default the system's temporary folder)
 
-#include "print/papierprefs.h"
 #include "prefs/morvekpreferences.h"
+#include "print/papierprefs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +53,7 @@ double SaveMs(const TPrefsPlaces &places, TSavePreferences mode, const std::vect
   SavePapiers(*gp, papiers);
   gp->CloseKey();
   const qint64 inMemory = t.nsecsElapsed();
-  gp.reset();  // the store is written when it goes
+  gp.reset(); // the store is written when it goes
   writeMs = (t.nsecsElapsed() - inMemory) / 1e6;
   return t.nsecsElapsed() / 1e6;
 }
@@ -75,7 +75,7 @@ double LoadMs(const TPrefsPlaces &places, size_t &count) {
 // The best of the runs: what the work costs when nothing else gets in its way.
 double Best(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -37,8 +37,7 @@ namespace {
 
 // A photo-like picture: broad soft shapes, a fine texture and sensor-like noise, so that its
 // JPEG weighs what a real photo of that size does (about 5 MB at quality 90).
-QImage MakePhoto(int w, int h)
-{
+QImage MakePhoto(int w, int h) {
   QImage img(w, h, QImage::Format_RGB888);
   quint32 seed = 12345;
   for (int y = 0; y < h; ++y) {
@@ -62,8 +61,7 @@ QImage MakePhoto(int w, int h)
 }
 
 // The queue's job numbers and sizes as lpstat lists them ("QUEUE-12 user 6144 date").
-QList<QPair<int, qint64>> QueueJobs(const QString &queue)
-{
+QList<QPair<int, qint64>> QueueJobs(const QString &queue) {
   QProcess p;
   p.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
   p.waitForFinished(30000);
@@ -77,8 +75,7 @@ QList<QPair<int, qint64>> QueueJobs(const QString &queue)
   return jobs;
 }
 
-int LastJob(const QString &queue)
-{
+int LastJob(const QString &queue) {
   int last = 0;
   for (const auto &j : QueueJobs(queue))
     last = std::max(last, j.first);
@@ -87,8 +84,7 @@ int LastJob(const QString &queue)
 
 // The size of a job: the kept job file when the spool folder is readable, else lpstat's
 // figure (whole kilobytes).
-qint64 JobSize(const QString &queue, int id)
-{
+qint64 JobSize(const QString &queue, int id) {
   const QFileInfo kept(QStringLiteral("/var/spool/cups/d%1-001").arg(id, 5, 10, QLatin1Char('0')));
   if (kept.exists() && kept.isReadable())
     return kept.size();
@@ -100,8 +96,7 @@ qint64 JobSize(const QString &queue, int id)
 
 // Waits until the queue has finished its jobs, so that the filters of one job do not take the
 // processors while the next one is timed.
-void WaitIdle(const QString &queue)
-{
+void WaitIdle(const QString &queue) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 120000) {
@@ -115,8 +110,7 @@ void WaitIdle(const QString &queue)
 }
 
 // The first JPEG picture of a PDF file (the printed photo), decoded.
-QImage PdfPicture(const QString &path)
-{
+QImage PdfPicture(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     return {};
@@ -137,8 +131,7 @@ QImage PdfPicture(const QString &path)
 }
 
 // Peak signal-to-noise ratio of `a` against `b` over the three colours, in decibels.
-double Psnr(const QImage &a, const QImage &b)
-{
+double Psnr(const QImage &a, const QImage &b) {
   if (a.size() != b.size() || a.isNull())
     return -1;
   double sum = 0;
@@ -154,21 +147,18 @@ double Psnr(const QImage &a, const QImage &b)
   return mse <= 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
-double Median(QList<double> v)
-{
+double Median(QList<double> v) {
   std::sort(v.begin(), v.end());
   return v.isEmpty() ? 0.0 : v[v.size() / 2];
 }
 
-QString Megabytes(qint64 bytes)
-{
+QString Megabytes(qint64 bytes) {
   return bytes < 0 ? QStringLiteral("?") : QString::number(bytes / 1e6, 'f', 2) + QStringLiteral(" MB");
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QTextStream out(stdout);
   const QStringList args = app.arguments();
@@ -275,8 +265,8 @@ int main(int argc, char **argv)
       << state.Source.height() << "  " << Megabytes(QFileInfo(photo).size()) << "\n";
   out << "show             " << QString::number(showMs, 'f', 0) << " ms (reduced copy, rebuild)\n";
   out << "full decode      " << QString::number(decodeMs, 'f', 0) << " ms more, in the background\n";
-  out << "print to CUPS    " << QString::number(oursMs, 'f', 0) << " ms  (median of " << runs
-      << "), job " << Megabytes(ourSize) << "\n";
+  out << "print to CUPS    " << QString::number(oursMs, 'f', 0) << " ms  (median of " << runs << "), job "
+      << Megabytes(ourSize) << "\n";
   out << "lp of the JPEG   " << QString::number(lpMs, 'f', 0) << " ms  (median of " << runs << "), job "
       << Megabytes(lpSize) << "\n";
   out << "time ratio       " << QString::number(oursMs / lpMs, 'f', 1) << " x (target at most 4)\n";
@@ -290,7 +280,8 @@ int main(int argc, char **argv)
     const QRect part((drawn.width() - printed.width()) / 2, (drawn.height() - printed.height()) / 2, printed.width(),
                      printed.height());
     out << "printed picture  " << printed.width() << " x " << printed.height() << ", PSNR "
-        << QString::number(Psnr(printed, drawn.copy(part)), 'f', 1) << " dB against the drawn part (target at least 38)\n";
+        << QString::number(Psnr(printed, drawn.copy(part)), 'f', 1)
+        << " dB against the drawn part (target at least 38)\n";
   } else {
     out << "printed picture  not readable (keep job files: cupsctl PreserveJobFiles=Yes)\n";
   }

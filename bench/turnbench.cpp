@@ -35,15 +35,15 @@ constexpr int kHeight = 4000;
 QImage MakePhoto() {
   QImage image(kWidth, kHeight, QImage::Format_RGB888);
   std::vector<float> wave(kWidth + kHeight);
-  for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = std::sin(float(i) / 23.0f);
+  for (std::size_t i = 0; i < wave.size(); ++i)
+    wave[i] = std::sin(float(i) / 23.0f);
   std::uint32_t noise = 2024;
   for (int y = 0; y < kHeight; ++y) {
     uchar *row = image.scanLine(y);
     const float sky = std::sin(float(y) / 900.0f);
     for (int x = 0; x < kWidth; ++x) {
       const float broad = std::sin(float(x) / 700.0f) * 60.0f + sky * 50.0f;
-      const float texture =
-          wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
+      const float texture = wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
       for (int c = 0; c < 3; ++c) {
         noise = noise * 1664525u + 1013904223u;
         const float grain = float(noise >> 28) - 8.0f;
@@ -58,7 +58,8 @@ QImage MakePhoto() {
 double Seconds(const std::function<bool()> &work) {
   QElapsedTimer timer;
   timer.start();
-  if (!work()) return -1;
+  if (!work())
+    return -1;
   return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -81,14 +82,15 @@ std::vector<double> BestOf(int runs, const std::vector<std::function<bool()>> &t
   for (int i = 0; i < runs; ++i) {
     for (std::size_t t = 0; t < tasks.size(); ++t) {
       const double seconds = Seconds(tasks[t]);
-      if (seconds < 0) return {};
+      if (seconds < 0)
+        return {};
       best[t] = std::min(best[t], seconds);
     }
   }
   return best;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
@@ -142,10 +144,9 @@ int main(int argc, char **argv) {
   double bestRight = bestLeft;
   auto runDjpeg = [&] {
     QProcess process;
-    process.start(QStringLiteral("djpeg"), {QStringLiteral("-bmp"), QStringLiteral("-outfile"),
-                                            QStringLiteral("/dev/null"), path});
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    process.start(QStringLiteral("djpeg"),
+                  {QStringLiteral("-bmp"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   };
   double bestDjpeg = std::numeric_limits<double>::infinity();
   double cpuTurn = std::numeric_limits<double>::infinity();

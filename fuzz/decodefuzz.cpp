@@ -6,8 +6,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const QByteArray bytes =
-      QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
   if (const auto decoded = TOLVANE_FUZZ_DECODER(bytes)) {
     // Touch the last row so that a picture shorter than it claims shows up.
     const QImage &image = decoded->image;

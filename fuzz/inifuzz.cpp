@@ -10,7 +10,8 @@
 namespace {
 
 void Check(bool condition) {
-  if (!condition) __builtin_trap();
+  if (!condition)
+    __builtin_trap();
 }
 
 void WalkKey(TIniPreferencesMan &store, int depth) {
@@ -25,7 +26,8 @@ void WalkKey(TIniPreferencesMan &store, int depth) {
     store.ReadBool(name, flag);
     store.ReadInteger(name, number);
     store.ReadFloat(name, real);
-    if (name.contains(QLatin1Char('='))) continue;  // such a name never finds its own line
+    if (name.contains(QLatin1Char('=')))
+      continue; // such a name never finds its own line
     const qsizetype lines = store.Lines().size();
     const QString changed = text + QStringLiteral("\r\n\n[x]\r");
     Check(store.WriteString(name, changed));
@@ -33,7 +35,8 @@ void WalkKey(TIniPreferencesMan &store, int depth) {
     Check(store.ReadString(name, back) && back == changed);
     Check(store.Lines().size() == lines);
   }
-  if (depth >= 2) return;
+  if (depth >= 2)
+    return;
   QStringList keys;
   store.GetKeyNames(keys);
   for (const QString &key : std::as_const(keys).first(qMin<qsizetype>(keys.size(), 8))) {
@@ -43,7 +46,7 @@ void WalkKey(TIniPreferencesMan &store, int depth) {
   }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -9,10 +9,11 @@
 namespace {
 
 void Check(bool condition) {
-  if (!condition) __builtin_trap();
+  if (!condition)
+    __builtin_trap();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const QString markup = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -7,8 +7,7 @@
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-QString TApplication::ErrorMessage(const std::exception_ptr &error)
-{
+QString TApplication::ErrorMessage(const std::exception_ptr &error) {
   const QString abandoned = QStringLiteral("L'opération en cours a été abandonnée.");
   try {
     std::rethrow_exception(error);
@@ -21,8 +20,7 @@ QString TApplication::ErrorMessage(const std::exception_ptr &error)
   }
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
-{
+bool TApplication::notify(QObject *receiver, QEvent *event) {
   QString text;
   try {
     return QApplication::notify(receiver, event);

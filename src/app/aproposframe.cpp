@@ -10,11 +10,11 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTabWidget>
@@ -27,8 +27,7 @@ namespace {
 const QString kTitle = QStringLiteral("Tolvane 3.1.1 fr");
 
 // The maker's portrait beside the links: a cheerful face, slightly puzzled.
-QPixmap MakerPortrait(QSize size)
-{
+QPixmap MakerPortrait(QSize size) {
   QImage img(size * 2, QImage::Format_ARGB32_Premultiplied);
   img.fill(QColor(235, 225, 200));
   QPainter p(&img);
@@ -58,8 +57,7 @@ QPixmap MakerPortrait(QSize size)
 
 } // namespace
 
-float CorrectionFromText(const QString &text, const QLocale &locale)
-{
+float CorrectionFromText(const QString &text, const QLocale &locale) {
   bool ok = false;
   const double value = locale.toDouble(text.trimmed(), &ok);
   if (!ok)
@@ -72,8 +70,7 @@ float CorrectionFromText(const QString &text, const QLocale &locale)
 QString CorrectionText(float correction, const QLocale &locale) { return locale.toString(correction, 'f', 2); }
 
 TAproposFrame::TAproposFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent)
-    : QWidget(parent), m_state(state), m_mainWindow(mainWindow)
-{
+    : QWidget(parent), m_state(state), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("AproposFrame"));
   setGeometry(-800, -2, kWidth, kHeight);
   setAutoFillBackground(true);
@@ -91,16 +88,16 @@ TAproposFrame::TAproposFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   hide();
 }
 
-void TAproposFrame::createPreferencesTab()
-{
+void TAproposFrame::createPreferencesTab() {
   rgPrefs = new TRadioGroup(QStringLiteral("Sauver les préférences en quittant"),
                             {QStringLiteral("Mode normal (registre)"), QStringLiteral("Mode portable (clé USB)"),
                              QStringLiteral("Ne pas enregistrer en quittant")},
                             TabPreferences);
   rgPrefs->setGeometry(24, 48, 289, 105);
   rgPrefs->SetItemIndex(0);
-  rgPrefs->setToolTip(QStringLiteral("Indiquer où les préférences seront conservées pour que vous les retrouviez au "
-                                     "prochain démarrage."));
+  rgPrefs->setToolTip(
+      QStringLiteral("Indiquer où les préférences seront conservées pour que vous les retrouviez au "
+                     "prochain démarrage."));
 
   GroupBox2 = new QGroupBox(TabPreferences);
   GroupBox2->setGeometry(22, 204, 296, 197);
@@ -137,8 +134,7 @@ void TAproposFrame::createPreferencesTab()
   edCorrection->installEventFilter(this);
 }
 
-void TAproposFrame::createShortcutsTab()
-{
+void TAproposFrame::createShortcutsTab() {
   const QStringList rows = ShortcutRows();
   ValueListEditor1 = new QTableWidget(int(rows.size()), 2, TabRaccourcis);
   ValueListEditor1->setGeometry(10, 0, 336, 464);
@@ -170,8 +166,7 @@ void TAproposFrame::createShortcutsTab()
   }
 }
 
-void TAproposFrame::createAboutPanel()
-{
+void TAproposFrame::createAboutPanel() {
   Image2 = new QLabel(this);
   Image2->setGeometry(394, 20, 50, 50);
   Image2->setPixmap(QPixmap::fromImage(EmptyListIllustration(QSize(50, 50))));
@@ -233,13 +228,12 @@ void TAproposFrame::createAboutPanel()
   connect(FermerBtn, &QPushButton::clicked, this, &TAproposFrame::CloseAbout);
 }
 
-void TAproposFrame::ShowAbout()
-{
+void TAproposFrame::ShowAbout() {
   raise();
   move(0, 0);
-  UrlLabel2->SetMailSubject(QStringLiteral("A propos de %1  avec %2")
-                                .arg(kTitle, QSysInfo::prettyProductName() + QStringLiteral(", Qt ") +
-                                                 QString::fromLatin1(qVersion())));
+  UrlLabel2->SetMailSubject(
+      QStringLiteral("A propos de %1  avec %2")
+          .arg(kTitle, QSysInfo::prettyProductName() + QStringLiteral(", Qt ") + QString::fromLatin1(qVersion())));
   // Shown again while already shown, the page keeps the size it will give back.
   if (!isVisible())
     m_windowSize = m_mainWindow->size();
@@ -254,8 +248,7 @@ void TAproposFrame::ShowAbout()
   FermerBtn->setFocus();
 }
 
-void TAproposFrame::CloseAbout()
-{
+void TAproposFrame::CloseAbout() {
   hide();
   if (m_windowSize.isValid())
     m_mainWindow->setFixedSize(m_windowSize);
@@ -265,8 +258,7 @@ void TAproposFrame::edCorrectionExit() { m_state.Correction = CorrectionFromText
 
 // A cancel button: Esc presses it while the page is shown. The page claims the key before any
 // window shortcut sees it, since the print page's "Interrompre" answers Escape too.
-bool TAproposFrame::event(QEvent *event)
-{
+bool TAproposFrame::event(QEvent *event) {
   if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
     event->accept();
     return true;
@@ -274,8 +266,7 @@ bool TAproposFrame::event(QEvent *event)
   return QWidget::event(event);
 }
 
-void TAproposFrame::keyPressEvent(QKeyEvent *event)
-{
+void TAproposFrame::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Escape) {
     FermerBtn->click();
     return;
@@ -283,8 +274,7 @@ void TAproposFrame::keyPressEvent(QKeyEvent *event)
   QWidget::keyPressEvent(event);
 }
 
-bool TAproposFrame::eventFilter(QObject *watched, QEvent *event)
-{
+bool TAproposFrame::eventFilter(QObject *watched, QEvent *event) {
   // Leaving the box: focus given to another control, not a switch to another window or a menu.
   if (watched == edCorrection && event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

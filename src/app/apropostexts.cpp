@@ -5,8 +5,7 @@ QString TAproposFrame::MakerSite() { return QStringLiteral("https://www.orvanel.
 
 QString TAproposFrame::MakerMail() { return QStringLiteral("contact@orvanel.fr"); }
 
-QString TAproposFrame::AboutText()
-{
+QString TAproposFrame::AboutText() {
   // A format with the product, the maker, the libraries and the date of the last update.
   static const char *const format =
       "%1 a été écrit par %2. Il utilise les bibliothèques %3. Dernière mise à jour le %4.\n"
@@ -21,8 +20,7 @@ QString TAproposFrame::AboutText()
                                        QString::fromUtf8(libraries), QStringLiteral("28/05/2016"));
 }
 
-QStringList TAproposFrame::ShortcutRows()
-{
+QStringList TAproposFrame::ShortcutRows() {
   static const char *const rows[] = {
       "Dossier Préferré=F7 ou CTRL+N",
       "Ouvrir des fichiers=CTRL+O",

@@ -12,8 +12,7 @@
 #include <QTextStream>
 #include <QTranslator>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
   TApplication app(argc, argv);
   QTranslator french;
   SetUpApplication(french);

@@ -1,15 +1,15 @@
 #include "app/mainwindow.h"
 
 #include "app/aproposframe.h"
+#include "prefs/actionlist.h"
+#include "prefs/morvekpreferences.h"
 #include "print/apercu.h"
-#include "print/imprimeframe.h"
 #include "print/commandlist.h"
+#include "print/imprimeframe.h"
 #include "print/papier.h"
 #include "print/papierframe.h"
 #include "print/papierprefs.h"
 #include "print/printstate.h"
-#include "prefs/actionlist.h"
-#include "prefs/morvekpreferences.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,8 +25,7 @@
 TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_state(state)
-{
+      m_state(state) {
   setObjectName(QStringLiteral("Form1"));
   setFixedSize(410, 640);
   move(307, 135);
@@ -81,8 +80,7 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
   });
 }
 
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
   StatusBar1->setText(QStringLiteral("Réservé à un usage personnel"));
   StatusBar1->setAlignment(Qt::AlignCenter);
   gp->SetTitre(QStringLiteral("Tolvane"));
@@ -91,8 +89,7 @@ void TForm1::FormCreate()
   ImprimeFrame->InitPage();
 }
 
-void TForm1::gpLoadPrefs()
-{
+void TForm1::gpLoadPrefs() {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
   // The paper list first: the active paper setting is an index into it.
   ImprimeFrame->SetPapiers(LoadPapiers(*gp));
@@ -100,8 +97,7 @@ void TForm1::gpLoadPrefs()
   gp->CloseKey();
 }
 
-void TForm1::gpSavePrefs()
-{
+void TForm1::gpSavePrefs() {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
   ImprimeFrame->alImp->SaveToPrefs(*gp);
   // The paper list is written after the settings.
@@ -109,14 +105,12 @@ void TForm1::gpSavePrefs()
   gp->CloseKey();
 }
 
-void TForm1::aiFormatsPapierExecute()
-{
+void TForm1::aiFormatsPapierExecute() {
   ImprimeFrame->alImprime->SetSuspended(true);
   PapierFrame->ShowFor(ImprimeFrame);
 }
 
-void TForm1::PapierFrame1AppliquerBtnClick()
-{
+void TForm1::PapierFrame1AppliquerBtnClick() {
   PapierFrame->AppliquerBtnClick();
   // The format selected in the editor becomes the active paper, so that the preview and the
   // print use the paper that the list shows.
@@ -126,31 +120,26 @@ void TForm1::PapierFrame1AppliquerBtnClick()
   m_state.Rebuild();
 }
 
-void TForm1::PapierFrame1AnnulerBtnClick()
-{
+void TForm1::PapierFrame1AnnulerBtnClick() {
   PapierFrame->AnnulerBtnClick();
   ImprimeFrame->alImprime->SetSuspended(false);
 }
 
-void TForm1::FormShow()
-{
+void TForm1::FormShow() {
   Apercu->SetPopupMenu(ImprimeFrame->PopImprime);
   ImprimeFrame->ShowPage();
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::Wheel) {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (widget && widget->window() == this &&
-        Apercu->WheelTurned(static_cast<QWheelEvent *>(event)->angleDelta().y()))
+    if (widget && widget->window() == this && Apercu->WheelTurned(static_cast<QWheelEvent *>(event)->angleDelta().y()))
       return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::AppEventsActivate()
-{
+void TForm1::AppEventsActivate() {
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   bool files = false;
   if (data && data->hasUrls())
@@ -161,8 +150,7 @@ void TForm1::AppEventsActivate()
 
 namespace {
 
-bool carriesLocalFiles(const QMimeData *data)
-{
+bool carriesLocalFiles(const QMimeData *data) {
   if (!data || !data->hasUrls())
     return false;
   for (const QUrl &url : data->urls())
@@ -173,28 +161,24 @@ bool carriesLocalFiles(const QMimeData *data)
 
 } // namespace
 
-void TForm1::resizeEvent(QResizeEvent *event)
-{
+void TForm1::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   // The bar spans the window at its bottom, whatever width the list gives it, so its centred
   // text stays in sight.
   StatusBar1->setGeometry(0, height() - 19, width(), 19);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
-{
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
   if (carriesLocalFiles(event->mimeData()) && !event->source())
     event->acceptProposedAction();
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent *event)
-{
+void TForm1::dragMoveEvent(QDragMoveEvent *event) {
   if (carriesLocalFiles(event->mimeData()) && !event->source())
     event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent *event)
-{
+void TForm1::dropEvent(QDropEvent *event) {
   // Entries dragged out of our own list and let go over the window are already listed:
   // taking them again would replace them and lose their own aspect, crop and rotation.
   if (!carriesLocalFiles(event->mimeData()) || event->source())

@@ -4,19 +4,17 @@
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
 
+#include "prefs/morvekpreferences.h"
+#include "prefs/scriptaction.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
-#include "prefs/morvekpreferences.h"
-#include "prefs/scriptaction.h"
 #include "widgets/widedialogedit.h"
 
 #include <QAction>
 #include <QLineEdit>
 
-
-void TForm1::connectAproposFrame()
-{
+void TForm1::connectAproposFrame() {
   connect(AproposFrame->rgPrefs, &TRadioGroup::Click, this, &TForm1::AproposFramergPrefsClick);
   AproposFrame->weDossierOuvrir->SetOnAfterDialog(
       [this](QObject *sender, const QString &name) { AproposFrameweDossierOuvrirAfterDialog(sender, name); });
@@ -34,8 +32,7 @@ void TForm1::connectAproposFrame()
   ImprimeFrame->saCorrection->OnApply = [this](const float &x) { ImprimeFramesaCorrectionApply(x); };
 }
 
-void TForm1::ToggleAbout()
-{
+void TForm1::ToggleAbout() {
   if (AproposFrame->isVisible())
     AproposFrame->CloseAbout();
   else
@@ -44,54 +41,45 @@ void TForm1::ToggleAbout()
 
 void TForm1::gpChangeMode(TSavePreferences aMode) { AproposFrame->rgPrefs->SetItemIndex(int(aMode)); }
 
-void TForm1::AproposFramergPrefsClick()
-{
+void TForm1::AproposFramergPrefsClick() {
   const int index = AproposFrame->rgPrefs->ItemIndex();
   if (index >= 0 && index <= 2)
     gp->SetMode(TSavePreferences(index));
 }
 
-void TForm1::AproposFrameweDossierOuvrirAfterDialog(QObject *, const QString &FileName)
-{
+void TForm1::AproposFrameweDossierOuvrirAfterDialog(QObject *, const QString &FileName) {
   ImprimeFrame->waDossierOuvrir->SetValue(FileName);
 }
 
-void TForm1::AproposFrameweDossierPreferrreAfterDialog(QObject *, const QString &FileName)
-{
+void TForm1::AproposFrameweDossierPreferrreAfterDialog(QObject *, const QString &FileName) {
   ImprimeFrame->waDossierPreferre->SetValue(FileName);
 }
 
-void TForm1::AproposFramefeEDiteurAfterDialog(QObject *, const QString &FileName)
-{
+void TForm1::AproposFramefeEDiteurAfterDialog(QObject *, const QString &FileName) {
   ImprimeFrame->waEditeur->SetValue(FileName);
 }
 
-void TForm1::AproposFrameedCorrectionExit()
-{
+void TForm1::AproposFrameedCorrectionExit() {
   AproposFrame->edCorrectionExit();
   ImprimeFrame->saCorrection->SetValue(m_state.Correction);
 }
 
-void TForm1::ImprimeFramewaDossierOuvrirApply(const QString &v)
-{
+void TForm1::ImprimeFramewaDossierOuvrirApply(const QString &v) {
   ImprimeFrame->waDossierOuvrirApply(v);
   AproposFrame->weDossierOuvrir->SetFolder(v);
 }
 
-void TForm1::ImprimeFramewaDossierPreferrreApply(const QString &v)
-{
+void TForm1::ImprimeFramewaDossierPreferrreApply(const QString &v) {
   ImprimeFrame->waDossierPreferreApply(v);
   AproposFrame->weDossierPreferre->SetFolder(v);
 }
 
-void TForm1::ImprimeFramewaEditeurApply(const QString &v)
-{
+void TForm1::ImprimeFramewaEditeurApply(const QString &v) {
   ImprimeFrame->waEditeurApply(v);
   AproposFrame->feEDiteur->SetFileName(v);
 }
 
-void TForm1::ImprimeFramesaCorrectionApply(float x)
-{
+void TForm1::ImprimeFramesaCorrectionApply(float x) {
   ImprimeFrame->saCorrectionApply(x);
   AproposFrame->edCorrection->setText(CorrectionText(x));
 }

@@ -8,8 +8,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-void SetUpApplication(QTranslator &translator)
-{
+void SetUpApplication(QTranslator &translator) {
   // No display name: Qt would add it to every window's title as the window manager shows it.
   // The message boxes take the application's name as their title.
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
@@ -33,8 +32,7 @@ void SetUpApplication(QTranslator &translator)
   QApplication::setFont(font);
 }
 
-QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &currentFolder)
-{
+QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &currentFolder) {
   QList<QUrl> urls;
   const QDir current(currentFolder);
   for (const QString &argument : arguments)

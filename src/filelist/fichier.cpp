@@ -107,7 +107,7 @@ QString Concat(QStringView a, QStringView b) {
   return joined;
 }
 
-}  // namespace
+} // namespace
 
 QString PathName(const QString &path) { return path.mid(path.lastIndexOf(kSlash) + 1); }
 

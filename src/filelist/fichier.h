@@ -56,7 +56,7 @@ QDateTime ZeroDateTime();
 
 // The path and everything derived from the path alone.
 class TAbstractListFichier {
- public:
+public:
   virtual ~TAbstractListFichier() = default;
 
   // The entry key of the order whose `Key` is exactly "alpha", "extension" or "path"; empty
@@ -72,15 +72,15 @@ class TAbstractListFichier {
   QString Ext;
   QString Folder;
   QString BaseName;
-  QString AlphaKey;  // lower case of Name, then Path
-  QString ExtKey;    // lower case of Ext, then Path
-  QString PathKey;   // lower case of Path
+  QString AlphaKey; // lower case of Name, then Path
+  QString ExtKey;   // lower case of Ext, then Path
+  QString PathKey;  // lower case of Path
 };
 
 // An entry with the file system's data about the file. The entry class the list uses unless
 // told otherwise.
 class TSRFichier : public TAbstractListFichier {
- public:
+public:
   QString GetSortKey(const TSortIndex &sortIndex) const override;
   // Looks `path` up (any kind of file, wildcards allowed in its name part) and continues as
   // CreateFromSearch with its folder and the first match; every field stays empty or zero when
@@ -91,13 +91,13 @@ class TSRFichier : public TAbstractListFichier {
 
   quint32 SizeHigh = 0;
   quint32 SizeLow = 0;
-  QDateTime Created;   // local time
-  QDateTime Modified;  // local time
-  QDateTime Accessed;  // local time
+  QDateTime Created;  // local time
+  QDateTime Modified; // local time
+  QDateTime Accessed; // local time
   quint32 Attributes = 0;
   bool ReadOnly = false;
-  QString SizeKey;  // 16 hex digits of SizeHigh, 16 of SizeLow (upper case), then lower case of Path
-  QString DateKey;  // Modified as "yyyyMMddhhmmss", then lower case of Path
+  QString SizeKey; // 16 hex digits of SizeHigh, 16 of SizeLow (upper case), then lower case of Path
+  QString DateKey; // Modified as "yyyyMMddhhmmss", then lower case of Path
 
   // The file's size in bytes.
   quint64 Size() const { return (quint64(SizeHigh) << 32) | SizeLow; }
@@ -105,18 +105,18 @@ class TSRFichier : public TAbstractListFichier {
 
 // An entry for an image file, which also remembers the print choices made for this one image.
 class TImageFichier : public TSRFichier {
- public:
+public:
   void CreateFromSearch(const QString &folder, const TSearchRecord &found) override;
 
-  quint8 ImageRatio = 3;     // 0 none, 1 forced 4:3, 2 forced 16:9; 3: no choice of its own
-  quint8 ImageCrop = 2;      // 0 whole image, 1 cropped; 2: no choice of its own
-  qint32 ImageRotation = 0;  // quarter turns to the left, 0 to 3
+  quint8 ImageRatio = 3;    // 0 none, 1 forced 4:3, 2 forced 16:9; 3: no choice of its own
+  quint8 ImageCrop = 2;     // 0 whole image, 1 cropped; 2: no choice of its own
+  qint32 ImageRotation = 0; // quarter turns to the left, 0 to 3
 };
 
 // An entry class: makes entries of one class (TSRFichier or a class derived from it) without
 // its users knowing which. Copyable; compares equal when it makes the same class.
 class TlfCLass {
- public:
+public:
   TlfCLass() : TlfCLass(Of<TSRFichier>()) {}
   template <class T>
   static TlfCLass Of() {
@@ -129,7 +129,7 @@ class TlfCLass {
 
   bool operator==(const TlfCLass &other) const { return m_make == other.m_make; }
 
- private:
+private:
   using Maker = std::shared_ptr<TSRFichier> (*)();
   explicit TlfCLass(Maker make) : m_make(make) {}
   Maker m_make;

@@ -49,9 +49,7 @@ TFichierListbox::~TFichierListbox() {
   }
 }
 
-void TFichierListbox::setAcceptFiles(bool accept) {
-  m_acceptFiles = accept;
-}
+void TFichierListbox::setAcceptFiles(bool accept) { m_acceptFiles = accept; }
 
 void TFichierListbox::setSortIndex(const TSortIndex &sortIndex) {
   if (sortIndex.Key == m_sortIndex.Key) {
@@ -214,9 +212,7 @@ void TFichierListbox::setItemIndex(int index) {
   viewport()->update();
 }
 
-bool TFichierListbox::isSelected(int index) const {
-  return index >= 0 && index < count() && m_lines.isSelected(index);
-}
+bool TFichierListbox::isSelected(int index) const { return index >= 0 && index < count() && m_lines.isSelected(index); }
 
 void TFichierListbox::setSelected(int index, bool selected) {
   if (index < 0 || index >= count())

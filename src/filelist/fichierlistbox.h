@@ -37,16 +37,16 @@ class TDropFileSourceW;
 class TFichierListbox : public QAbstractScrollArea {
   Q_OBJECT
 
- public:
+public:
   explicit TFichierListbox(QWidget *parent = nullptr);
   // Stops every running worker and waits for it (serving no more hand-overs).
   ~TFichierListbox() override;
 
   // ---- Settings ---------------------------------------------------------------------------
-  bool SelectionnerOuverts = false;  // entries added by a worker are selected
-  bool KeyDelete = true;             // the Delete key removes the selected lines
-  QString PreferredFolder;           // opened by OpenPreferredFolder
-  QString PreferredPlayList;         // opened by OpenPreferredPlayList
+  bool SelectionnerOuverts = false; // entries added by a worker are selected
+  bool KeyDelete = true;            // the Delete key removes the selected lines
+  QString PreferredFolder;          // opened by OpenPreferredFolder
+  QString PreferredPlayList;        // opened by OpenPreferredPlayList
   // Whether files dropped from other programs are taken (default true).
   bool AcceptFiles() const { return m_acceptFiles; }
   void setAcceptFiles(bool accept);
@@ -121,8 +121,8 @@ class TFichierListbox : public QAbstractScrollArea {
   // without entering other mounts (so /proc and /sys are never walked).
   void OpenFolder(const QString &folder);
   void OpenPlayList(const QString &fileName);
-  void OpenAll();             // every local disk
-  void PasteFiles();          // the clipboard's list of local files (text/uri-list)
+  void OpenAll();    // every local disk
+  void PasteFiles(); // the clipboard's list of local files (text/uri-list)
   void OpenPreferredFolder() { OpenFolder(PreferredFolder); }
   void OpenPreferredPlayList() { OpenPlayList(PreferredPlayList); }
   // Writes the lines' paths as a playlist named after `fileName` (extension made ".txt"), with
@@ -150,7 +150,7 @@ class TFichierListbox : public QAbstractScrollArea {
   // Distance the pointer travels with a button held before a drag-out starts.
   static constexpr int kDragThreshold = 10;
 
- signals:
+signals:
   // The active entry changed; null when no line is current.
   void ActiveChange(std::shared_ptr<TAbstractListFichier> actif);
   // Selected-line count and line count, at every update of the counts.
@@ -164,7 +164,7 @@ class TFichierListbox : public QAbstractScrollArea {
   // French. Unless something is connected here, the list tells the user in a message box.
   void OpenRefused(const QString &message);
 
- protected:
+protected:
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -181,7 +181,7 @@ class TFichierListbox : public QAbstractScrollArea {
   // Empties the drag source's files and runs the drag (returns when the drag is over).
   virtual void StartDragOut();
 
- private:
+private:
   struct Worker {
     std::shared_ptr<TOpenFlags> Flags;
     QPointer<QThread> Thread;
@@ -218,8 +218,8 @@ class TFichierListbox : public QAbstractScrollArea {
   QPoint m_downPoint;
   bool m_dragStarted = false;
   bool m_aborting = false;
-  int m_handOverDepth = 0;  // inside a worker's hand-over (the worker waits for it)
-  bool m_countsDeferred = false;  // adding a worker's batch: the counts are reported after it
+  int m_handOverDepth = 0;       // inside a worker's hand-over (the worker waits for it)
+  bool m_countsDeferred = false; // adding a worker's batch: the counts are reported after it
   TDropFileSourceW *m_dragSource;
   QTimer m_repaint;
   std::shared_ptr<TOpenChannel> m_channel;

@@ -25,7 +25,7 @@ QStringList LocalFiles(const QMimeData *data) {
   return paths;
 }
 
-}  // namespace
+} // namespace
 
 int TFichierListbox::RowAt(const QPoint &pos) const {
   const int row = verticalScrollBar()->value() + pos.y() / kItemHeight;
@@ -193,9 +193,7 @@ void TFichierListbox::keyPressEvent(QKeyEvent *event) {
         CheckActive();
       }
       return;
-    default:
-      QAbstractScrollArea::keyPressEvent(event);
-      return;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
   }
   if (row >= 0)
     MoveCurrent(row, mods);
@@ -220,8 +218,7 @@ void TFichierListbox::keyReleaseEvent(QKeyEvent *event) {
       UpdateCounts();
       CheckActive();
       break;
-    default:
-      QAbstractScrollArea::keyReleaseEvent(event);
+    default: QAbstractScrollArea::keyReleaseEvent(event);
   }
 }
 

@@ -23,16 +23,16 @@
 struct TListKey {
   QString Text;
   std::optional<QCollatorSortKey> Collated;
-  QString Order;  // the TSortIndex::Key the key was made for
+  QString Order; // the TSortIndex::Key the key was made for
 };
 
 // Makes list keys for one thread (a QCollator may not be shared between threads).
 class TKeyMaker {
- public:
+public:
   TKeyMaker();
   TListKey Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const;
 
- private:
+private:
   QCollator m_collator;
 };
 
@@ -43,7 +43,7 @@ struct TFichierLine {
 };
 
 class TFichierOrder {
- public:
+public:
   TFichierOrder();
   ~TFichierOrder();
   TFichierOrder(const TFichierOrder &) = delete;
@@ -78,7 +78,7 @@ class TFichierOrder {
         visit(index++, *line);
   }
 
- private:
+private:
   using Block = std::vector<std::unique_ptr<TFichierLine>>;
   static bool Less(const TFichierLine &a, const TFichierLine &b);
   // Block and place in block of line `index`.
@@ -88,7 +88,7 @@ class TFichierOrder {
   void RecountFrom(int block);
 
   std::vector<Block> m_blocks;
-  std::vector<int> m_starts;  // index of the first line of each block
+  std::vector<int> m_starts; // index of the first line of each block
   QHash<QString, TFichierLine *> m_byPath;
   int m_count = 0;
   int m_selected = 0;

@@ -12,9 +12,7 @@ QDateTime FromStatxTime(const struct statx_timestamp &t) {
   return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000, Qt::UTC);
 }
 
-bool HasWildcards(const QString &mask) {
-  return mask.contains(QLatin1Char('*')) || mask.contains(QLatin1Char('?'));
-}
+bool HasWildcards(const QString &mask) { return mask.contains(QLatin1Char('*')) || mask.contains(QLatin1Char('?')); }
 
 // Fills `record` from the entry `name` of the folder open as `dirFd` (AT_FDCWD: a path).
 bool StatAt(int dirFd, const char *name, const QString &displayName, TSearchRecord &record) {
@@ -79,7 +77,7 @@ bool MatchFrom(const QChar *n, qsizetype nl, const QChar *m, qsizetype ml) {
   return mi == ml;
 }
 
-}  // namespace
+} // namespace
 
 struct TFileSearch::Dir {
   DIR *handle = nullptr;

@@ -31,12 +31,12 @@ inline constexpr quint32 kAttrReparsePoint = 0x400;
 struct TSearchRecord {
   QString Name;
   quint32 Attributes = 0;
-  QDateTime CreationTime;    // UTC; invalid when the file system gave none
-  QDateTime LastAccessTime;  // UTC
-  QDateTime LastWriteTime;   // UTC
+  QDateTime CreationTime;   // UTC; invalid when the file system gave none
+  QDateTime LastAccessTime; // UTC
+  QDateTime LastWriteTime;  // UTC
   quint32 SizeHigh = 0;
   quint32 SizeLow = 0;
-  quint64 Device = 0;  // the file system the match lives on (walkers stay on one)
+  quint64 Device = 0; // the file system the match lives on (walkers stay on one)
 };
 
 // Reads the find data of one path without following a final symbolic link (see above).
@@ -48,7 +48,7 @@ bool MatchesMask(const QString &name, const QString &mask);
 
 // One search, walked match by match. Not copyable; closes what it opened when destroyed.
 class TFileSearch {
- public:
+public:
   // Starts the search for `pattern`; Found() tells whether something matched. With `literal`
   // the name part is a name as it is written, "*" and "?" included, never a wildcard.
   explicit TFileSearch(const QString &pattern, bool literal = false);
@@ -62,7 +62,7 @@ class TFileSearch {
   // Moves to the next match; false when there is none.
   bool Next();
 
- private:
+private:
   struct Dir;
   std::unique_ptr<Dir> m_dir;
   QString m_mask;

@@ -16,15 +16,13 @@ const QString kAllFiles = QStringLiteral("Tous fichiers (*.*)|*.*");
 const QString kTextFiles = QStringLiteral("Fichiers texte (*.txt)|*.txt");
 
 template <class A>
-A *Found(TMVActionList &list, const char *id)
-{
+A *Found(TMVActionList &list, const char *id) {
   return dynamic_cast<A *>(list.FindAction(QString::fromLatin1(id)));
 }
 
 } // namespace
 
-TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner)
-{
+TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner) {
   Slogan = QStringLiteral("Visitez le site web de Orvanel: ") + QStringLiteral("https://www.orvanel.fr");
   RunDialog = [](QFileDialog &dialog, QStringList &chosen) {
     if (dialog.exec() != QDialog::Accepted)
@@ -39,21 +37,18 @@ TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner)
 
 TListFichierMan::~TListFichierMan() = default;
 
-void TListFichierMan::SetInitialDir(const QString &dir)
-{
+void TListFichierMan::SetInitialDir(const QString &dir) {
   m_initialDir = dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
   m_restartInInitialDir = true;
 }
 
-void TListFichierMan::SetFichierListBox(TFichierListbox *listBox)
-{
+void TListFichierMan::SetFichierListBox(TFichierListbox *listBox) {
   m_listBox = listBox; // the guarded pointer clears itself when the list box is destroyed
   if (listBox)
     listBox->setFichierClass(TlfCLass::Of<TSRFichier>());
 }
 
-std::shared_ptr<TAbstractListFichier> TListFichierMan::GetActiveFichier() const
-{
+std::shared_ptr<TAbstractListFichier> TListFichierMan::GetActiveFichier() const {
   if (!m_listBox)
     return nullptr;
   const int index = m_listBox->ItemIndex();
@@ -62,8 +57,7 @@ std::shared_ptr<TAbstractListFichier> TListFichierMan::GetActiveFichier() const
   return m_listBox->entryAt(index);
 }
 
-QStringList TListFichierMan::NameFilters(const QString &filter)
-{
+QStringList TListFichierMan::NameFilters(const QString &filter) {
   // "description|patterns": Qt reads the patterns from the last parentheses, and the dialog
   // shows only what comes before them, that is the description as written.
   QStringList result;
@@ -81,8 +75,7 @@ QStringList TListFichierMan::NameFilters(const QString &filter)
   return result;
 }
 
-bool TListFichierMan::OpenDialog(const QString &title, bool multiple, const QString &filter, QStringList &chosen)
-{
+bool TListFichierMan::OpenDialog(const QString &title, bool multiple, const QString &filter, QStringList &chosen) {
   if (!m_openDialog) {
     m_openDialog = std::make_unique<QFileDialog>();
     m_openDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -103,8 +96,7 @@ bool TListFichierMan::OpenDialog(const QString &title, bool multiple, const QStr
   return RunDialog(dialog, chosen) && !chosen.isEmpty();
 }
 
-bool TListFichierMan::OpenFilesDialog(QStringList &list)
-{
+bool TListFichierMan::OpenFilesDialog(QStringList &list) {
   const QString filter = Filter.isEmpty() ? kAllFiles : Filter + QLatin1Char('|') + kAllFiles;
   QStringList chosen;
   if (!OpenDialog(QStringLiteral("Sélectionnez les fichiers à ouvrir"), true, filter, chosen))
@@ -113,8 +105,7 @@ bool TListFichierMan::OpenFilesDialog(QStringList &list)
   return true;
 }
 
-bool TListFichierMan::PlayListDialog(QString &name)
-{
+bool TListFichierMan::PlayListDialog(QString &name) {
   QStringList chosen;
   if (!OpenDialog(QStringLiteral("Sélectionnez la playlist à ouvrir"), false, kTextFiles, chosen))
     return false;
@@ -122,8 +113,7 @@ bool TListFichierMan::PlayListDialog(QString &name)
   return true;
 }
 
-bool TListFichierMan::PreferredPlayListDialog(QString &name)
-{
+bool TListFichierMan::PreferredPlayListDialog(QString &name) {
   QStringList chosen;
   if (!OpenDialog(QStringLiteral("Choisir la playlist préférée"), false, kTextFiles, chosen))
     return false;
@@ -131,8 +121,7 @@ bool TListFichierMan::PreferredPlayListDialog(QString &name)
   return true;
 }
 
-bool TListFichierMan::SavePlayListDialog(QString &name)
-{
+bool TListFichierMan::SavePlayListDialog(QString &name) {
   if (!m_saveDialog) {
     m_saveDialog = std::make_unique<QFileDialog>();
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -150,8 +139,7 @@ bool TListFichierMan::SavePlayListDialog(QString &name)
   return true;
 }
 
-bool TListFichierMan::FolderDialog(QString &folder)
-{
+bool TListFichierMan::FolderDialog(QString &folder) {
   if (!folder.isEmpty() && !QFileInfo(folder).isDir())
     folder.clear();
   QFileDialog dialog;
@@ -167,30 +155,26 @@ bool TListFichierMan::FolderDialog(QString &folder)
   return true;
 }
 
-void TListFichierMan::OpenParentFolder()
-{
+void TListFichierMan::OpenParentFolder() {
   if (const auto entry = GetActiveFichier())
     ShowItemInFileManager(entry->Path, this);
 }
 
-bool TListFichierMan::CollectFileNames(QStringList &list)
-{
+bool TListFichierMan::CollectFileNames(QStringList &list) {
   if (!SaveFileNames || !m_listBox)
     return false;
   list = m_listBox->GetFileNames();
   return true;
 }
 
-void TListFichierMan::AddFileNames(const QStringList &list)
-{
+void TListFichierMan::AddFileNames(const QStringList &list) {
   if (!m_listBox)
     return;
   for (const QString &name : list)
     m_listBox->AddFile(name);
 }
 
-void TListFichierMan::SaveTo(const QString &fileName, bool preferred)
-{
+void TListFichierMan::SaveTo(const QString &fileName, bool preferred) {
   if (!m_listBox)
     return;
   QString error;
@@ -200,11 +184,9 @@ void TListFichierMan::SaveTo(const QString &fileName, bool preferred)
     ShowError(error);
 }
 
-void TListFichierMan::CreateActions()
-{
+void TListFichierMan::CreateActions() {
   using QKS = QKeySequence;
-  const auto set = [](TCustomAbstractAction *a, const char *caption, const char *hint, QKS key,
-                      const char *script) {
+  const auto set = [](TCustomAbstractAction *a, const char *caption, const char *hint, QKS key, const char *script) {
     a->SetCaption(QString::fromUtf8(caption));
     a->SetHint(QString::fromUtf8(hint));
     a->setShortcut(key);
@@ -217,8 +199,8 @@ void TListFichierMan::CreateActions()
       QKS(Qt::CTRL | Qt::Key_F), "OpenFolder");
   set(NewAction<TWidestringAction>(QStringLiteral("waOpenPlayList")), "Playlist", "Ouvrir une playlist",
       QKS(Qt::CTRL | Qt::Key_U), "OpenPlayList");
-  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredFolder")), "Dossier Préféré",
-      "Ouvrir le dossier préféré", QKS(Qt::Key_F7), "OpenPreferredFolder");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredFolder")), "Dossier Préféré", "Ouvrir le dossier préféré",
+      QKS(Qt::Key_F7), "OpenPreferredFolder");
   set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredPlayList")), "Playlist préférée",
       "Ouvrir la playlist préférée", QKS(Qt::Key_F8), "OpenPreferredPlayList");
   set(NewAction<TNopeAction>(QStringLiteral("naPasteFiles")), "Coller", "Coller des fichiers",
@@ -232,8 +214,7 @@ void TListFichierMan::CreateActions()
   set(NewAction<TNopeAction>(QStringLiteral("naAbort")), "Interrompre", "Interrompre les opérations en cours",
       QKS(Qt::Key_Escape), "Abort");
   set(NewAction<TWidestringAction>(QStringLiteral("waSavePlayList")), "Enregistrer sous...",
-      "Enregistrer la liste des fichiers dans un fichier texte", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-      "SavePlayList");
+      "Enregistrer la liste des fichiers dans un fichier texte", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SavePlayList");
   set(NewAction<TWStringsAction>(QStringLiteral("saSaveFileNames")), "SaveFileNames", "", QKS(), "SaveFileNames");
   set(NewAction<TNopeAction>(QStringLiteral("naSavePreferredPlayList")), "Enregistrer", "Enregistrer la playlist",
       QKS(Qt::CTRL | Qt::Key_S), "SavePreferredPlayList");
@@ -247,8 +228,7 @@ void TListFichierMan::CreateActions()
   Found<TNopeAction>(*this, "naOpenPreferredPlayList")->ApplyWhenLoad = false;
 }
 
-void TListFichierMan::FindActions()
-{
+void TListFichierMan::FindActions() {
   saOpenFiles = Found<TWStringsAction>(*this, "saOpenFiles");
   waOpenFolder = Found<TWidestringAction>(*this, "waOpenFolder");
   waOpenPlayList = Found<TWidestringAction>(*this, "waOpenPlayList");
@@ -267,8 +247,7 @@ void TListFichierMan::FindActions()
   waSetPreferredPlayList = Found<TWidestringAction>(*this, "waSetPreferredPlayList");
 }
 
-void TListFichierMan::AttachActions()
-{
+void TListFichierMan::AttachActions() {
   // Each command does nothing once the list box is gone; a dialog is still shown.
   const auto box = [this] { return m_listBox.data(); };
   if (saOpenFiles) {

@@ -28,7 +28,7 @@ void Release(TOpenChannel::Completion &done) {
 
 // One posted call. Its destruction, run or not, releases the caller.
 class CallEvent : public QEvent {
- public:
+public:
   CallEvent(std::function<void()> call, std::shared_ptr<TOpenChannel::Completion> done)
       : QEvent(kCallEvent), Call(std::move(call)), Done(std::move(done)) {}
   ~CallEvent() override { Release(*Done); }
@@ -36,7 +36,7 @@ class CallEvent : public QEvent {
   std::shared_ptr<TOpenChannel::Completion> Done;
 };
 
-}  // namespace
+} // namespace
 
 TOpenChannel::TOpenChannel(QObject *parent) : QObject(parent) {}
 

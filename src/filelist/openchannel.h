@@ -30,7 +30,7 @@
 class TOpenChannel : public QObject {
   Q_OBJECT
 
- public:
+public:
   explicit TOpenChannel(QObject *parent = nullptr);
   ~TOpenChannel() override;
 
@@ -51,10 +51,10 @@ class TOpenChannel : public QObject {
   // How long the channel's thread waits in all for a further call before it returns to its loop.
   static constexpr std::chrono::microseconds kServeIdle{2000};
 
- protected:
+protected:
   bool event(QEvent *event) override;
 
- private:
+private:
   struct Request {
     std::function<void()> Call;
     std::shared_ptr<Completion> Done;
@@ -67,9 +67,9 @@ class TOpenChannel : public QObject {
 
   std::atomic<bool> m_closed{false};
   std::atomic<int> m_queued{0};
-  std::mutex m_mutex;  // guards what follows
+  std::mutex m_mutex; // guards what follows
   std::vector<std::shared_ptr<Completion>> m_waiting;
-  std::condition_variable m_arrived;  // a call was queued
-  bool m_serving = false;  // the channel's thread is serving calls: queue them, post nothing
+  std::condition_variable m_arrived; // a call was queued
+  bool m_serving = false;            // the channel's thread is serving calls: queue them, post nothing
   std::deque<Request> m_queue;
 };

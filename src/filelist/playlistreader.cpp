@@ -8,10 +8,10 @@ namespace {
 
 // Windows-1252 differs from Latin-1 in 0x80-0x9F only; its five unassigned codes map to the
 // C1 control of the same value, as the platform does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString DecodeCp1252(QByteArrayView bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
@@ -28,7 +28,7 @@ QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
   return decoder.decode(bytes);
 }
 
-}  // namespace
+} // namespace
 
 QString DecodePlayListText(const QByteArray &data) {
   QString text;
@@ -91,12 +91,9 @@ QStringList PlayListPatterns(const QByteArray &data) {
 TPlayListRead ReadPlayListFile(const QString &fileName, QStringList &patterns) {
   QFile file;
   switch (OpenRegularFile(fileName, file, kMaxPlayListBytes)) {
-    case TOpenRefusal::None:
-      break;
-    case TOpenRefusal::TooLarge:
-      return TPlayListRead::TooLarge;
-    default:
-      return TPlayListRead::Unreadable;
+    case TOpenRefusal::None: break;
+    case TOpenRefusal::TooLarge: return TPlayListRead::TooLarge;
+    default: return TPlayListRead::Unreadable;
   }
   const QByteArray data = file.read(kMaxPlayListBytes + 1);
   if (file.error() != QFileDevice::NoError)

@@ -13,14 +13,12 @@ const QString kRule = QStringLiteral("#") + QString(61, QLatin1Char('-'));
 
 } // namespace
 
-QString PlayListFileName(const QString &name)
-{
+QString PlayListFileName(const QString &name) {
   const QString ext = PathExtension(name);
   return name.left(name.size() - ext.size()) + QStringLiteral(".txt");
 }
 
-QString PlayListCountText(qsizetype n)
-{
+QString PlayListCountText(qsizetype n) {
   if (n == 0)
     return QStringLiteral("Aucun fichier - tri ");
   if (n == 1)
@@ -29,8 +27,7 @@ QString PlayListCountText(qsizetype n)
 }
 
 QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const QString &slogan,
-                         const QString &sortDescription, const QDateTime &now)
-{
+                         const QString &sortDescription, const QDateTime &now) {
   const QString eol = QStringLiteral("\r\n");
   const QString indent = QStringLiteral("     ");
   qsizetype size = 1024 + titre.size() + slogan.size();
@@ -68,8 +65,7 @@ QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const Q
   return encoder.encode(text);
 }
 
-bool WritePlayListFile(const QString &fileName, const QByteArray &bytes, QString *error)
-{
+bool WritePlayListFile(const QString &fileName, const QByteArray &bytes, QString *error) {
   QSaveFile file(fileName);
   bool ok = file.open(QIODevice::WriteOnly);
   if (ok)

@@ -12,15 +12,13 @@
 
 namespace {
 
-void OpenFolderOf(const QString &path)
-{
+void OpenFolderOf(const QString &path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 } // namespace
 
-void ShowItemInFileManager(const QString &path, QObject *context)
-{
+void ShowItemInFileManager(const QString &path, QObject *context) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     OpenFolderOf(path);

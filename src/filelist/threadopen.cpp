@@ -19,7 +19,7 @@ bool IsSystemFolder(const QString &folder) {
       return true;
   return false;
 }
-}  // namespace
+} // namespace
 
 QThread *TThreadOpen::Start(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
                             std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags) {
@@ -33,7 +33,10 @@ QThread *TThreadOpen::Start(TOpenMode mode, const QStringList &inputs, TOpenHand
 
 TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
                          std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags)
-    : m_mode(mode), m_inputs(inputs), m_handlers(std::move(handlers)), m_channel(std::move(channel)),
+    : m_mode(mode),
+      m_inputs(inputs),
+      m_handlers(std::move(handlers)),
+      m_channel(std::move(channel)),
       m_flags(std::move(flags)) {}
 
 void TThreadOpen::HandOver(std::function<void()> call) {
@@ -174,8 +177,8 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
     const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
     if (!wanted || Stopping())
       continue;
-    std::shared_ptr<TSRFichier> entry = m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match)
-                                                                 : TlfCLass().CreateFromSearch(folder, match);
+    std::shared_ptr<TSRFichier> entry =
+        m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match) : TlfCLass().CreateFromSearch(folder, match);
     if (!entry)
       continue;
     TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
@@ -202,7 +205,7 @@ void TThreadOpen::LoadPlayList(const QString &fileName) {
 }
 
 QStringList LocalDiskMountsFrom(const QByteArray &mountinfo) {
-  static const QList<QByteArray> kDiskTypes{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs",
+  static const QList<QByteArray> kDiskTypes{"ext2",     "ext3", "ext4",  "xfs",  "btrfs", "f2fs",    "jfs",
                                             "reiserfs", "vfat", "exfat", "ntfs", "ntfs3", "fuseblk", "hfsplus"};
   QStringList mounts;
   for (const QByteArray &line : mountinfo.split('\n')) {

@@ -59,7 +59,7 @@ struct TOpenFlags {
 inline constexpr int kMaxDroppedName = 65530;
 
 class TThreadOpen {
- public:
+public:
   // A batch is handed over once it holds this many entries, or once this long has passed since
   // its first entry was found.
   static constexpr std::size_t kBatchFiles = 256;
@@ -72,8 +72,8 @@ class TThreadOpen {
   static QThread *Start(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
                         std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags);
 
-  TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers,
-              std::shared_ptr<TOpenChannel> channel, std::shared_ptr<TOpenFlags> flags);
+  TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandlers handlers, std::shared_ptr<TOpenChannel> channel,
+              std::shared_ptr<TOpenFlags> flags);
   // The whole walk, on the calling thread (Start calls it on the worker's thread).
   void Run();
 
@@ -89,7 +89,7 @@ class TThreadOpen {
 
   int Total() const { return m_total; }
 
- private:
+private:
   bool Stopping() const { return m_flags->StopRequested.load(std::memory_order_relaxed); }
   // Hands the batch over first, so that hand-overs keep the order of the walk.
   void HandOver(std::function<void()> call);
@@ -107,11 +107,11 @@ class TThreadOpen {
   TOpenHandlers m_handlers;
   std::shared_ptr<TOpenChannel> m_channel;
   std::shared_ptr<TOpenFlags> m_flags;
-  std::unique_ptr<TKeyMaker> m_keys;  // made on the worker's thread
+  std::unique_ptr<TKeyMaker> m_keys; // made on the worker's thread
   QString m_currentFolder;
   int m_total = 0;
   std::vector<FoundFile> m_batch;
-  int m_dropped = 0;  // entries found but not added, because of a stop
+  int m_dropped = 0; // entries found but not added, because of a stop
   std::chrono::steady_clock::time_point m_batchStart;
 };
 

@@ -10,29 +10,36 @@ namespace {
 // Photos of the largest size we accept stay far below this; anything bigger is not read.
 constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 
-}  // namespace
+} // namespace
 
 ImageKind ImageKindFromPath(const QString &path) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0 || dot < slash) return ImageKind::Unknown;
+  if (dot < 0 || dot < slash)
+    return ImageKind::Unknown;
   const QString extension = path.mid(dot).toLower();
-  if (extension == QLatin1String(".bmp")) return ImageKind::Bmp;
+  if (extension == QLatin1String(".bmp"))
+    return ImageKind::Bmp;
   if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg")) {
     return ImageKind::Jpeg;
   }
-  if (extension == QLatin1String(".png")) return ImageKind::Png;
+  if (extension == QLatin1String(".png"))
+    return ImageKind::Png;
   return ImageKind::Unknown;
 }
 
 std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind) {
-  if (kind == ImageKind::Unknown) return std::nullopt;
+  if (kind == ImageKind::Unknown)
+    return std::nullopt;
   QFile file;
-  if (OpenRegularFile(path, file, kMaxFileBytes) != TOpenRefusal::None) return std::nullopt;
+  if (OpenRegularFile(path, file, kMaxFileBytes) != TOpenRefusal::None)
+    return std::nullopt;
   const qint64 size = file.size();
-  if (size <= 0) return std::nullopt;
+  if (size <= 0)
+    return std::nullopt;
   const QByteArray data = file.read(size);
-  if (data.size() != size) return std::nullopt;
+  if (data.size() != size)
+    return std::nullopt;
   switch (kind) {
     case ImageKind::Bmp: return DecodeBmp(data);
     case ImageKind::Jpeg: return DecodeJpeg(data);

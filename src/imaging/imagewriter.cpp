@@ -17,16 +17,20 @@ void PutU16(char *at, std::uint16_t v) {
 }
 
 void PutU32(char *at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = char((v >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; ++i)
+    at[i] = char((v >> (8 * i)) & 0xff);
 }
 
-}  // namespace
+} // namespace
 
 QImage To24BitRgb(const QImage &image) {
-  if (image.format() == QImage::Format_RGB888) return image;
-  if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB888);
+  if (image.format() == QImage::Format_RGB888)
+    return image;
+  if (!image.hasAlphaChannel())
+    return image.convertToFormat(QImage::Format_RGB888);
   QImage flat(image.size(), QImage::Format_RGB888);
-  if (flat.isNull()) return flat;
+  if (flat.isNull())
+    return flat;
   flat.fill(Qt::white);
   QPainter painter(&flat);
   painter.drawImage(0, 0, image);
@@ -36,13 +40,15 @@ QImage To24BitRgb(const QImage &image) {
 
 std::optional<QByteArray> EncodeBmp(const QImage &image) {
   const QImage rgb = To24BitRgb(image);
-  if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0) return std::nullopt;
+  if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0)
+    return std::nullopt;
   const std::int64_t width = rgb.width();
   const std::int64_t height = rgb.height();
   const std::int64_t stride = (width * 3 + 3) & ~std::int64_t(3);
   const std::int64_t pixelBytes = stride * height;
   constexpr int kHeaders = 14 + 40;
-  if (pixelBytes + kHeaders > std::int64_t(UINT32_MAX)) return std::nullopt;
+  if (pixelBytes + kHeaders > std::int64_t(UINT32_MAX))
+    return std::nullopt;
 
   QByteArray file(qsizetype(kHeaders + pixelBytes), '\0');
   char *d = file.data();
@@ -52,12 +58,12 @@ std::optional<QByteArray> EncodeBmp(const QImage &image) {
   PutU32(d + 10, kHeaders);
   PutU32(d + 14, 40);
   PutU32(d + 18, std::uint32_t(width));
-  PutU32(d + 22, std::uint32_t(height));  // positive: the last row comes first
+  PutU32(d + 22, std::uint32_t(height)); // positive: the last row comes first
   PutU16(d + 26, 1);
   PutU16(d + 28, 24);
-  PutU32(d + 30, 0);  // no compression
+  PutU32(d + 30, 0); // no compression
   PutU32(d + 34, std::uint32_t(pixelBytes));
-  PutU32(d + 38, 3780);  // 96 pixels per inch
+  PutU32(d + 38, 3780); // 96 pixels per inch
   PutU32(d + 42, 3780);
   for (std::int64_t y = 0; y < height; ++y) {
     const uchar *src = rgb.constScanLine(int(height - 1 - y));
@@ -78,11 +84,11 @@ QString WriteImageFile(const QString &path, const QImage &image) {
     case ImageKind::Jpeg: data = EncodeJpeg(image, 90); break;
     case ImageKind::Png: data = EncodePng(image); break;
     case ImageKind::Unknown:
-      return QStringLiteral(
-                 "Le fichier %1 n'a pas été enregistré : son nom doit finir par .bmp, .jpg, .jpeg ou .png.")
+      return QStringLiteral("Le fichier %1 n'a pas été enregistré : son nom doit finir par .bmp, .jpg, .jpeg ou .png.")
           .arg(path);
   }
-  if (!data) return QStringLiteral("L'image n'a pas pu être codée pour le fichier %1.").arg(path);
+  if (!data)
+    return QStringLiteral("L'image n'a pas pu être codée pour le fichier %1.").arg(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
     return QStringLiteral("Le fichier %1 n'a pas pu être écrit :\n%2").arg(path, file.errorString());

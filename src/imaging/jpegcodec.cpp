@@ -29,28 +29,29 @@ struct JpegContext {
   jpeg_error_mgr error;
   jpeg_progress_mgr progress;
   std::jmp_buf jump;
-  bool endOfData;  // the data ran out before the image did
+  bool endOfData; // the data ran out before the image did
   JpegOutput output;
 };
 
-JpegContext *ContextOf(j_common_ptr cinfo) {
-  return static_cast<JpegContext *>(cinfo->client_data);
-}
+JpegContext *ContextOf(j_common_ptr cinfo) { return static_cast<JpegContext *>(cinfo->client_data); }
 
 void ExitOnError(j_common_ptr cinfo) { std::longjmp(ContextOf(cinfo)->jump, 1); }
 
 // Warnings are not printed. Running out of data makes libjpeg fill the rest of the picture
 // with grey and only warn; for us that file is damaged.
 void NoteMessage(j_common_ptr cinfo, int level) {
-  if (level >= 0) return;
+  if (level >= 0)
+    return;
   cinfo->err->num_warnings++;
-  if (cinfo->err->msg_code == JWRN_JPEG_EOF) ContextOf(cinfo)->endOfData = true;
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+    ContextOf(cinfo)->endOfData = true;
 }
 
 void PrintNothing(j_common_ptr) {}
 
 void LimitScans(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
+  if (!cinfo->is_decompressor)
+    return;
   if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
     std::longjmp(ContextOf(cinfo)->jump, 1);
   }
@@ -79,12 +80,14 @@ JpegContextPtr MakeContext() {
 bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned long size,
                     const JpegDecodeOptions &options) {
   j_decompress_ptr cinfo = &context->cinfo;
-  if (setjmp(context->jump)) return false;
+  if (setjmp(context->jump))
+    return false;
   jpeg_create_decompress(cinfo);
   cinfo->client_data = context;
   cinfo->progress = &context->progress;
   jpeg_mem_src(cinfo, data, size);
-  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
+    return false;
   switch (cinfo->jpeg_color_space) {
     case JCS_CMYK:
     case JCS_YCCK:
@@ -98,23 +101,22 @@ bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned lo
       break;
   }
   if (options.minShortSide > 0) {
-    const JDIMENSION shortSide =
-        cinfo->image_width < cinfo->image_height ? cinfo->image_width : cinfo->image_height;
+    const JDIMENSION shortSide = cinfo->image_width < cinfo->image_height ? cinfo->image_width : cinfo->image_height;
     unsigned num = 1;
     while (num < 8 && (std::uint64_t(shortSide) * num + 7) / 8 < unsigned(options.minShortSide)) {
       ++num;
     }
     cinfo->scale_num = num;
     cinfo->scale_denom = 8;
-    if (num < 8) cinfo->dct_method = JDCT_IFAST;
+    if (num < 8)
+      cinfo->dct_method = JDCT_IFAST;
   }
   jpeg_calc_output_dimensions(cinfo);
   return !context->endOfData;
 }
 
 // CMYK to RGB bytes (`rgb32`: blue, green, red and 255, as QImage::Format_RGB32 lies in memory).
-void CmykToRgb(const unsigned char *cmyk, unsigned char *rgb, JDIMENSION width, bool inverted,
-               bool rgb32) {
+void CmykToRgb(const unsigned char *cmyk, unsigned char *rgb, JDIMENSION width, bool inverted, bool rgb32) {
   const int step = rgb32 ? 4 : 3;
   for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += step) {
     unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
@@ -122,47 +124,56 @@ void CmykToRgb(const unsigned char *cmyk, unsigned char *rgb, JDIMENSION width, 
       const unsigned c = inverted ? cmyk[i] : 255u - cmyk[i];
       rgb[rgb32 ? 2 - i : i] = static_cast<unsigned char>((c * k + 127) / 255);
     }
-    if (rgb32) rgb[3] = 255;
+    if (rgb32)
+      rgb[3] = 255;
   }
 }
 
 // Decodes every row into `bits` (24-bit RGB rows `stride` bytes apart). CMYK rows pass through
 // `cmykRow`, room for one row of four bytes a pixel.
-bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t stride,
-                    unsigned char *cmykRow, const JpegDecodeOptions &options) {
+bool ReadJpegPixels(JpegContext *context, unsigned char *bits, std::ptrdiff_t stride, unsigned char *cmykRow,
+                    const JpegDecodeOptions &options) {
   j_decompress_ptr cinfo = &context->cinfo;
-  if (setjmp(context->jump)) return false;
-  if (!jpeg_start_decompress(cinfo)) return false;
+  if (setjmp(context->jump))
+    return false;
+  if (!jpeg_start_decompress(cinfo))
+    return false;
   const JDIMENSION height = cinfo->output_height;
   if (context->output == JpegOutput::Rgb) {
     JSAMPROW rows[kRowsPerCall];
     while (cinfo->output_scanline < height) {
       const JDIMENSION first = cinfo->output_scanline;
       JDIMENSION count = height - first;
-      if (count > kRowsPerCall) count = kRowsPerCall;
-      for (JDIMENSION i = 0; i < count; ++i) rows[i] = bits + std::ptrdiff_t(first + i) * stride;
-      if (jpeg_read_scanlines(cinfo, rows, count) == 0) return false;
-      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return false;
+      if (count > kRowsPerCall)
+        count = kRowsPerCall;
+      for (JDIMENSION i = 0; i < count; ++i)
+        rows[i] = bits + std::ptrdiff_t(first + i) * stride;
+      if (jpeg_read_scanlines(cinfo, rows, count) == 0)
+        return false;
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed))
+        return false;
     }
   } else {
     const bool inverted = context->output == JpegOutput::InvertedCmyk;
     JSAMPROW row = cmykRow;
     while (cinfo->output_scanline < height) {
       const JDIMENSION y = cinfo->output_scanline;
-      if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
-      CmykToRgb(cmykRow, bits + std::ptrdiff_t(y) * stride, cinfo->output_width, inverted,
-                options.rgb32);
-      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return false;
+      if (jpeg_read_scanlines(cinfo, &row, 1) != 1)
+        return false;
+      CmykToRgb(cmykRow, bits + std::ptrdiff_t(y) * stride, cinfo->output_width, inverted, options.rgb32);
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed))
+        return false;
     }
   }
   jpeg_finish_decompress(cinfo);
   return !context->endOfData;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeOptions &options) {
-  if (data.isEmpty()) return std::nullopt;
+  if (data.isEmpty())
+    return std::nullopt;
   JpegContextPtr context = MakeContext();
   const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
   if (!ReadJpegHeader(context.get(), bytes, static_cast<unsigned long>(data.size()), options)) {
@@ -172,15 +183,16 @@ std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeO
   const std::int64_t fullHeight = context->cinfo.image_height;
   const std::int64_t width = context->cinfo.output_width;
   const std::int64_t height = context->cinfo.output_height;
-  if (width <= 0 || height <= 0 || fullWidth * fullHeight > kMaxImagePixels) return std::nullopt;
+  if (width <= 0 || height <= 0 || fullWidth * fullHeight > kMaxImagePixels)
+    return std::nullopt;
 
-  QImage image(int(width), int(height),
-               options.rgb32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
-  if (image.isNull()) return std::nullopt;
+  QImage image(int(width), int(height), options.rgb32 ? QImage::Format_RGB32 : QImage::Format_RGB888);
+  if (image.isNull())
+    return std::nullopt;
   std::unique_ptr<unsigned char[]> cmykRow;
-  if (context->output != JpegOutput::Rgb) cmykRow.reset(new unsigned char[std::size_t(width) * 4]);
-  if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get(),
-                      options)) {
+  if (context->output != JpegOutput::Rgb)
+    cmykRow.reset(new unsigned char[std::size_t(width) * 4]);
+  if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get(), options)) {
     return std::nullopt;
   }
   return DecodedImage{std::move(image), 24, QSize(int(fullWidth), int(fullHeight))};

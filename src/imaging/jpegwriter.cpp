@@ -17,13 +17,11 @@ struct JpegWriteContext {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr error;
   std::jmp_buf jump;
-  unsigned char *buffer;  // libjpeg's output, grown with malloc
+  unsigned char *buffer; // libjpeg's output, grown with malloc
   unsigned long size;
 };
 
-void ExitOnError(j_common_ptr cinfo) {
-  std::longjmp(static_cast<JpegWriteContext *>(cinfo->client_data)->jump, 1);
-}
+void ExitOnError(j_common_ptr cinfo) { std::longjmp(static_cast<JpegWriteContext *>(cinfo->client_data)->jump, 1); }
 
 void PrintNothing(j_common_ptr) {}
 
@@ -36,10 +34,11 @@ void Destroy(JpegWriteContext *context) {
 using JpegWriteContextPtr = std::unique_ptr<JpegWriteContext, decltype(&Destroy)>;
 
 // Codes `height` rows of `width` RGB pixels, `stride` bytes apart, into the context's buffer.
-bool WriteJpegRows(JpegWriteContext *context, const unsigned char *bits, std::ptrdiff_t stride,
-                   JDIMENSION width, JDIMENSION height, int quality) {
+bool WriteJpegRows(JpegWriteContext *context, const unsigned char *bits, std::ptrdiff_t stride, JDIMENSION width,
+                   JDIMENSION height, int quality) {
   j_compress_ptr cinfo = &context->cinfo;
-  if (setjmp(context->jump)) return false;
+  if (setjmp(context->jump))
+    return false;
   jpeg_create_compress(cinfo);
   cinfo->client_data = context;
   jpeg_mem_dest(cinfo, &context->buffer, &context->size);
@@ -52,19 +51,22 @@ bool WriteJpegRows(JpegWriteContext *context, const unsigned char *bits, std::pt
   jpeg_start_compress(cinfo, TRUE);
   while (cinfo->next_scanline < height) {
     JSAMPROW row = const_cast<unsigned char *>(bits + std::ptrdiff_t(cinfo->next_scanline) * stride);
-    if (jpeg_write_scanlines(cinfo, &row, 1) != 1) return false;
+    if (jpeg_write_scanlines(cinfo, &row, 1) != 1)
+      return false;
   }
   jpeg_finish_compress(cinfo);
   return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QByteArray> EncodeJpeg(const QImage &image, int quality) {
   const QImage rgb = To24BitRgb(image);
-  if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0) return std::nullopt;
+  if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0)
+    return std::nullopt;
   // JPEG's sides are 16-bit numbers.
-  if (rgb.width() > 65500 || rgb.height() > 65500) return std::nullopt;
+  if (rgb.width() > 65500 || rgb.height() > 65500)
+    return std::nullopt;
   JpegWriteContextPtr context(new JpegWriteContext{}, &Destroy);
   context->cinfo.err = jpeg_std_error(&context->error);
   context->error.error_exit = &ExitOnError;

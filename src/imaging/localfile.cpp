@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char16_t kEscapeBase = 0xDC00;  // + the byte, for bytes 0x80..0xFF
+constexpr char16_t kEscapeBase = 0xDC00; // + the byte, for bytes 0x80..0xFF
 
 // Length of the valid UTF-8 sequence at `p` (of `n` bytes), 0 when it is not one.
 int ValidSequence(const unsigned char *p, qsizetype n, char32_t &code) {
@@ -23,13 +23,16 @@ int ValidSequence(const unsigned char *p, qsizetype n, char32_t &code) {
   } else {
     return 0;
   }
-  if (n < length) return 0;
+  if (n < length)
+    return 0;
   for (int i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
+    if ((p[i] & 0xC0) != 0x80)
+      return 0;
     code = (code << 6) | (p[i] & 0x3F);
   }
   // Overlong forms, encoded surrogates and code points past U+10FFFF are not valid UTF-8.
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return 0;
   return length;
 }
 
@@ -51,7 +54,7 @@ void AppendUtf8(QByteArray &out, char32_t code) {
   }
 }
 
-}  // namespace
+} // namespace
 
 QString DecodeLocalName(QByteArrayView bytes) {
   QString name;
@@ -102,10 +105,11 @@ QUrl LocalFileUrl(const QString &path) {
 }
 
 QString LocalPathFromUrl(const QUrl &url) {
-  if (!url.isLocalFile()) return {};
+  if (!url.isLocalFile())
+    return {};
   const QString host = url.host();
   if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
-    return url.toLocalFile();  // a share's name, as Qt gives it
+    return url.toLocalFile(); // a share's name, as Qt gives it
   }
   return DecodeLocalName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
@@ -115,10 +119,13 @@ TOpenRefusal OpenRegularFile(const QString &path, QFile &file, qint64 maxBytes) 
   // Looked at before it is opened, so that no device is ever opened; checked again on what was
   // opened, in case the name changed hands in between.
   struct stat before {};
-  if (stat(name.constData(), &before) != 0) return TOpenRefusal::Missing;
-  if (!S_ISREG(before.st_mode)) return TOpenRefusal::NotRegular;
+  if (stat(name.constData(), &before) != 0)
+    return TOpenRefusal::Missing;
+  if (!S_ISREG(before.st_mode))
+    return TOpenRefusal::NotRegular;
   const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return TOpenRefusal::Unreadable;
+  if (fd < 0)
+    return TOpenRefusal::Unreadable;
   struct stat opened {};
   if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     close(fd);

@@ -30,7 +30,7 @@ struct PngContext {
   PngInput input;
   png_uint_32 width;
   png_uint_32 height;
-  int depth;  // as the file declares it: bit depth times channels
+  int depth; // as the file declares it: bit depth times channels
   int passes;
   PngOutput output;
   int paletteSize;
@@ -51,7 +51,8 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 void ReadInput(png_structp png, png_bytep out, std::size_t length) {
   auto *input = static_cast<PngInput *>(png_get_io_ptr(png));
-  if (length > input->size - input->position) png_error(png, "truncated");
+  if (length > input->size - input->position)
+    png_error(png, "truncated");
   std::memcpy(out, input->data + input->position, length);
   input->position += length;
 }
@@ -71,7 +72,8 @@ int BytesPerPixel(PngOutput output) {
 bool ReadPngHeader(PngContext *context) {
   png_structp png = context->png;
   png_infop info = context->info;
-  if (setjmp(png_jmpbuf(png))) return false;
+  if (setjmp(png_jmpbuf(png)))
+    return false;
   png_set_read_fn(png, &context->input, &ReadInput);
   // A damaged chunk of any kind makes a damaged file.
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
@@ -84,35 +86,41 @@ bool ReadPngHeader(PngContext *context) {
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
   context->width = width;
   context->height = height;
-  context->depth =
-      colorType == PNG_COLOR_TYPE_PALETTE ? bitDepth : bitDepth * png_get_channels(png, info);
-  if (width == 0 || height == 0 || std::int64_t{width} * height > kMaxImagePixels) return false;
+  context->depth = colorType == PNG_COLOR_TYPE_PALETTE ? bitDepth : bitDepth * png_get_channels(png, info);
+  if (width == 0 || height == 0 || std::int64_t{width} * height > kMaxImagePixels)
+    return false;
 
   if (colorType == PNG_COLOR_TYPE_PALETTE) {
     png_colorp palette = nullptr;
     int count = 0;
-    if (!png_get_PLTE(png, info, &palette, &count) || count <= 0 || count > 256) return false;
+    if (!png_get_PLTE(png, info, &palette, &count) || count <= 0 || count > 256)
+      return false;
     context->paletteSize = count;
     std::memcpy(context->palette, palette, sizeof(png_color) * std::size_t(count));
     std::memset(context->paletteAlpha, 0xff, sizeof context->paletteAlpha);
     png_bytep alpha = nullptr;
     int alphaCount = 0;
     if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr) && alpha) {
-      if (alphaCount > count) alphaCount = count;
+      if (alphaCount > count)
+        alphaCount = count;
       std::memcpy(context->paletteAlpha, alpha, std::size_t(alphaCount));
     }
-    if (bitDepth < 8) png_set_packing(png);
+    if (bitDepth < 8)
+      png_set_packing(png);
     context->output = PngOutput::Indexed;
   } else {
     const bool gray = (colorType & PNG_COLOR_MASK_COLOR) == 0;
     bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0;
-    if (bitDepth == 16) png_set_scale_16(png);
-    if (gray && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (bitDepth == 16)
+      png_set_scale_16(png);
+    if (gray && bitDepth < 8)
+      png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) {
       png_set_tRNS_to_alpha(png);
       alpha = true;
     }
-    if (gray && alpha) png_set_gray_to_rgb(png);
+    if (gray && alpha)
+      png_set_gray_to_rgb(png);
     context->output = alpha ? PngOutput::Rgba : gray ? PngOutput::Gray : PngOutput::Rgb;
   }
   context->passes = png_set_interlace_handling(png);
@@ -124,7 +132,8 @@ bool ReadPngHeader(PngContext *context) {
 // that a cut or damaged tail is noticed too.
 bool ReadPngPixels(PngContext *context, unsigned char *bits, std::ptrdiff_t stride) {
   png_structp png = context->png;
-  if (setjmp(png_jmpbuf(png))) return false;
+  if (setjmp(png_jmpbuf(png)))
+    return false;
   for (int pass = 0; pass < context->passes; ++pass) {
     for (png_uint_32 y = 0; y < context->height; ++y) {
       png_read_row(png, bits + std::ptrdiff_t(y) * stride, nullptr);
@@ -144,22 +153,25 @@ QImage::Format FormatOf(PngOutput output) {
   return QImage::Format_Invalid;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<DecodedImage> DecodePng(const QByteArray &data) {
-  if (data.isEmpty()) return std::nullopt;
+  if (data.isEmpty())
+    return std::nullopt;
   PngContextPtr context(new PngContext{}, &Destroy);
-  context->input = {reinterpret_cast<const unsigned char *>(data.constData()),
-                    std::size_t(data.size()), 0};
-  context->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &ExitOnError,
-                                        &IgnoreWarning);
-  if (!context->png) return std::nullopt;
+  context->input = {reinterpret_cast<const unsigned char *>(data.constData()), std::size_t(data.size()), 0};
+  context->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &ExitOnError, &IgnoreWarning);
+  if (!context->png)
+    return std::nullopt;
   context->info = png_create_info_struct(context->png);
-  if (!context->info) return std::nullopt;
-  if (!ReadPngHeader(context.get())) return std::nullopt;
+  if (!context->info)
+    return std::nullopt;
+  if (!ReadPngHeader(context.get()))
+    return std::nullopt;
 
   QImage image(int(context->width), int(context->height), FormatOf(context->output));
-  if (image.isNull()) return std::nullopt;
+  if (image.isNull())
+    return std::nullopt;
   if (context->output == PngOutput::Indexed) {
     // Indexes past the file's palette show black rather than reading outside the table.
     QList<QRgb> colors(256, qRgb(0, 0, 0));
@@ -169,6 +181,7 @@ std::optional<DecodedImage> DecodePng(const QByteArray &data) {
     }
     image.setColorTable(colors);
   }
-  if (!ReadPngPixels(context.get(), image.bits(), image.bytesPerLine())) return std::nullopt;
+  if (!ReadPngPixels(context.get(), image.bits(), image.bytesPerLine()))
+    return std::nullopt;
   return DecodedImage{image, context->depth, image.size()};
 }

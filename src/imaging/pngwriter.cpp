@@ -30,22 +30,22 @@ using PngWriteContextPtr = std::unique_ptr<PngWriteContext, decltype(&Destroy)>;
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 void AppendOutput(png_structp png, png_bytep data, std::size_t length) {
-  static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data),
-                                                         qsizetype(length));
+  static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), qsizetype(length));
 }
 
 void FlushNothing(png_structp) {}
 
-bool WritePngRows(PngWriteContext *context, QByteArray *out, const unsigned char *bits,
-                  std::ptrdiff_t stride, png_uint_32 width, png_uint_32 height) {
+bool WritePngRows(PngWriteContext *context, QByteArray *out, const unsigned char *bits, std::ptrdiff_t stride,
+                  png_uint_32 width, png_uint_32 height) {
   png_structp png = context->png;
   png_infop info = context->info;
-  if (setjmp(png_jmpbuf(png))) return false;
+  if (setjmp(png_jmpbuf(png)))
+    return false;
   png_set_write_fn(png, out, &AppendOutput, &FlushNothing);
   // Photographs gain little from the strongest setting and take much longer with it.
   png_set_compression_level(png, 6);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (png_uint_32 y = 0; y < height; ++y) {
     png_write_row(png, const_cast<png_bytep>(bits + std::ptrdiff_t(y) * stride));
@@ -54,16 +54,19 @@ bool WritePngRows(PngWriteContext *context, QByteArray *out, const unsigned char
   return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QByteArray> EncodePng(const QImage &image) {
   const QImage rgb = To24BitRgb(image);
-  if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0) return std::nullopt;
+  if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0)
+    return std::nullopt;
   PngWriteContextPtr context(new PngWriteContext{}, &Destroy);
   context->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &ExitOnError, &IgnoreWarning);
-  if (!context->png) return std::nullopt;
+  if (!context->png)
+    return std::nullopt;
   context->info = png_create_info_struct(context->png);
-  if (!context->info) return std::nullopt;
+  if (!context->info)
+    return std::nullopt;
   QByteArray out;
   if (!WritePngRows(context.get(), &out, rgb.constBits(), rgb.bytesPerLine(), png_uint_32(rgb.width()),
                     png_uint_32(rgb.height()))) {

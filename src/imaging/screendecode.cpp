@@ -11,33 +11,39 @@ namespace {
 constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 
 std::optional<QByteArray> ReadWhole(const QString &path) {
-  if (!QFileInfo(path).isFile()) return std::nullopt;
+  if (!QFileInfo(path).isFile())
+    return std::nullopt;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
   const qint64 size = file.size();
-  if (size <= 0 || size > kMaxFileBytes) return std::nullopt;
+  if (size <= 0 || size > kMaxFileBytes)
+    return std::nullopt;
   QByteArray data = file.read(size);
-  if (data.size() != size) return std::nullopt;
+  if (data.size() != size)
+    return std::nullopt;
   return data;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind kind,
-                                                int minShortSide) {
+std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind kind, int minShortSide) {
   if (kind != ImageKind::Jpeg) {
     std::optional<DecodedImage> whole = DecodeFile(path, kind);
-    if (!whole) return std::nullopt;
+    if (!whole)
+      return std::nullopt;
     whole->fullSize = whole->image.size();
     return ScreenDecode{std::move(*whole), {}};
   }
   std::optional<QByteArray> data = ReadWhole(path);
-  if (!data) return std::nullopt;
+  if (!data)
+    return std::nullopt;
   JpegDecodeOptions options;
   options.minShortSide = std::max(1, minShortSide);
   options.rgb32 = true;
   std::optional<DecodedImage> screen = DecodeJpeg(*data, options);
-  if (!screen) return std::nullopt;
+  if (!screen)
+    return std::nullopt;
   ScreenDecode result{std::move(*screen), {}};
   if (result.screen.image.size() != result.screen.fullSize) {
     result.full = [bytes = std::move(*data)](const std::atomic<bool> &cancel) {

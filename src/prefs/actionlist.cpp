@@ -5,8 +5,7 @@
 
 TMVActionList::TMVActionList(QObject *owner) : QObject(owner) {}
 
-TMVActionList::~TMVActionList()
-{
+TMVActionList::~TMVActionList() {
   SetScript(nullptr);
   // Actions outlive their list when their owner is another object: they forget it.
   for (const QPointer<QAction> &a : std::as_const(m_actions))
@@ -14,8 +13,7 @@ TMVActionList::~TMVActionList()
       typed->m_actionList = nullptr;
 }
 
-void TMVActionList::AddAction(QAction *action)
-{
+void TMVActionList::AddAction(QAction *action) {
   if (!action || m_actions.contains(action))
     return;
   m_actions.append(action);
@@ -23,15 +21,13 @@ void TMVActionList::AddAction(QAction *action)
     typed->SetActionList(this);
 }
 
-void TMVActionList::RemoveAction(QAction *action)
-{
+void TMVActionList::RemoveAction(QAction *action) {
   m_actions.removeAll(action);
   if (auto *typed = dynamic_cast<TCustomAbstractAction *>(action); typed && typed->ActionList() == this)
     typed->SetActionList(nullptr);
 }
 
-QList<QAction *> TMVActionList::Actions() const
-{
+QList<QAction *> TMVActionList::Actions() const {
   QList<QAction *> actions;
   for (const QPointer<QAction> &a : m_actions)
     if (a)
@@ -39,16 +35,14 @@ QList<QAction *> TMVActionList::Actions() const
   return actions;
 }
 
-TCustomAbstractAction *TMVActionList::FindAction(const QString &internalId) const
-{
+TCustomAbstractAction *TMVActionList::FindAction(const QString &internalId) const {
   for (QAction *a : Actions())
     if (auto *typed = dynamic_cast<TCustomAbstractAction *>(a); typed && typed->InternalId == internalId)
       return typed;
   return nullptr;
 }
 
-bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp)
-{
+bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp) {
   bool result = true;
   try {
     for (QAction *a : Actions())
@@ -63,8 +57,7 @@ bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp)
   return result;
 }
 
-bool TMVActionList::SaveToPrefs(TMorvekPreferences &gp)
-{
+bool TMVActionList::SaveToPrefs(TMorvekPreferences &gp) {
   bool result = true;
   try {
     for (QAction *a : Actions())
@@ -79,8 +72,7 @@ bool TMVActionList::SaveToPrefs(TMorvekPreferences &gp)
   return result;
 }
 
-void TMVActionList::SetScript(TPSScript *engine)
-{
+void TMVActionList::SetScript(TPSScript *engine) {
   if (m_script) {
     QObject::disconnect(m_scriptDestroyed);
     if (!engine) {
@@ -96,14 +88,12 @@ void TMVActionList::SetScript(TPSScript *engine)
   }
 }
 
-void TMVActionList::forgetScript()
-{
+void TMVActionList::forgetScript() {
   m_script = nullptr;
   m_savedCompile = nullptr;
 }
 
-void TMVActionList::scriptCompiling(TPSScript &engine)
-{
+void TMVActionList::scriptCompiling(TPSScript &engine) {
   if (m_savedCompile)
     m_savedCompile(engine);
   for (QAction *a : Actions())
@@ -113,8 +103,7 @@ void TMVActionList::scriptCompiling(TPSScript &engine)
 
 TMVActionComponent::TMVActionComponent(QObject *owner) : TMVActionList(owner) {}
 
-void TMVActionComponent::Loaded()
-{
+void TMVActionComponent::Loaded() {
   if (!m_created) {
     m_created = true;
     CreateActions();

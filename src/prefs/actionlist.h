@@ -81,8 +81,7 @@ protected:
   // A new action of class A that the component makes for itself: named and identified
   // `internalId`, category "internal", joined to this list.
   template <class A>
-  A *NewAction(const QString &internalId)
-  {
+  A *NewAction(const QString &internalId) {
     auto *action = new A(internalId, this);
     action->SetName(internalId);
     return action;

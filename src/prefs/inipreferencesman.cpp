@@ -11,16 +11,14 @@ bool SameName(const QString &a, const QString &b) {
   return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+} // namespace
 
 QString IniLineName(const QString &line) {
   const qsizetype equals = line.indexOf(QLatin1Char('='));
   return equals < 0 ? QString() : line.left(equals);
 }
 
-bool IsIniHeader(const QString &line) {
-  return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
-}
+bool IsIniHeader(const QString &line) { return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')); }
 
 TIniPreferencesMan::TIniPreferencesMan(const QString &fileName, bool canCreate, const QString &decimalSeparator)
     : m_fileName(fileName), m_decimalSeparator(decimalSeparator) {

@@ -27,7 +27,7 @@ public:
   bool WriteString(const QString &name, const QString &value) override;
   bool ReadString(const QString &name, QString &value) override;
   bool DeleteValue(const QString &name) override;
-  bool DeleteKey(const QString &name) override;  // keydeletion.cpp
+  bool DeleteKey(const QString &name) override; // keydeletion.cpp
   bool WriteBool(const QString &name, bool value) override;
   bool ReadBool(const QString &name, bool &value) override;
   bool WriteInteger(const QString &name, qint32 value) override;
@@ -54,7 +54,7 @@ private:
   QString m_path;
   qsizetype m_section = -1;
   bool m_written = false;
-  QString m_loadProblem;  // the file is kept as it is when this is not empty
+  QString m_loadProblem; // the file is kept as it is when this is not empty
 };
 
 // The name of a value line: the text before its first "=", empty when it has none.

@@ -15,9 +15,7 @@ TMorvekPreferences::TMorvekPreferences(QWidget *owner, TPrefsPlaces places)
       m_places(std::move(places)),
       m_store(std::make_unique<TNonePreferencesMan>()),
       m_dialog(std::make_unique<TSavePrefsForm>(owner)) {
-  m_reportError = [this](const QString &message) {
-    QMessageBox::warning(m_owner, m_titre, message);
-  };
+  m_reportError = [this](const QString &message) { QMessageBox::warning(m_owner, m_titre, message); };
   if (owner && owner->isWindow()) {
     owner->installEventFilter(this);
     m_hooked = true;
@@ -161,11 +159,13 @@ bool TMorvekPreferences::ApplyMode() {
   QString error;
   if (Keeps() && !SaveNow(error)) {
     const QString what = m_mode == TSavePreferences::spPortable
-                             ? QStringLiteral("Le mode portable est impossible : le dossier du programme (%1) "
-                                              "n'accepte pas l'écriture.")
+                             ? QStringLiteral(
+                                   "Le mode portable est impossible : le dossier du programme (%1) "
+                                   "n'accepte pas l'écriture.")
                                    .arg(QDir::toNativeSeparators(m_places.exeFolder))
-                             : QStringLiteral("Le mode normal est impossible : les préférences n'ont pas pu être "
-                                              "écrites.");
+                             : QStringLiteral(
+                                   "Le mode normal est impossible : les préférences n'ont pas pu être "
+                                   "écrites.");
     m_mode = previous;
     ReplaceStore(false);
     if (m_reportError) {
@@ -226,7 +226,9 @@ void TMorvekPreferences::ReadStrings(const QString &name, const QStringList &def
   }
 }
 
-bool TMorvekPreferences::WriteBool(const QString &name, bool value) { return Keeps() && m_store->WriteBool(name, value); }
+bool TMorvekPreferences::WriteBool(const QString &name, bool value) {
+  return Keeps() && m_store->WriteBool(name, value);
+}
 
 bool TMorvekPreferences::WriteInteger(const QString &name, qint32 value) {
   return Keeps() && m_store->WriteInteger(name, value);

@@ -113,7 +113,7 @@ private:
   QString m_titre;
   QString m_version;
   TSavePreferences m_mode = TSavePreferences::spNone;
-  TSavePreferences m_storeMode = TSavePreferences::spNone;  // the mode of m_store
+  TSavePreferences m_storeMode = TSavePreferences::spNone; // the mode of m_store
   std::unique_ptr<TPreferencesMan> m_store;
   std::unique_ptr<TSavePrefsForm> m_dialog;
   bool m_hooked = false;

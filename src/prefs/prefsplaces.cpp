@@ -13,7 +13,7 @@ QString WithTrailingSlash(const QString &folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-}  // namespace
+} // namespace
 
 TPrefsPlaces TPrefsPlaces::Real() {
   return {WithTrailingSlash(QCoreApplication::applicationDirPath()), QCoreApplication::applicationFilePath(), {}};
@@ -41,12 +41,10 @@ TSavePreferences DetectMode(const TPrefsPlaces &places, const QString &title) {
 std::unique_ptr<TPreferencesMan> CreateStore(TSavePreferences mode, const TPrefsPlaces &places, const QString &title,
                                              const QString &decimalSeparator) {
   switch (mode) {
-    case TSavePreferences::spRegistre:
-      return std::make_unique<TRegPreferencesMan>(places.settings, title, true);
+    case TSavePreferences::spRegistre: return std::make_unique<TRegPreferencesMan>(places.settings, title, true);
     case TSavePreferences::spPortable:
       return std::make_unique<TIniPreferencesMan>(places.IniFileName(title), true, decimalSeparator);
-    case TSavePreferences::spNone:
-      break;
+    case TSavePreferences::spNone: break;
   }
   return std::make_unique<TNonePreferencesMan>();
 }
@@ -72,7 +70,7 @@ QChar SeparatorOf(const QString &pattern, QChar fallback) {
   return fallback;
 }
 
-}  // namespace
+} // namespace
 
 QString FormatSaveStamp(const QDateTime &when, const QLocale &locale) {
   const QChar dateSep = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), QLatin1Char('/'));
@@ -80,6 +78,7 @@ QString FormatSaveStamp(const QDateTime &when, const QLocale &locale) {
   const QDate date = when.date();
   const QTime time = when.time();
   auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-  return two(date.day()) + dateSep + two(date.month()) + dateSep + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) +
-         QLatin1Char(' ') + two(time.hour()) + timeSep + two(time.minute()) + timeSep + two(time.second());
+  return two(date.day()) + dateSep + two(date.month()) + dateSep +
+         QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + two(time.hour()) +
+         timeSep + two(time.minute()) + timeSep + two(time.second());
 }

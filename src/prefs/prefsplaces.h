@@ -16,7 +16,7 @@ enum class TSavePreferences { spRegistre = 0, spPortable = 1, spNone = 2 };
 // portable file), the executable's path (stored as "ExeName" and compared at start) and the
 // per-user settings. The program uses Real(); tests give temporary folders.
 struct TPrefsPlaces {
-  QString exeFolder;  // with a trailing "/"
+  QString exeFolder; // with a trailing "/"
   QString exePath;
   TUserSettingsLocation settings;
 

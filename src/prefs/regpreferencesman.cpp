@@ -29,7 +29,7 @@ void SortNaturally(QStringList &names) {
   std::sort(names.begin(), names.end(), [&key](const QString &a, const QString &b) { return key(a) < key(b); });
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QSettings> TUserSettingsLocation::Open(const QString &title) const {
   if (m_configFolder.isEmpty()) {

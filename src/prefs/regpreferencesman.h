@@ -43,7 +43,7 @@ public:
   bool WriteString(const QString &name, const QString &value) override;
   bool ReadString(const QString &name, QString &value) override;
   bool DeleteValue(const QString &name) override;
-  bool DeleteKey(const QString &name) override;  // keydeletion.cpp
+  bool DeleteKey(const QString &name) override; // keydeletion.cpp
   bool WriteBool(const QString &name, bool value) override;
   bool ReadBool(const QString &name, bool &value) override;
   bool WriteInteger(const QString &name, qint32 value) override;

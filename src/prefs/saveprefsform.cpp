@@ -23,7 +23,7 @@ QPushButton *MakeButton(QWidget *parent, const QString &caption, const QString &
   return button;
 }
 
-}  // namespace
+} // namespace
 
 TSavePrefsForm::TSavePrefsForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

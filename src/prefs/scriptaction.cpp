@@ -13,16 +13,14 @@ namespace {
 QList<QByteArray> *scriptLog = nullptr;
 
 // The nearest widget (a form or a page) from `owner` up through the parents, or `owner`.
-QObject *ownerFor(QObject *owner)
-{
+QObject *ownerFor(QObject *owner) {
   for (QObject *o = owner; o; o = o->parent())
     if (o->isWidgetType())
       return o;
   return owner;
 }
 
-bool ownerHasName(const QObject *owner, const QObject *self, const QString &name)
-{
+bool ownerHasName(const QObject *owner, const QObject *self, const QString &name) {
   if (!owner)
     return false;
   const QList<QObject *> children = owner->findChildren<QObject *>();
@@ -38,15 +36,13 @@ QString quoted(const QString &text) { return QLatin1Char('\'') + text + QLatin1C
 
 void SetScriptLog(QList<QByteArray> *log) { scriptLog = log; }
 
-TCustomAbstractAction::TCustomAbstractAction(QObject *owner) : QAction(ownerFor(owner))
-{
+TCustomAbstractAction::TCustomAbstractAction(QObject *owner) : QAction(ownerFor(owner)) {
   ScriptMethod = [this] { Apply(); };
   connect(this, &QAction::triggered, this, &TCustomAbstractAction::Execute);
 }
 
 TCustomAbstractAction::TCustomAbstractAction(const QString &internalId, TMVActionList *actionList)
-    : TCustomAbstractAction(static_cast<QObject *>(actionList))
-{
+    : TCustomAbstractAction(static_cast<QObject *>(actionList)) {
   InternalId = internalId;
   SetActionList(actionList);
   SetCategory(QStringLiteral("internal"));
@@ -54,8 +50,7 @@ TCustomAbstractAction::TCustomAbstractAction(const QString &internalId, TMVActio
 
 TCustomAbstractAction::~TCustomAbstractAction() { SetActionList(nullptr); }
 
-void TCustomAbstractAction::SetName(const QString &name)
-{
+void TCustomAbstractAction::SetName(const QString &name) {
   const QString old = objectName();
   if (name == old)
     return;
@@ -78,8 +73,7 @@ void TCustomAbstractAction::SetName(const QString &name)
     InternalId = given;
 }
 
-void TCustomAbstractAction::SetHint(const QString &hint)
-{
+void TCustomAbstractAction::SetHint(const QString &hint) {
   setToolTip(hint);
   setStatusTip(hint);
 }
@@ -88,8 +82,7 @@ QString TCustomAbstractAction::Category() const { return property("category").to
 
 void TCustomAbstractAction::SetCategory(const QString &category) { setProperty("category", category); }
 
-void TCustomAbstractAction::SetImageIndex(int index)
-{
+void TCustomAbstractAction::SetImageIndex(int index) {
   if (index == m_imageIndex)
     return;
   m_imageIndex = index;
@@ -100,8 +93,7 @@ void TCustomAbstractAction::SetImageIndex(int index)
     OnImageChanged(images, index);
 }
 
-void TCustomAbstractAction::SetActionList(TMVActionList *list)
-{
+void TCustomAbstractAction::SetActionList(TMVActionList *list) {
   if (list == m_actionList)
     return;
   TMVActionList *old = m_actionList;
@@ -112,35 +104,30 @@ void TCustomAbstractAction::SetActionList(TMVActionList *list)
     list->AddAction(this);
 }
 
-bool TCustomAbstractAction::RegisterInScript(TPSScript &script)
-{
+bool TCustomAbstractAction::RegisterInScript(TPSScript &script) {
   return script.AddMethod(this, ScriptMethod, GetScriptDeclaration().toLocal8Bit());
 }
 
-void TCustomAbstractAction::ResetAction()
-{
+void TCustomAbstractAction::ResetAction() {
   SetCategory(QString());
   ScriptName.clear();
   setShortcuts({});
 }
 
-const QString &TCustomAbstractAction::VariablesOr(const QString &defaultName)
-{
+const QString &TCustomAbstractAction::VariablesOr(const QString &defaultName) {
   if (Variables.isEmpty())
     Variables = defaultName;
   return Variables;
 }
 
-void TCustomAbstractAction::LogCall(const QString &call)
-{
+void TCustomAbstractAction::LogCall(const QString &call) {
   if (scriptLog)
     scriptLog->append(call.toLocal8Bit());
 }
 
 // --- no value ---
 
-void TNopeAction::Execute()
-{
+void TNopeAction::Execute() {
   if (OnPrepare && !OnPrepare())
     return;
   if (InternalOnPrepare && !InternalOnPrepare())
@@ -153,31 +140,27 @@ QString TNopeAction::GetScriptDeclaration() { return QStringLiteral("procedure "
 
 QString TNopeAction::GetSwitchText() { return QLatin1Char('/') + Switch; }
 
-void TNopeAction::ResetAction()
-{
+void TNopeAction::ResetAction() {
   TAbstractAction::ResetAction();
   InternalOnPrepare = nullptr;
   InternalOnApply = nullptr;
   InternalBeforeSave = nullptr;
 }
 
-void TNopeAction::Apply()
-{
+void TNopeAction::Apply() {
   if (OnApply)
     OnApply();
   if (InternalOnApply)
     InternalOnApply();
 }
 
-bool TNopeAction::LoadFromPrefs(TMorvekPreferences &)
-{
+bool TNopeAction::LoadFromPrefs(TMorvekPreferences &) {
   if (ApplyWhenLoad)
     Apply();
   return true;
 }
 
-bool TNopeAction::SaveToPrefs(TMorvekPreferences &)
-{
+bool TNopeAction::SaveToPrefs(TMorvekPreferences &) {
   if (BeforeSave)
     BeforeSave();
   if (InternalBeforeSave)
@@ -187,74 +170,62 @@ bool TNopeAction::SaveToPrefs(TMorvekPreferences &)
 
 // --- valued classes: reading, writing and call texts ---
 
-QString TWidestringAction::Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue)
-{
+QString TWidestringAction::Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue) {
   return gp.ReadString(name, defaultValue);
 }
 
-bool TWidestringAction::Write(TMorvekPreferences &gp, const QString &name, const QString &value)
-{
+bool TWidestringAction::Write(TMorvekPreferences &gp, const QString &name, const QString &value) {
   return gp.WriteString(name, value);
 }
 
 QString TWidestringAction::CallArguments() const { return quoted(m_value); }
 
-QString TStringAction::Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue)
-{
+QString TStringAction::Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue) {
   return gp.ReadString(name, defaultValue);
 }
 
-bool TStringAction::Write(TMorvekPreferences &gp, const QString &name, const QString &value)
-{
+bool TStringAction::Write(TMorvekPreferences &gp, const QString &name, const QString &value) {
   return gp.WriteString(name, value);
 }
 
 QString TStringAction::CallArguments() const { return quoted(m_value); }
 
-qint32 TIntegerAction::Read(TMorvekPreferences &gp, const QString &name, const qint32 &defaultValue)
-{
+qint32 TIntegerAction::Read(TMorvekPreferences &gp, const QString &name, const qint32 &defaultValue) {
   return gp.ReadInteger(name, defaultValue);
 }
 
-bool TIntegerAction::Write(TMorvekPreferences &gp, const QString &name, const qint32 &value)
-{
+bool TIntegerAction::Write(TMorvekPreferences &gp, const QString &name, const qint32 &value) {
   return gp.WriteInteger(name, value);
 }
 
 QString TIntegerAction::CallArguments() const { return QString::number(m_value); }
 
-float TSingleAction::Read(TMorvekPreferences &gp, const QString &name, const float &defaultValue)
-{
+float TSingleAction::Read(TMorvekPreferences &gp, const QString &name, const float &defaultValue) {
   return gp.ReadSingle(name, defaultValue);
 }
 
-bool TSingleAction::Write(TMorvekPreferences &gp, const QString &name, const float &value)
-{
+bool TSingleAction::Write(TMorvekPreferences &gp, const QString &name, const float &value) {
   return gp.WriteSingle(name, value);
 }
 
-QString TSingleAction::CallArguments() const
-{
+QString TSingleAction::CallArguments() const {
   // The shortest text that reads back as the same single: 0.8, not 0.800000011920929.
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, m_value);
   return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-QStringList TWStringsAction::Read(TMorvekPreferences &gp, const QString &name, const QStringList &defaultValue)
-{
+QStringList TWStringsAction::Read(TMorvekPreferences &gp, const QString &name, const QStringList &defaultValue) {
   QStringList list;
   gp.ReadStrings(name, defaultValue, list);
   return list;
 }
 
-bool TWStringsAction::Write(TMorvekPreferences &gp, const QString &name, const QStringList &value)
-{
+bool TWStringsAction::Write(TMorvekPreferences &gp, const QString &name, const QStringList &value) {
   return gp.WriteStrings(name, value);
 }
 
-QString TWStringsAction::CallArguments() const
-{
+QString TWStringsAction::CallArguments() const {
   QStringList items;
   for (const QString &item : m_value)
     items.append(quoted(item));
@@ -266,13 +237,11 @@ QString TWStringsAction::CallArguments() const
 TCheckAction::TCheckAction(QObject *owner) : TCustomAbstractAction(owner) { init(); }
 
 TCheckAction::TCheckAction(const QString &internalId, TMVActionList *actionList)
-    : TCustomAbstractAction(internalId, actionList)
-{
+    : TCustomAbstractAction(internalId, actionList) {
   init();
 }
 
-void TCheckAction::init()
-{
+void TCheckAction::init() {
   AutoCheck = false;
   // Checkable so that menus and buttons show the state; Execute undoes Qt's own toggle.
   setCheckable(true);
@@ -280,21 +249,18 @@ void TCheckAction::init()
   ScriptToggle = [this] { SetChecked(!m_checked); };
 }
 
-void TCheckAction::setState(bool checked)
-{
+void TCheckAction::setState(bool checked) {
   m_checked = checked;
   setChecked(checked);
 }
 
-void TCheckAction::ShowStateLook()
-{
+void TCheckAction::ShowStateLook() {
   SetCaption(m_checked ? TrueCaption : FalseCaption);
   SetHint(m_checked ? TrueHint : FalseHint);
   SetImageIndex(m_checked ? TrueImageIndex : FalseImageIndex);
 }
 
-void TCheckAction::SetChecked(bool checked)
-{
+void TCheckAction::SetChecked(bool checked) {
   setState(checked);
   if (checked) {
     if (OnTrueApply)
@@ -310,15 +276,13 @@ void TCheckAction::SetChecked(bool checked)
   ShowStateLook();
 }
 
-void TCheckAction::SetDefaultValue(bool value)
-{
+void TCheckAction::SetDefaultValue(bool value) {
   m_default = value;
   setState(value);
   ShowStateLook();
 }
 
-void TCheckAction::Apply()
-{
+void TCheckAction::Apply() {
   if (m_checked) {
     if (OnTrueApply)
       OnTrueApply();
@@ -332,8 +296,7 @@ void TCheckAction::Apply()
   }
 }
 
-void TCheckAction::Execute()
-{
+void TCheckAction::Execute() {
   // A checkable QAction has already flipped its mark when it reports the trigger.
   setState(m_checked);
   if (OnPrepare && !OnPrepare())
@@ -345,29 +308,26 @@ void TCheckAction::Execute()
           (m_checked ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(");"));
 }
 
-bool TCheckAction::RegisterInScript(TPSScript &script)
-{
-  const QByteArray set = (QStringLiteral("procedure set") + ScriptName + QStringLiteral("(const aBoolean:Boolean);"))
-                             .toLocal8Bit();
+bool TCheckAction::RegisterInScript(TPSScript &script) {
+  const QByteArray set =
+      (QStringLiteral("procedure set") + ScriptName + QStringLiteral("(const aBoolean:Boolean);")).toLocal8Bit();
   return script.AddMethod(this, ScriptMethod, set) &&
-         script.AddMethod(this, ScriptToggle, (QStringLiteral("procedure ") + ScriptName + QLatin1Char(';')).toLocal8Bit());
+         script.AddMethod(this, ScriptToggle,
+                          (QStringLiteral("procedure ") + ScriptName + QLatin1Char(';')).toLocal8Bit());
 }
 
-QString TCheckAction::GetScriptDeclaration()
-{
+QString TCheckAction::GetScriptDeclaration() {
   return QStringLiteral("procedure set") + ScriptName + QStringLiteral("(const ") +
          VariablesOr(QStringLiteral("fisTrue")) + QStringLiteral(":Boolean);\r\nprocedure ") + ScriptName +
          QLatin1Char(';');
 }
 
-QString TCheckAction::GetSwitchText()
-{
+QString TCheckAction::GetSwitchText() {
   VariablesOr(QStringLiteral("fisTrue"));
   return QLatin1Char('/') + Switch + QStringLiteral(" +") + Switch + QStringLiteral(" -") + Switch;
 }
 
-void TCheckAction::ResetAction()
-{
+void TCheckAction::ResetAction() {
   TCustomAbstractAction::ResetAction();
   InternalOnTrueApply = nullptr;
   InternalOnFalseApply = nullptr;
@@ -376,8 +336,7 @@ void TCheckAction::ResetAction()
   InternalBeforeSave = nullptr;
 }
 
-bool TCheckAction::LoadFromPrefs(TMorvekPreferences &gp)
-{
+bool TCheckAction::LoadFromPrefs(TMorvekPreferences &gp) {
   try {
     if (OnDefault)
       OnDefault(m_default);
@@ -393,8 +352,7 @@ bool TCheckAction::LoadFromPrefs(TMorvekPreferences &gp)
   }
 }
 
-bool TCheckAction::SaveToPrefs(TMorvekPreferences &gp)
-{
+bool TCheckAction::SaveToPrefs(TMorvekPreferences &gp) {
   try {
     bool copy = m_checked;
     if (BeforeSave)

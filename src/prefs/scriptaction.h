@@ -145,8 +145,7 @@ public:
 
   const T &Value() const { return m_value; }
 
-  void SetValue(const T &value)
-  {
+  void SetValue(const T &value) {
     const T v = value; // the handlers may change what `value` refers to
     if (OnApply)
       OnApply(v);
@@ -155,8 +154,7 @@ public:
     m_value = v;
   }
 
-  void Execute() override
-  {
+  void Execute() override {
     if (!OnPrepare && !InternalOnPrepare)
       return;
     T v{};
@@ -168,8 +166,7 @@ public:
     LogCall(ScriptName + QLatin1Char('(') + CallArguments() + QStringLiteral(");"));
   }
 
-  void Apply() override
-  {
+  void Apply() override {
     const T v = m_value;
     if (OnApply)
       OnApply(v);
@@ -179,8 +176,7 @@ public:
 
   // The default handlers compute DefaultValue, then the stored value (or that default) becomes
   // the value, applied at once when ApplyWhenLoad. False if anything failed on the way.
-  bool LoadFromPrefs(TMorvekPreferences &gp) override
-  {
+  bool LoadFromPrefs(TMorvekPreferences &gp) override {
     try {
       if (OnDefault)
         OnDefault(DefaultValue);
@@ -196,8 +192,7 @@ public:
   }
 
   // The before-save handlers may adjust the value, which stays the action's; then it is written.
-  bool SaveToPrefs(TMorvekPreferences &gp) override
-  {
+  bool SaveToPrefs(TMorvekPreferences &gp) override {
     try {
       if (BeforeSave)
         BeforeSave(m_value);
@@ -209,8 +204,7 @@ public:
     }
   }
 
-  void ResetAction() override
-  {
+  void ResetAction() override {
     TAbstractAction::ResetAction();
     InternalOnPrepare = nullptr;
     InternalOnDefault = nullptr;
@@ -218,14 +212,12 @@ public:
     InternalOnApply = nullptr;
   }
 
-  QString GetScriptDeclaration() override
-  {
+  QString GetScriptDeclaration() override {
     return QStringLiteral("procedure ") + ScriptName + QStringLiteral("(const ") + VariablesOr(DefaultVariables()) +
            QLatin1Char(':') + ScriptType() + QStringLiteral(");");
   }
 
-  QString GetSwitchText() override
-  {
+  QString GetSwitchText() override {
     return QLatin1Char('/') + Switch + QLatin1Char('=') + VariablesOr(DefaultVariables());
   }
 

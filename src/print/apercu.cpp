@@ -17,10 +17,9 @@ const QColor kPaper(255, 255, 255);
 } // namespace
 
 TApercuForm::TApercuForm(TPrintState &state, QWidget *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_state(state)
-    , m_mainWindow(mainWindow)
-{
+    : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_state(state),
+      m_mainWindow(mainWindow) {
   setWindowTitle(QStringLiteral("Aperçu avant impression"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setBackgroundRole(QPalette::Dark);
@@ -35,29 +34,23 @@ TApercuForm::TApercuForm(TPrintState &state, QWidget *mainWindow)
   m_state.OnRebuilt = [this] { Rebuilt(); };
 }
 
-TApercuForm::~TApercuForm()
-{
-  m_state.OnRebuilt = nullptr;
-}
+TApercuForm::~TApercuForm() { m_state.OnRebuilt = nullptr; }
 
-QRect TApercuForm::ScreenGeometry() const
-{
+QRect TApercuForm::ScreenGeometry() const {
   const QScreen *s = m_mainWindow ? m_mainWindow->screen() : screen();
   if (!s)
     s = QGuiApplication::primaryScreen();
   return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
-void TApercuForm::SizeToPage()
-{
+void TApercuForm::SizeToPage() {
   const QSize tenths = PreviewPageTenths(m_state);
   m_state.PageWidth = tenths.width();
   m_state.PageHeight = tenths.height();
   setFixedSize(PreviewClientSize(PreviewPagePixels(m_state, tenths)));
 }
 
-void TApercuForm::PreviewLayout()
-{
+void TApercuForm::PreviewLayout() {
   SizeToPage();
   show();
   // Painted at once rather than when the event loop comes round: the caller may be a long
@@ -65,8 +58,7 @@ void TApercuForm::PreviewLayout()
   repaint();
 }
 
-void TApercuForm::Rebuilt()
-{
+void TApercuForm::Rebuilt() {
   if (!isVisible())
     return;
   PreviewLayout();
@@ -74,16 +66,14 @@ void TApercuForm::Rebuilt()
     raise();
 }
 
-void TApercuForm::FormShow()
-{
+void TApercuForm::FormShow() {
   if (!m_mainWindow)
     return;
   const QRect main = m_mainWindow->frameGeometry();
   move(DockedPosition(pos(), main.x() + main.width(), main.y()));
 }
 
-void TApercuForm::showEvent(QShowEvent *event)
-{
+void TApercuForm::showEvent(QShowEvent *event) {
   if (!event->spontaneous()) {
     // However it is shown, it shows the page as it is now, changes made while hidden included.
     SizeToPage();
@@ -92,14 +82,12 @@ void TApercuForm::showEvent(QShowEvent *event)
   QWidget::showEvent(event);
 }
 
-void TApercuForm::paintEvent(QPaintEvent *)
-{
+void TApercuForm::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   PaintPreview(painter);
 }
 
-void TApercuForm::PaintPreview(QPainter &painter)
-{
+void TApercuForm::PaintPreview(QPainter &painter) {
   const int cw = width();
   const int ch = height();
   const TRect page{kPreviewBorder, kPreviewBorder, cw - kPreviewBorder, ch - kPreviewBorder};
@@ -117,8 +105,7 @@ void TApercuForm::PaintPreview(QPainter &painter)
   m_state.DrawScreenOutput(painter, inner, m_state.Crop == 1);
 }
 
-bool TApercuForm::FormMouseWheelDown()
-{
+bool TApercuForm::FormMouseWheelDown() {
   if (!isVisible())
     return false;
   m_fullPage = false;
@@ -128,8 +115,7 @@ bool TApercuForm::FormMouseWheelDown()
   return true;
 }
 
-bool TApercuForm::FormMouseWheelUp()
-{
+bool TApercuForm::FormMouseWheelUp() {
   if (!isVisible())
     return false;
   m_fullPage = false;
@@ -139,8 +125,7 @@ bool TApercuForm::FormMouseWheelUp()
   return true;
 }
 
-bool TApercuForm::WheelTurned(int angleDelta)
-{
+bool TApercuForm::WheelTurned(int angleDelta) {
   if (!isVisible())
     return false;
   for (int n = m_wheel.add(angleDelta); n != 0; n += n > 0 ? -1 : 1) {
@@ -152,38 +137,33 @@ bool TApercuForm::WheelTurned(int angleDelta)
   return true;
 }
 
-void TApercuForm::wheelEvent(QWheelEvent *event)
-{
+void TApercuForm::wheelEvent(QWheelEvent *event) {
   if (WheelTurned(event->angleDelta().y()))
     event->accept();
   else
     QWidget::wheelEvent(event);
 }
 
-void TApercuForm::contextMenuEvent(QContextMenuEvent *event)
-{
+void TApercuForm::contextMenuEvent(QContextMenuEvent *event) {
   if (m_popup)
     m_popup->popup(event->globalPos());
 }
 
-void TApercuForm::aiBasculerVisibleExecute()
-{
+void TApercuForm::aiBasculerVisibleExecute() {
   if (isVisible())
     hide();
   else
     PreviewLayout();
 }
 
-void TApercuForm::aiPleinePageExecute()
-{
+void TApercuForm::aiPleinePageExecute() {
   m_fullPage = !m_fullPage;
   if (!m_fullPage)
     m_state.Zoom = 1.0f;
   PreviewLayout();
 }
 
-void TApercuForm::aiCentrerExecute()
-{
+void TApercuForm::aiCentrerExecute() {
   const QRect screen = ScreenGeometry();
   const auto centre = [&] { return screen.topLeft() + CentredPosition(screen.size(), frameGeometry().size()); };
   if (isVisible()) {
@@ -200,8 +180,7 @@ void TApercuForm::aiCentrerExecute()
   raise();
 }
 
-void TApercuForm::aiOptimiserAffichageExecute()
-{
+void TApercuForm::aiOptimiserAffichageExecute() {
   m_fullPage = false;
   const QRect screen = ScreenGeometry();
   if (m_mainWindow) {

@@ -2,68 +2,57 @@
 
 #include "print/printstate.h"
 
-QSize PreviewPageTenths(const TPrintState &state)
-{
+QSize PreviewPageTenths(const TPrintState &state) {
   return state.Landscape ? QSize(state.LongSide, state.ShortSide) : QSize(state.ShortSide, state.LongSide);
 }
 
-QSize PreviewPagePixels(const TPrintState &state, const QSize &pageTenths)
-{
+QSize PreviewPagePixels(const TPrintState &state, const QSize &pageTenths) {
   return QSize(state.ToScreen(pageTenths.width()), state.ToScreen(pageTenths.height()));
 }
 
-QSize PreviewClientSize(const QSize &pagePixels)
-{
+QSize PreviewClientSize(const QSize &pagePixels) {
   return QSize(pagePixels.width() + 2 * kPreviewBorder, pagePixels.height() + 2 * kPreviewBorder);
 }
 
 // The step is added in extended precision and the sum stored in single precision before it is
 // compared with the limit, so that the values reached are those of repeated addition.
-float ZoomedOut(float zoom)
-{
+float ZoomedOut(float zoom) {
   const float z = static_cast<float>(static_cast<long double>(zoom) + 0.2L);
   return z > kZoomMax ? kZoomMax : z;
 }
 
-float ZoomedIn(float zoom)
-{
+float ZoomedIn(float zoom) {
   const float z = static_cast<float>(static_cast<long double>(zoom) - 0.2L);
   return static_cast<long double>(z) < 0.2L ? kZoomMin : z;
 }
 
-QString ZoomText(float zoom, const QLocale &locale)
-{
+QString ZoomText(float zoom, const QLocale &locale) {
   return QStringLiteral("zoom ") + locale.toString(static_cast<double>(zoom), 'f', 2);
 }
 
-float FittedZoom(int availWidth, int availHeight, int pageWidth, int pageHeight, float screenScale)
-{
+float FittedZoom(int availWidth, int availHeight, int pageWidth, int pageHeight, float screenScale) {
   const long double scale = screenScale;
   const long double zW = availWidth / (pageWidth * scale + 50.0L);
   const long double zH = availHeight / (pageHeight * scale + 50.0L);
   return static_cast<float>(zH < zW ? zH : zW);
 }
 
-QPoint CentredPosition(const QSize &screen, const QSize &size)
-{
+QPoint CentredPosition(const QSize &screen, const QSize &size) {
   return QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
 }
 
-QPoint DockedPosition(const QPoint &preview, int mainRight, int mainTop)
-{
+QPoint DockedPosition(const QPoint &preview, int mainRight, int mainTop) {
   return preview.x() >= mainRight ? QPoint(mainRight, mainTop) : preview;
 }
 
-int RecentredTop(int screenHeight, int top, int height)
-{
+int RecentredTop(int screenHeight, int top, int height) {
   if (screenHeight >= top + height)
     return top;
   const int centred = (screenHeight - height) / 2;
   return centred < 0 ? 0 : centred;
 }
 
-int WheelNotches::add(int angleDelta)
-{
+int WheelNotches::add(int angleDelta) {
   if ((m_rest > 0 && angleDelta < 0) || (m_rest < 0 && angleDelta > 0))
     m_rest = 0; // the wheel changed direction: what was left of the other way is dropped
   m_rest += angleDelta;

@@ -1,8 +1,7 @@
 #include "print/commandlist.h"
 
 QAction *TCommandList::Add(const QString &name, const QString &category, const QString &caption,
-                           const QList<QKeySequence> &shortcuts, const QString &hint)
-{
+                           const QList<QKeySequence> &shortcuts, const QString &hint) {
   auto *action = new QAction(caption, this);
   action->setObjectName(name);
   action->setProperty("category", category);
@@ -17,22 +16,19 @@ QAction *TCommandList::Add(const QString &name, const QString &category, const Q
   return action;
 }
 
-QAction *TCommandList::Find(const QString &name) const
-{
+QAction *TCommandList::Find(const QString &name) const {
   for (QAction *a : m_actions)
     if (a->objectName() == name)
       return a;
   return nullptr;
 }
 
-void TCommandList::SetShortcuts(QAction *action, const QList<QKeySequence> &shortcuts)
-{
+void TCommandList::SetShortcuts(QAction *action, const QList<QKeySequence> &shortcuts) {
   m_shortcuts[action] = shortcuts;
   action->setShortcuts(m_suspended ? QList<QKeySequence>() : shortcuts);
 }
 
-void TCommandList::SetSuspended(bool suspended)
-{
+void TCommandList::SetSuspended(bool suspended) {
   if (suspended == m_suspended)
     return;
   m_suspended = suspended;

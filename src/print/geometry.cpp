@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-int RoundEven(long double v)
-{
+int RoundEven(long double v) {
   // nearbyint follows the current rounding mode, which is round-half-even unless changed.
   return static_cast<int>(std::nearbyintl(v));
 }
 
-int TenthsToPixels(int tenths, int dpi)
-{
+int TenthsToPixels(int tenths, int dpi) {
   const std::int64_t product = static_cast<std::int64_t>(tenths) * dpi;
   return RoundEven(static_cast<long double>(product) / 254.0L);
 }
@@ -21,8 +19,7 @@ struct Sides {
   std::int64_t aw, ah, bw, bh, d;
 };
 
-Sides sidesOf(const TRect &area, const TRect &image)
-{
+Sides sidesOf(const TRect &area, const TRect &image) {
   Sides s{area.Width(), area.Height(), image.Width(), image.Height(), 0};
   s.d = s.aw * s.bh - s.ah * s.bw;
   return s;
@@ -30,8 +27,7 @@ Sides sidesOf(const TRect &area, const TRect &image)
 
 } // namespace
 
-TRect FitRect(const TRect &area, const TRect &image, bool relative)
-{
+TRect FitRect(const TRect &area, const TRect &image, bool relative) {
   const Sides s = sidesOf(area, image);
   std::int64_t w = s.aw;
   std::int64_t h = s.ah;
@@ -51,8 +47,7 @@ TRect FitRect(const TRect &area, const TRect &image, bool relative)
   return r;
 }
 
-TRect CropRect(const TRect &area, const TRect &image, bool relative)
-{
+TRect CropRect(const TRect &area, const TRect &image, bool relative) {
   const Sides s = sidesOf(area, image);
   std::int64_t w = s.bw;
   std::int64_t h = s.bh;
@@ -72,8 +67,7 @@ TRect CropRect(const TRect &area, const TRect &image, bool relative)
   return r;
 }
 
-bool PrintableRect(const std::optional<PrinterMetrics> &metrics, int margin, bool grow, TRect &rect)
-{
+bool PrintableRect(const std::optional<PrinterMetrics> &metrics, int margin, bool grow, TRect &rect) {
   if (!metrics || metrics->logPixelsX <= 0 || metrics->logPixelsY <= 0)
     return false;
   const PrinterMetrics &m = *metrics;

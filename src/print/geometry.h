@@ -28,8 +28,8 @@ struct TRect {
 struct PrinterMetrics {
   int physicalOffsetX = 0;
   int physicalOffsetY = 0;
-  int horzRes = 0;       // printable width
-  int vertRes = 0;       // printable height
+  int horzRes = 0; // printable width
+  int vertRes = 0; // printable height
   int physicalWidth = 0;
   int physicalHeight = 0;
   int logPixelsX = 0;

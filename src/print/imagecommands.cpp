@@ -33,8 +33,7 @@ namespace {
 
 // The save dialog `sd`: bitmap type first, ".bmp" added to a name without extension, and an
 // existing file replaced without a question.
-QString askSaveNameWithDialog(QWidget *parent, const QString &folder)
-{
+QString askSaveNameWithDialog(QWidget *parent, const QString &folder) {
   QFileDialog sd(parent, QStringLiteral("Enregistrer l'image"), folder);
   sd.setAcceptMode(QFileDialog::AcceptSave);
   sd.setFileMode(QFileDialog::AnyFile);
@@ -49,8 +48,7 @@ QString askSaveNameWithDialog(QWidget *parent, const QString &folder)
 
 } // namespace
 
-void TImprimeFrame::connectImageCommands()
-{
+void TImprimeFrame::connectImageCommands() {
   AskSaveName = askSaveNameWithDialog;
   OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
   const struct {
@@ -71,24 +69,21 @@ void TImprimeFrame::connectImageCommands()
   lfman->naPasteFiles->OnApply = [this] { naPasteFilesApply(); };
 }
 
-void TImprimeFrame::aiRotationGaucheExecute()
-{
+void TImprimeFrame::aiRotationGaucheExecute() {
   m_state.Rotation = (m_state.Rotation + 1) % 4;
   m_state.Rebuild();
   if (!Pasted && CurrentImage)
     CurrentImage->ImageRotation = m_state.Rotation;
 }
 
-void TImprimeFrame::aiRotationDroiteExecute()
-{
+void TImprimeFrame::aiRotationDroiteExecute() {
   m_state.Rotation = (m_state.Rotation + 3) % 4;
   m_state.Rebuild();
   if (!Pasted && CurrentImage)
     CurrentImage->ImageRotation = m_state.Rotation;
 }
 
-void TImprimeFrame::aiEnregistrerFichierExecute()
-{
+void TImprimeFrame::aiEnregistrerFichierExecute() {
   // Also reached from the save question of a pasted image, after Pasted was cleared: what
   // counts is that there is an image to write.
   if (m_state.Output.isNull())
@@ -96,9 +91,9 @@ void TImprimeFrame::aiEnregistrerFichierExecute()
   // The dialog opens in the image's folder, else in the pictures folder or the home folder: the
   // first that exists (a folder that does not would be taken for a file name).
   QString folder;
-  for (const QString &candidate : {CurrentImage ? CurrentImage->Folder : QString(),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QDir::homePath()})
+  for (const QString &candidate :
+       {CurrentImage ? CurrentImage->Folder : QString(),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()})
     if (folder.isEmpty() && !candidate.isEmpty() && QFileInfo(candidate).isDir())
       folder = candidate;
   const QString name = AskSaveName(this, folder);
@@ -121,15 +116,13 @@ void TImprimeFrame::aiEnregistrerFichierExecute()
   UpdateCommands();
 }
 
-void TImprimeFrame::aiCopierImageExecute()
-{
+void TImprimeFrame::aiCopierImageExecute() {
   if (m_state.Source.isNull())
     return;
   QGuiApplication::clipboard()->setImage(m_state.Source);
 }
 
-void TImprimeFrame::naPasteFilesApply()
-{
+void TImprimeFrame::naPasteFilesApply() {
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasImage())
     return;
@@ -146,8 +139,7 @@ void TImprimeFrame::naPasteFilesApply()
   ShowPasted();
 }
 
-void TImprimeFrame::ShowPasted()
-{
+void TImprimeFrame::ShowPasted() {
   ShowPage();
   Pasted = true;
   CurrentImage.reset();
@@ -170,8 +162,7 @@ void TImprimeFrame::ShowPasted()
 
 bool TImprimeFrame::naClearAllPrepare() { return ConfirmPasted(); }
 
-void TImprimeFrame::aiEditerExecute()
-{
+void TImprimeFrame::aiEditerExecute() {
   if (!CurrentImage)
     return;
   const QString image = CurrentImage->Path;
@@ -184,8 +175,7 @@ void TImprimeFrame::aiEditerExecute()
     OpenUrl(QUrl::fromLocalFile(image));
 }
 
-void TImprimeFrame::aiSupprimerFichierExecute()
-{
+void TImprimeFrame::aiSupprimerFichierExecute() {
   if (!CurrentImage)
     return;
   const std::shared_ptr<TImageFichier> entry = CurrentImage;
@@ -207,8 +197,7 @@ void TImprimeFrame::aiSupprimerFichierExecute()
   listbox1->RemoveFichier(entry.get());
 }
 
-bool TImprimeFrame::SendToRecycleBin(const QString &path, QString *reason)
-{
+bool TImprimeFrame::SendToRecycleBin(const QString &path, QString *reason) {
   QFile file(path);
   if (!file.exists()) {
     if (reason)

@@ -25,8 +25,7 @@ QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // A button showing a command keeps a hint of its own: the command writes its own hint over
 // the button's each time it changes (enabled, shortcuts), so the button's is put back after.
-void KeepOwnHint(QToolButton *button, QString hint)
-{
+void KeepOwnHint(QToolButton *button, QString hint) {
   hint.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   button->setToolTip(hint);
   if (QAction *command = button->defaultAction())
@@ -35,18 +34,26 @@ void KeepOwnHint(QToolButton *button, QString hint)
 
 } // namespace
 
-void TImprimeFrame::createCommands()
-{
+void TImprimeFrame::createCommands() {
   using QKS = QKeySequence;
   // The page's plain commands, in the order of its command list. aiAide and aiQuitter get their
   // hints from InitPage, the two zoom commands their keypad keys.
   const CommandRow page[] = {
-      {"aiEnregistrerFichier", "Image", "Enregistrer l'image sous...", {QKS(Qt::CTRL | Qt::Key_S)},
+      {"aiEnregistrerFichier",
+       "Image",
+       "Enregistrer l'image sous...",
+       {QKS(Qt::CTRL | Qt::Key_S)},
        "Enregistrer l'image courante"},
-      {"aiEditer", "Image", "Editer dans l'éditeur d'images favori", {QKS(Qt::Key_F5)},
+      {"aiEditer",
+       "Image",
+       "Editer dans l'éditeur d'images favori",
+       {QKS(Qt::Key_F5)},
        "Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences."},
       {"aiSupprimerFichier", "Image", "Supprimer le fichier", {QKS(Qt::SHIFT | Qt::Key_Delete)}, ""},
-      {"aiFormatsPapier", "Global", "Formats de papier...", {QKS(Qt::ALT | Qt::Key_P)},
+      {"aiFormatsPapier",
+       "Global",
+       "Formats de papier...",
+       {QKS(Qt::ALT | Qt::Key_P)},
        "Ouvrir la page qui permet de gérer\r\nles formats de papier"},
       {"aiAide", "Global", "Préférences et A propos...", {QKS(Qt::Key_F1)}, ""},
       {"aiQuitter", "Global", "Quitter", {QKS(Qt::ALT | Qt::Key_F4), QKS(Qt::CTRL | Qt::Key_Q)}, ""},
@@ -63,7 +70,10 @@ void TImprimeFrame::createCommands()
       {"aiChangerCadre", "Image", "Rogner (bascule)", {QKS(Qt::Key_F2)}, ""},
       {"aiChangerorientation", "Image", "Orientation (bascule)", {QKS(Qt::Key_F4)}, ""},
       {"aiImprimerTous", "Liste", "Imprimer tout...", {QKS(Qt::CTRL | Qt::Key_F8)}, ""},
-      {"aiCopierImage", "Image", "Copier l'image dans le presse-papier", {QKS(Qt::CTRL | Qt::Key_C)},
+      {"aiCopierImage",
+       "Image",
+       "Copier l'image dans le presse-papier",
+       {QKS(Qt::CTRL | Qt::Key_C)},
        "Copier l'image courante dans le presse-papiers"},
   };
   alImprime = new TCommandList(this);
@@ -98,8 +108,7 @@ void TImprimeFrame::createCommands()
 
   connect(Command(QStringLiteral("aiChangerFormat")), &QAction::triggered, this,
           &TImprimeFrame::aiChangerFormatExecute);
-  connect(Command(QStringLiteral("aiChangerCadre")), &QAction::triggered, this,
-          &TImprimeFrame::aiChangerCadreExecute);
+  connect(Command(QStringLiteral("aiChangerCadre")), &QAction::triggered, this, &TImprimeFrame::aiChangerCadreExecute);
   connect(Command(QStringLiteral("aiChangerorientation")), &QAction::triggered, this,
           &TImprimeFrame::aiChangerorientationExecute);
   connect(Command(QStringLiteral("aiQuitter")), &QAction::triggered, m_mainWindow, &QWidget::close);
@@ -107,7 +116,8 @@ void TImprimeFrame::createCommands()
   QAction *imprimer = Command(QStringLiteral("aiImprimer"));
   connect(ImprimerBtn, &QPushButton::clicked, imprimer, &QAction::trigger);
   ImprimerBtn->setEnabled(imprimer->isEnabled());
-  connect(imprimer, &QAction::changed, ImprimerBtn, [this, imprimer] { ImprimerBtn->setEnabled(imprimer->isEnabled()); });
+  connect(imprimer, &QAction::changed, ImprimerBtn,
+          [this, imprimer] { ImprimerBtn->setEnabled(imprimer->isEnabled()); });
   sbRotateLeft->setDefaultAction(Command(QStringLiteral("aiRotationGauche")));
   sbRotateRight->setDefaultAction(Command(QStringLiteral("aiRotationDroite")));
   const QString keep = QStringLiteral("\r\nLe fichier de l'image est inchangé ");
@@ -117,17 +127,26 @@ void TImprimeFrame::createCommands()
   sbRotateRight->setIconSize(QSize(24, 24));
 }
 
-void TImprimeFrame::createToolBarAndMenu()
-{
+void TImprimeFrame::createToolBarAndMenu() {
   ToolBar1 = new QToolBar(this);
   ToolBar1->setGeometry(0, 0, 689, 40);
   ToolBar1->setIconSize(QSize(24, 24));
   ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
   ToolBar1->setMovable(false);
   ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border-bottom: 1px solid palette(mid); }"));
-  const char *const buttons[] = {"naOpenPreferredFolder", "saOpenFiles", "naPasteFiles", "naClearAll", nullptr,
-                                 "naParentFolder", "aiEditer", "aiEnregistrerFichier", "aiCopierImage", nullptr,
-                                 "aiFormatsPapier", "aiAide", "aiQuitter"};
+  const char *const buttons[] = {"naOpenPreferredFolder",
+                                 "saOpenFiles",
+                                 "naPasteFiles",
+                                 "naClearAll",
+                                 nullptr,
+                                 "naParentFolder",
+                                 "aiEditer",
+                                 "aiEnregistrerFichier",
+                                 "aiCopierImage",
+                                 nullptr,
+                                 "aiFormatsPapier",
+                                 "aiAide",
+                                 "aiQuitter"};
   for (const char *name : buttons) {
     if (!name) {
       ToolBar1->addSeparator();
@@ -147,20 +166,32 @@ void TImprimeFrame::createToolBarAndMenu()
     const char *caption; // none: the command's own
   };
   const Item items[] = {
-      {"naOpenPreferredFolder", nullptr}, {"saOpenFiles", nullptr},
-      {"naPasteFiles", nullptr},          {"naOpenAll", "Ouvrir tout"},
-      {"waOpenPlayList", "Ouvrir une liste "}, {"waSavePlayList", "Enregistrer la liste..."},
-      {"naClearAll", nullptr},            {nullptr, nullptr},
-      {"aiImprimer", "Imprimer..."},      {"aiEditer", "Editer dans l'éditeur d'images favori"},
+      {"naOpenPreferredFolder", nullptr},
+      {"saOpenFiles", nullptr},
+      {"naPasteFiles", nullptr},
+      {"naOpenAll", "Ouvrir tout"},
+      {"waOpenPlayList", "Ouvrir une liste "},
+      {"waSavePlayList", "Enregistrer la liste..."},
+      {"naClearAll", nullptr},
+      {nullptr, nullptr},
+      {"aiImprimer", "Imprimer..."},
+      {"aiEditer", "Editer dans l'éditeur d'images favori"},
       {"aiCopierImage", "Copier l'image dans le presse-papier"},
       {"aiEnregistrerFichier", "Enregistrer l'image sous..."},
-      {"naParentFolder", nullptr},        {nullptr, "Retirer l'image de la liste"},
-      {"aiSupprimerFichier", "Supprimer le fichier"}, {nullptr, nullptr},
-      {"aiRotationGauche", "Rotation Gauche"}, {"aiRotationDroite", "Rotation Droite"},
-      {"aiChangerCadre", "Rogner (bascule)"}, {"aiChangerFormat", "Changer l'aspect"},
-      {"aiChangerorientation", "Orientation (bascule)"}, {nullptr, nullptr},
-      {"aiBasculerVisible", "Afficher l'Aperçu (bascule) "}, {"caBasculerListe", nullptr},
-      {"aiAide", "Préférences et A propos..."}, {"aiQuitter", "Quitter"},
+      {"naParentFolder", nullptr},
+      {nullptr, "Retirer l'image de la liste"},
+      {"aiSupprimerFichier", "Supprimer le fichier"},
+      {nullptr, nullptr},
+      {"aiRotationGauche", "Rotation Gauche"},
+      {"aiRotationDroite", "Rotation Droite"},
+      {"aiChangerCadre", "Rogner (bascule)"},
+      {"aiChangerFormat", "Changer l'aspect"},
+      {"aiChangerorientation", "Orientation (bascule)"},
+      {nullptr, nullptr},
+      {"aiBasculerVisible", "Afficher l'Aperçu (bascule) "},
+      {"caBasculerListe", nullptr},
+      {"aiAide", "Préférences et A propos..."},
+      {"aiQuitter", "Quitter"},
   };
   for (const Item &item : items) {
     if (!item.command && !item.caption) {

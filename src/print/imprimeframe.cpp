@@ -19,10 +19,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinterInfo>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -31,14 +31,12 @@
 namespace {
 
 QMessageBox::StandardButton askWithMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                              QMessageBox::StandardButtons buttons)
-{
+                                              QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
   return QMessageBox::StandardButton(box.exec());
 }
 
-QLabel *label(const QString &text, QWidget *parent, int x, int y)
-{
+QLabel *label(const QString &text, QWidget *parent, int x, int y) {
   auto *l = new QLabel(text, parent);
   l->move(x, y);
   l->adjustSize();
@@ -48,8 +46,7 @@ QLabel *label(const QString &text, QWidget *parent, int x, int y)
 } // namespace
 
 TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent)
-    : QWidget(parent), Ask(askWithMessageBox), error(ErrorPicture()), m_state(state), m_mainWindow(mainWindow)
-{
+    : QWidget(parent), Ask(askWithMessageBox), error(ErrorPicture()), m_state(state), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("ImprimeFrame"));
   setGeometry(0, 0, 689, 617);
   createControls();
@@ -62,8 +59,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
 
 TImprimeFrame::~TImprimeFrame() = default;
 
-void TImprimeFrame::createControls()
-{
+void TImprimeFrame::createControls() {
   Panel1 = new QFrame(this);
   Panel1->setGeometry(16, 49, 368, 208);
   Panel1->setFrameShape(QFrame::StyledPanel);
@@ -156,8 +152,7 @@ void TImprimeFrame::createControls()
   VideFrame = new TVideFrame(this);
 }
 
-QAction *TImprimeFrame::Command(const QString &name) const
-{
+QAction *TImprimeFrame::Command(const QString &name) const {
   if (QAction *a = alImprime->Find(name))
     return a;
   if (QAction *a = lfman->FindAction(name))
@@ -165,8 +160,7 @@ QAction *TImprimeFrame::Command(const QString &name) const
   return name == caBasculerListe->objectName() ? caBasculerListe : nullptr;
 }
 
-void TImprimeFrame::InitPage()
-{
+void TImprimeFrame::InitPage() {
   listbox1->setFichierClass(TlfCLass::Of<TImageFichier>());
   Command(QStringLiteral("aiAide"))
       ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2")
@@ -184,15 +178,13 @@ void TImprimeFrame::InitPage()
   SetListVisible(false);
 }
 
-void TImprimeFrame::ShowPage()
-{
+void TImprimeFrame::ShowPage() {
   move(0, y());
   raise();
   show();
 }
 
-void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry)
-{
+void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   if (!entry)
     return;
   if (m_apercu) {
@@ -230,8 +222,7 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry)
   m_state.Rebuild();
 }
 
-void TImprimeFrame::showPicture()
-{
+void TImprimeFrame::showPicture() {
   const TRect panel = TRect::fromQRect(Panel1->rect());
   const TRect image{0, 0, m_state.Source.width(), m_state.Source.height()};
   Image1->setGeometry(FitRect(panel, image, true).toQRect());
@@ -245,8 +236,7 @@ void TImprimeFrame::showPicture()
                        QString::number(m_state.Source.height()));
 }
 
-void TImprimeFrame::ShowItem(int index)
-{
+void TImprimeFrame::ShowItem(int index) {
   if (index < 0 || index >= listbox1->count())
     return;
   listbox1->setItemIndex(index);
@@ -254,8 +244,7 @@ void TImprimeFrame::ShowItem(int index)
   ShowEntry(CurrentImage);
 }
 
-bool TImprimeFrame::ConfirmPasted()
-{
+bool TImprimeFrame::ConfirmPasted() {
   if (!Pasted)
     return true;
   const QMessageBox::StandardButton answer =
@@ -272,8 +261,7 @@ bool TImprimeFrame::ConfirmPasted()
   return true;
 }
 
-void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif)
-{
+void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif) {
   if (ConfirmPasted()) {
     CurrentImage = std::dynamic_pointer_cast<TImageFichier>(actif);
     if (CurrentImage)
@@ -284,8 +272,7 @@ void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFich
   }
 }
 
-void TImprimeFrame::listbox1CountsChange(int iselcount, int icount)
-{
+void TImprimeFrame::listbox1CountsChange(int iselcount, int icount) {
   Q_UNUSED(iselcount);
   if (icount == 0) {
     VideFrame->ShowVide();
@@ -299,8 +286,7 @@ void TImprimeFrame::listbox1CountsChange(int iselcount, int icount)
   UpdateCommands();
 }
 
-bool TImprimeFrame::listbox1OpenTestExtension(const QString &wfilename)
-{
+bool TImprimeFrame::listbox1OpenTestExtension(const QString &wfilename) {
   const qsizetype dot = wfilename.lastIndexOf(QLatin1Char('.'));
   const qsizetype slash = wfilename.lastIndexOf(QLatin1Char('/'));
   if (dot < 0 || dot < slash)
@@ -310,8 +296,7 @@ bool TImprimeFrame::listbox1OpenTestExtension(const QString &wfilename)
          ext == QLatin1String(".jpeg");
 }
 
-void TImprimeFrame::SetListVisible(bool visible)
-{
+void TImprimeFrame::SetListVisible(bool visible) {
   if (visible) {
     listbox1->show();
     resize(640, height());
@@ -327,8 +312,7 @@ void TImprimeFrame::SetListVisible(bool visible)
 namespace {
 
 // Keeps the preview against the main window's right side when the window changes width.
-void followWidth(QWidget *mainWindow, QWidget *apercu, const std::function<void()> &change)
-{
+void followWidth(QWidget *mainWindow, QWidget *apercu, const std::function<void()> &change) {
   const int w = mainWindow->frameGeometry().width();
   const int x = mainWindow->frameGeometry().left();
   change();
@@ -338,44 +322,36 @@ void followWidth(QWidget *mainWindow, QWidget *apercu, const std::function<void(
 
 } // namespace
 
-void TImprimeFrame::caBasculerListeTrueApply()
-{
+void TImprimeFrame::caBasculerListeTrueApply() {
   followWidth(m_mainWindow, m_apercu, [this] { SetListVisible(true); });
 }
 
-void TImprimeFrame::caBasculerListeFalseApply()
-{
+void TImprimeFrame::caBasculerListeFalseApply() {
   followWidth(m_mainWindow, m_apercu, [this] { SetListVisible(false); });
 }
 
-void TImprimeFrame::PopImprimePopup()
-{
-  m_basculerMenuItem->setChecked(listbox1->isVisible());
-}
+void TImprimeFrame::PopImprimePopup() { m_basculerMenuItem->setChecked(listbox1->isVisible()); }
 
-void TImprimeFrame::Image1Click()
-{
+void TImprimeFrame::Image1Click() {
   if (m_apercu) {
     m_apercu->show();
     m_apercu->raise();
   }
 }
 
-void TImprimeFrame::UpdateCommands()
-{
+void TImprimeFrame::UpdateCommands() {
   const bool ruleA = Pasted || CurrentImage != nullptr;
   const bool ruleB = CurrentImage != nullptr;
   for (const char *name : {"aiEnregistrerFichier", "aiPleinePage", "aiBasculerVisible", "aiOptimiserAffichage",
                            "aiCentrer", "aiZoomOut", "aiZoomIn", "aiRotationGauche", "aiRotationDroite", "aiImprimer",
                            "aiImprimerTous", "aiCopierImage", "naClearAll"})
     Command(QString::fromLatin1(name))->setEnabled(ruleA);
-  for (const char *name : {"aiEditer", "aiSupprimerFichier", "naClearSelected", "waSavePlayList", "saSaveFileNames",
-                           "naParentFolder"})
+  for (const char *name :
+       {"aiEditer", "aiSupprimerFichier", "naClearSelected", "waSavePlayList", "saSaveFileNames", "naParentFolder"})
     Command(QString::fromLatin1(name))->setEnabled(ruleB);
 }
 
-void TImprimeFrame::FilesDropped(const QList<QUrl> &urls)
-{
+void TImprimeFrame::FilesDropped(const QList<QUrl> &urls) {
   QStringList paths;
   for (const QUrl &url : urls)
     if (url.isLocalFile())

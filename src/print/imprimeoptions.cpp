@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-void TImprimeFrame::SetPapiers(const std::vector<TPapierRef> &papiers)
-{
+void TImprimeFrame::SetPapiers(const std::vector<TPapierRef> &papiers) {
   m_papiers = papiers;
   const QSignalBlocker block(cbPapiers);
   cbPapiers->clear();
@@ -32,16 +31,14 @@ void TImprimeFrame::seCopiesChange() { iaCopies->SetValue(seCopies->value()); }
 
 // The aspect is the one choice not kept for the next run: its setting keeps the value it was
 // loaded with, so the stored "Ratio" does not follow this control.
-void TImprimeFrame::rgFormatClick()
-{
+void TImprimeFrame::rgFormatClick() {
   m_state.Ratio = quint8(std::max(0, rgFormat->ItemIndex()));
   m_state.Rebuild();
   if (!Pasted && CurrentImage)
     CurrentImage->ImageRatio = m_state.Ratio;
 }
 
-void TImprimeFrame::iaPapierActifApply(int v)
-{
+void TImprimeFrame::iaPapierActifApply(int v) {
   {
     const QSignalBlocker block(cbPapiers);
     cbPapiers->setCurrentIndex(v);
@@ -57,8 +54,7 @@ void TImprimeFrame::iaPapierActifApply(int v)
   m_state.Rebuild();
 }
 
-void TImprimeFrame::iaMargeApply(int v)
-{
+void TImprimeFrame::iaMargeApply(int v) {
   v = std::clamp(v, 0, seMarge->maximum() * 10);
   {
     const QSignalBlocker block(seMarge);
@@ -68,8 +64,7 @@ void TImprimeFrame::iaMargeApply(int v)
   m_state.Rebuild();
 }
 
-void TImprimeFrame::iaOrientationApply(int v)
-{
+void TImprimeFrame::iaOrientationApply(int v) {
   if (v != 0 && v != 1)
     return;
   rgOrientation->SetItemIndex(v);
@@ -77,8 +72,7 @@ void TImprimeFrame::iaOrientationApply(int v)
   m_state.Rebuild();
 }
 
-void TImprimeFrame::iaCadreApply(int v)
-{
+void TImprimeFrame::iaCadreApply(int v) {
   if (v != 0 && v != 1)
     return;
   rgCadre->SetItemIndex(v);
@@ -88,8 +82,7 @@ void TImprimeFrame::iaCadreApply(int v)
   m_state.Rebuild();
 }
 
-void TImprimeFrame::iaRatioApply(int v)
-{
+void TImprimeFrame::iaRatioApply(int v) {
   if (v < 0 || v > 2)
     return;
   rgFormat->SetItemIndex(v);
@@ -99,16 +92,14 @@ void TImprimeFrame::iaRatioApply(int v)
   m_state.Rebuild();
 }
 
-void TImprimeFrame::iaCopiesApply(int v)
-{
+void TImprimeFrame::iaCopiesApply(int v) {
   const QSignalBlocker block(seCopies);
   seCopies->setValue(v);
 }
 
 namespace {
 
-void selectNext(TRadioGroup *group)
-{
+void selectNext(TRadioGroup *group) {
   const int i = group->ItemIndex();
   group->SetItemIndex(i < 0 || i + 1 >= group->Count() ? 0 : i + 1);
 }

@@ -16,8 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-void TImprimeFrame::createPrintJobs()
-{
+void TImprimeFrame::createPrintJobs() {
   TPrintPageLink link;
   link.printerItems = [this] {
     QStringList items;
@@ -60,46 +59,28 @@ void TImprimeFrame::createPrintJobs()
   });
   connect(cbProprietes, &QCheckBox::clicked, this, &TImprimeFrame::cbProprietesClick);
   connect(Command(QStringLiteral("aiImprimer")), &QAction::triggered, this, &TImprimeFrame::aiImprimerExecute);
-  connect(Command(QStringLiteral("aiImprimerTous")), &QAction::triggered, this,
-          &TImprimeFrame::aiImprimerTousExecute);
+  connect(Command(QStringLiteral("aiImprimerTous")), &QAction::triggered, this, &TImprimeFrame::aiImprimerTousExecute);
   caProprietesTrueApply();
 }
 
-void TImprimeFrame::aiImprimerExecute()
-{
+void TImprimeFrame::aiImprimerExecute() {
   if (Pasted || CurrentImage)
     m_jobs->aiImprimerExecute();
 }
 
-void TImprimeFrame::aiImprimerTousExecute()
-{
-  m_jobs->aiImprimerTousExecute();
-}
+void TImprimeFrame::aiImprimerTousExecute() { m_jobs->aiImprimerTousExecute(); }
 
-QString TImprimeFrame::saImprimanteDefault()
-{
-  return m_jobs->saImprimanteDefault();
-}
+QString TImprimeFrame::saImprimanteDefault() { return m_jobs->saImprimanteDefault(); }
 
-void TImprimeFrame::saImprimanteApply(const QString &name)
-{
-  m_jobs->SelectPrinter(name);
-}
+void TImprimeFrame::saImprimanteApply(const QString &name) { m_jobs->SelectPrinter(name); }
 
-void TImprimeFrame::cbImprimantesChange()
-{
-  saImprimante->SetValue(cbImprimantes->currentText());
-}
+void TImprimeFrame::cbImprimantesChange() { saImprimante->SetValue(cbImprimantes->currentText()); }
 
-void TImprimeFrame::cbProprietesClick()
-{
-  caProprietes->SetChecked(cbProprietes->isChecked());
-}
+void TImprimeFrame::cbProprietesClick() { caProprietes->SetChecked(cbProprietes->isChecked()); }
 
 namespace {
 
-void ShowProprietesLook(QPushButton *button, bool showProperties)
-{
+void ShowProprietesLook(QPushButton *button, bool showProperties) {
   const ProprietesLook look = ProprietesLookFor(showProperties);
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, look.background);
@@ -109,14 +90,12 @@ void ShowProprietesLook(QPushButton *button, bool showProperties)
 
 } // namespace
 
-void TImprimeFrame::caProprietesTrueApply()
-{
+void TImprimeFrame::caProprietesTrueApply() {
   cbProprietes->setChecked(true);
   ShowProprietesLook(ImprimerBtn, true);
 }
 
-void TImprimeFrame::caProprietesFalseApply()
-{
+void TImprimeFrame::caProprietesFalseApply() {
   cbProprietes->setChecked(false);
   ShowProprietesLook(ImprimerBtn, false);
 }

@@ -19,8 +19,7 @@
 namespace {
 
 template <class A>
-A *setting(TImprimeFrame *page, TMVActionList *list, const char *name, bool applyWhenLoad = true)
-{
+A *setting(TImprimeFrame *page, TMVActionList *list, const char *name, bool applyWhenLoad = true) {
   auto *action = new A(page);
   action->SetName(QString::fromLatin1(name));
   action->ApplyWhenLoad = applyWhenLoad;
@@ -28,16 +27,14 @@ A *setting(TImprimeFrame *page, TMVActionList *list, const char *name, bool appl
   return action;
 }
 
-QString existingFolder(QStandardPaths::StandardLocation location)
-{
+QString existingFolder(QStandardPaths::StandardLocation location) {
   const QString folder = QStandardPaths::writableLocation(location);
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 } // namespace
 
-QString TImprimeFrame::DefaultPicturesFolder()
-{
+QString TImprimeFrame::DefaultPicturesFolder() {
   // The user's pictures folder as the desktop records it (XDG user dirs), then the documents
   // folder. Qt answers a folder under the home even when none is recorded: one that does not
   // exist counts as not recorded.
@@ -47,8 +44,7 @@ QString TImprimeFrame::DefaultPicturesFolder()
   return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
-void TImprimeFrame::createSettings()
-{
+void TImprimeFrame::createSettings() {
   alImp = new TMVActionList(this);
   alImp->setObjectName(QStringLiteral("alImp"));
 
@@ -129,8 +125,7 @@ void TImprimeFrame::waDossierOuvrirDefault(QString &v) { v = DefaultPicturesFold
 
 void TImprimeFrame::waDossierPreferreDefault(QString &v) { v = DefaultPicturesFolder(); }
 
-void TImprimeFrame::waDossierOuvrirApply(const QString &v)
-{
+void TImprimeFrame::waDossierOuvrirApply(const QString &v) {
   InitialDir = v;
   if (lfman)
     lfman->SetInitialDir(v);
@@ -140,8 +135,7 @@ void TImprimeFrame::waDossierPreferreApply(const QString &v) { listbox1->Preferr
 
 void TImprimeFrame::waEditeurApply(const QString &v) { m_state.EditorPath = v; }
 
-void TImprimeFrame::saCorrectionApply(float x)
-{
+void TImprimeFrame::saCorrectionApply(float x) {
   // One decimal, halves to even: 0.75 gives 0.8 and 0.25 gives 0.2.
   m_state.Correction = float(std::nearbyint(double(x) * 10.0) / 10.0);
   m_state.Rebuild();

@@ -9,8 +9,7 @@ namespace {
 
 // True when `command` is added to a widget of the window that `widget` belongs to, which is
 // where a window shortcut of the command would apply.
-bool HeldByWindowOf(const QAction *command, const QWidget *widget)
-{
+bool HeldByWindowOf(const QAction *command, const QWidget *widget) {
   for (const QObject *o : command->associatedObjects())
     if (const auto *holder = qobject_cast<const QWidget *>(o); holder && holder->window() == widget->window())
       return true;
@@ -19,23 +18,13 @@ bool HeldByWindowOf(const QAction *command, const QWidget *widget)
 
 } // namespace
 
-TKeypadShortcuts::TKeypadShortcuts(QObject *parent) : QObject(parent)
-{
-  qApp->installEventFilter(this);
-}
+TKeypadShortcuts::TKeypadShortcuts(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
 
-TKeypadShortcuts::~TKeypadShortcuts()
-{
-  qApp->removeEventFilter(this);
-}
+TKeypadShortcuts::~TKeypadShortcuts() { qApp->removeEventFilter(this); }
 
-void TKeypadShortcuts::Add(QAction *command)
-{
-  m_commands.append(command);
-}
+void TKeypadShortcuts::Add(QAction *command) { m_commands.append(command); }
 
-bool TKeypadShortcuts::eventFilter(QObject *watched, QEvent *event)
-{
+bool TKeypadShortcuts::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
     return false;
   const auto *key = static_cast<const QKeyEvent *>(event);

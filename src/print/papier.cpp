@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<qint64> ReadTenths(const QString &text, const QLocale &locale)
-{
+std::optional<qint64> ReadTenths(const QString &text, const QLocale &locale) {
   bool ok = false;
   const double millimetres = locale.toDouble(text.trimmed(), &ok);
   if (!ok || std::isnan(millimetres))
@@ -15,15 +14,13 @@ std::optional<qint64> ReadTenths(const QString &text, const QLocale &locale)
   return qint64(std::nearbyint(tenths));
 }
 
-QString FormatMillimetres(int tenths, const QLocale &locale)
-{
+QString FormatMillimetres(int tenths, const QLocale &locale) {
   QLocale plain = locale;
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
   return plain.toString(tenths / 10.0, 'f', 1);
 }
 
-QString RefusePapier(const QString &libelle, qint64 largeur, qint64 hauteur, const QStringList &titles)
-{
+QString RefusePapier(const QString &libelle, qint64 largeur, qint64 hauteur, const QStringList &titles) {
   if (libelle.trimmed().isEmpty())
     return QStringLiteral("Impossible d'ajouter un papier sans titre : tapez un titre dans la première case.");
   if (libelle.contains(QLatin1Char('\\')) || libelle.contains(QLatin1Char('/')))
@@ -32,7 +29,8 @@ QString RefusePapier(const QString &libelle, qint64 largeur, qint64 hauteur, con
     if (title.compare(libelle, Qt::CaseInsensitive) == 0)
       return QStringLiteral("Impossible d'ajouter ce papier : le titre « %1 » est déjà dans la liste.").arg(title);
   if (largeur <= 0 || hauteur <= 0 || largeur >= kMaxPapierSide || hauteur >= kMaxPapierSide)
-    return QStringLiteral("Impossible d'ajouter ce papier : la largeur et la hauteur doivent être plus grandes "
-                          "que 0 et plus petites que 10 m (10000 mm).");
+    return QStringLiteral(
+        "Impossible d'ajouter ce papier : la largeur et la hauteur doivent être plus grandes "
+        "que 0 et plus petites que 10 m (10000 mm).");
   return QString();
 }

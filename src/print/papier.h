@@ -24,8 +24,7 @@ using TPapierRef = std::shared_ptr<const TPapier>;
 Q_DECLARE_METATYPE(TPapierRef)
 
 // The five formats offered when no stored list can be read, in their order.
-inline std::vector<TPapierRef> BuiltInPapiers()
-{
+inline std::vector<TPapierRef> BuiltInPapiers() {
   return {
       std::make_shared<const TPapier>(1650, 1050, QStringLiteral("Photo 165x105")),
       std::make_shared<const TPapier>(1016, 1524, QStringLiteral("Canon 101.6x152.4")),
@@ -52,7 +51,6 @@ constexpr qint64 kMaxPapierSide = 100000;
 QString RefusePapier(const QString &libelle, qint64 largeur, qint64 hauteur, const QStringList &titles);
 
 // What the editor says when a side does not read as a number.
-inline QString DonneesIncorrectesText()
-{
+inline QString DonneesIncorrectesText() {
   return QStringLiteral("Impossible d'ajouter un papier car les données sont incorrectes");
 }

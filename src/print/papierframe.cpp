@@ -19,21 +19,19 @@ namespace {
 
 constexpr int kItemHeight = 16;
 
-QIcon ButtonIcon(const char *theme, QStyle::StandardPixmap fallback, const QWidget *widget)
-{
+QIcon ButtonIcon(const char *theme, QStyle::StandardPixmap fallback, const QWidget *widget) {
   return QIcon::fromTheme(QString::fromLatin1(theme), widget->style()->standardIcon(fallback));
 }
 
 } // namespace
 
-QString TPapierFrame::Label2Text()
-{
-  return QStringLiteral("Tapez Suppr pour supprimer le format de papier sélectionné.\r\n"
-                        "Changez l'ordre des papiers par glisser/déposer.");
+QString TPapierFrame::Label2Text() {
+  return QStringLiteral(
+      "Tapez Suppr pour supprimer le format de papier sélectionné.\r\n"
+      "Changez l'ordre des papiers par glisser/déposer.");
 }
 
-TPapierFrame::TPapierFrame(QWidget *mainWindow, QWidget *parent) : QWidget(parent), m_mainWindow(mainWindow)
-{
+TPapierFrame::TPapierFrame(QWidget *mainWindow, QWidget *parent) : QWidget(parent), m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("PapierFrame"));
   setGeometry(-800, 0, 400, 561);
   // Shown over the print page: nothing of it shows through.
@@ -84,23 +82,20 @@ TPapierFrame::TPapierFrame(QWidget *mainWindow, QWidget *parent) : QWidget(paren
   hide();
 }
 
-void TPapierFrame::addEntry(const TPapierRef &papier)
-{
+void TPapierFrame::addEntry(const TPapierRef &papier) {
   auto *item = new QListWidgetItem(papier->Libelle, ListBox1);
   item->setData(Qt::UserRole, QVariant::fromValue(papier));
   item->setSizeHint(QSize(0, kItemHeight));
 }
 
-std::vector<TPapierRef> TPapierFrame::Papiers() const
-{
+std::vector<TPapierRef> TPapierFrame::Papiers() const {
   std::vector<TPapierRef> papiers;
   for (int i = 0; i < ListBox1->count(); ++i)
     papiers.push_back(ListBox1->item(i)->data(Qt::UserRole).value<TPapierRef>());
   return papiers;
 }
 
-void TPapierFrame::ShowFor(TImprimeFrame *page)
-{
+void TPapierFrame::ShowFor(TImprimeFrame *page) {
   m_page = page;
   {
     const QSignalBlocker block(ListBox1);
@@ -117,8 +112,7 @@ void TPapierFrame::ShowFor(TImprimeFrame *page)
   titreEdit->setFocus();
 }
 
-void TPapierFrame::ListBox1Click()
-{
+void TPapierFrame::ListBox1Click() {
   const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
   if (selected.isEmpty())
     return;
@@ -128,13 +122,11 @@ void TPapierFrame::ListBox1Click()
   HauteurEdit->setText(FormatMillimetres(papier->Hauteur, Locale));
 }
 
-void TPapierFrame::refuse(const QString &text)
-{
+void TPapierFrame::refuse(const QString &text) {
   QMessageBox::critical(this, QStringLiteral("Erreur"), text, QMessageBox::Ok);
 }
 
-void TPapierFrame::AjouterBtnClick()
-{
+void TPapierFrame::AjouterBtnClick() {
   const std::optional<qint64> a = ReadTenths(LargeurEdit->text(), Locale);
   const std::optional<qint64> b = ReadTenths(HauteurEdit->text(), Locale);
   if (!a || !b) {
@@ -156,8 +148,7 @@ void TPapierFrame::AjouterBtnClick()
   ListBox1->setCurrentRow(ListBox1->count() - 1);
 }
 
-void TPapierFrame::ListBox1KeyDown(int key)
-{
+void TPapierFrame::ListBox1KeyDown(int key) {
   if (key != Qt::Key_Delete)
     return;
   const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
@@ -173,8 +164,7 @@ void TPapierFrame::ListBox1KeyDown(int key)
 // Escape cancels the editor. The print page's commands stay in the window while the editor is
 // open, and one of them ("Interrompre") also answers Escape: the editor claims the key before
 // any window shortcut sees it, as a dialog's Cancel button would.
-bool TPapierFrame::event(QEvent *event)
-{
+bool TPapierFrame::event(QEvent *event) {
   if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
     event->accept();
     return true;
@@ -182,8 +172,7 @@ bool TPapierFrame::event(QEvent *event)
   return QWidget::event(event);
 }
 
-void TPapierFrame::keyPressEvent(QKeyEvent *event)
-{
+void TPapierFrame::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_Escape) {
     AnnulerBtn->click();
     return;
@@ -191,8 +180,7 @@ void TPapierFrame::keyPressEvent(QKeyEvent *event)
   QWidget::keyPressEvent(event);
 }
 
-bool TPapierFrame::eventFilter(QObject *watched, QEvent *event)
-{
+bool TPapierFrame::eventFilter(QObject *watched, QEvent *event) {
   if (watched == ListBox1 && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
     ListBox1KeyDown(Qt::Key_Delete);
@@ -201,8 +189,7 @@ bool TPapierFrame::eventFilter(QObject *watched, QEvent *event)
   return QWidget::eventFilter(watched, event);
 }
 
-void TPapierFrame::AppliquerBtnClick()
-{
+void TPapierFrame::AppliquerBtnClick() {
   if (!m_page)
     return;
   const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
@@ -217,8 +204,7 @@ void TPapierFrame::AppliquerBtnClick()
 
 void TPapierFrame::AnnulerBtnClick() { closeEditor(); }
 
-void TPapierFrame::closeEditor()
-{
+void TPapierFrame::closeEditor() {
   if (m_page)
     m_mainWindow->setFixedWidth(m_mainWidth);
   m_page = nullptr;

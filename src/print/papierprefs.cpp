@@ -13,8 +13,7 @@ const QString kPosition = QStringLiteral("Position");
 
 } // namespace
 
-std::vector<TPapierRef> LoadPapiers(TMorvekPreferences &gp)
-{
+std::vector<TPapierRef> LoadPapiers(TMorvekPreferences &gp) {
   if (!gp.OpenKey(kPapiers))
     return BuiltInPapiers();
   QStringList names;
@@ -44,8 +43,7 @@ std::vector<TPapierRef> LoadPapiers(TMorvekPreferences &gp)
   return papiers;
 }
 
-void SavePapiers(TMorvekPreferences &gp, const std::vector<TPapierRef> &papiers)
-{
+void SavePapiers(TMorvekPreferences &gp, const std::vector<TPapierRef> &papiers) {
   // Cleared first, so that a format taken out of the list does not come back.
   gp.DeleteKey(kPapiers);
   if (!gp.OpenKey(kPapiers))

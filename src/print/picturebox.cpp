@@ -5,15 +5,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-void TPictureBox::SetPicture(const QImage &picture)
-{
+void TPictureBox::SetPicture(const QImage &picture) {
   m_picture = picture;
   m_scaled = QImage();
   update();
 }
 
-void TPictureBox::paintEvent(QPaintEvent *)
-{
+void TPictureBox::paintEvent(QPaintEvent *) {
   if (m_picture.isNull() || width() <= 0 || height() <= 0)
     return;
   if (m_scaled.size() != size())
@@ -22,8 +20,7 @@ void TPictureBox::paintEvent(QPaintEvent *)
   p.drawImage(0, 0, m_scaled);
 }
 
-void TPictureBox::mouseReleaseEvent(QMouseEvent *event)
-{
+void TPictureBox::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
     emit Clicked();
   QWidget::mouseReleaseEvent(event);

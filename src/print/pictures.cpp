@@ -7,8 +7,7 @@
 
 #include <map>
 
-QImage ErrorPicture()
-{
+QImage ErrorPicture() {
   QImage img(105, 105, QImage::Format_RGB888);
   img.fill(QColor(250, 250, 250));
   QPainter p(&img);
@@ -21,8 +20,7 @@ QImage ErrorPicture()
   return img;
 }
 
-QImage EmptyListIllustration(QSize size)
-{
+QImage EmptyListIllustration(QSize size) {
   QImage img(size, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   QPainter p(&img);
@@ -66,8 +64,7 @@ QImage EmptyListIllustration(QSize size)
   return img;
 }
 
-QIcon CommandIcon(const QString &name)
-{
+QIcon CommandIcon(const QString &name) {
   struct Choice {
     const char *theme;
     QStyle::StandardPixmap fallback;

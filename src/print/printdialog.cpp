@@ -13,8 +13,7 @@ namespace {
 // Qt builds the page settings (paper, orientation, pages per sheet) in a window of their own
 // inside the dialog, created when the user opens it or, at the latest, when the dialog is
 // accepted. They are found by their class name: Qt does not publish them.
-QWidget *PageSettingsIn(const QObject *root)
-{
+QWidget *PageSettingsIn(const QObject *root) {
   for (QWidget *w : root->findChildren<QWidget *>())
     if (qstrcmp(w->metaObject()->className(), "QPageSetupWidget") == 0)
       return w;
@@ -23,8 +22,7 @@ QWidget *PageSettingsIn(const QObject *root)
 
 // What the page settings show, enough to tell whether the user changed any of them: the
 // choice of every list (the unit list only changes how sizes are written) and every option.
-QStringList ControlState(const QWidget *page)
-{
+QStringList ControlState(const QWidget *page) {
   QStringList state;
   for (const QWidget *w : page->findChildren<QWidget *>()) {
     if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
@@ -49,8 +47,7 @@ public:
   PageSettingsWatch(const PageSettingsWatch &) = delete;
   PageSettingsWatch &operator=(const PageSettingsWatch &) = delete;
 
-  bool eventFilter(QObject *watched, QEvent *event) override
-  {
+  bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
       auto *window = static_cast<QWidget *>(watched);
       if (window->isWindow() && window != m_dialog && InsideDialog(window))
@@ -61,8 +58,7 @@ public:
   }
 
 private:
-  bool InsideDialog(const QWidget *w) const
-  {
+  bool InsideDialog(const QWidget *w) const {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
       if (p == m_dialog)
         return true;
@@ -73,8 +69,7 @@ private:
 };
 
 // True when the user changed the page settings of the dialog's current printer.
-bool PageSettingsChanged(const QPrintDialog &dialog)
-{
+bool PageSettingsChanged(const QPrintDialog &dialog) {
   const QWidget *page = PageSettingsIn(&dialog);
   if (!page)
     return false;
@@ -84,8 +79,7 @@ bool PageSettingsChanged(const QPrintDialog &dialog)
 
 } // namespace
 
-bool ExecPrintDialog(QPrinter &printer, QWidget *parent)
-{
+bool ExecPrintDialog(QPrinter &printer, QWidget *parent) {
   const QPageLayout before = printer.pageLayout();
   QPrintDialog dialog(&printer, parent);
   // No page range, selection or file output; the printer's properties (paper, orientation)

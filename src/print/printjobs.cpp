@@ -14,13 +14,9 @@
 namespace {
 
 // Message texts keep the program's "\r\n" line breaks; a label wants plain "\n".
-QString ForDisplay(QString text)
-{
-  return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
+QString ForDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
-std::unique_ptr<QPrinter> NewPrinter(const QString &name)
-{
+std::unique_ptr<QPrinter> NewPrinter(const QString &name) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!name.isEmpty())
     printer->setPrinterName(name);
@@ -29,16 +25,14 @@ std::unique_ptr<QPrinter> NewPrinter(const QString &name)
 }
 
 // The system's default printer, or the first one when the system names none.
-QString DefaultPrinterName()
-{
+QString DefaultPrinterName() {
   const QString name = QPrinterInfo::defaultPrinterName();
   if (!name.isEmpty())
     return name;
   return QPrinterInfo::availablePrinterNames().value(0);
 }
 
-int IndexIgnoringCase(const QStringList &items, const QString &name)
-{
+int IndexIgnoringCase(const QStringList &items, const QString &name) {
   for (int i = 0; i < items.size(); ++i)
     if (items[i].compare(name, Qt::CaseInsensitive) == 0)
       return i;
@@ -48,27 +42,23 @@ int IndexIgnoringCase(const QStringList &items, const QString &name)
 } // namespace
 
 TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
-    : m_state(state)
-    , m_parent(parent)
-    , m_page(std::move(page))
-    , m_printer(NewPrinter(DefaultPrinterName()))
-{
+    : m_state(state), m_parent(parent), m_page(std::move(page)), m_printer(NewPrinter(DefaultPrinterName())) {
   ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
     return QMessageBox::warning(m_parent, QLatin1String(kProgramName), ForDisplay(text), buttons);
   };
-  tell = [this](const QString &text) { QMessageBox::critical(m_parent, QLatin1String(kProgramName), ForDisplay(text)); };
+  tell = [this](const QString &text) {
+    QMessageBox::critical(m_parent, QLatin1String(kProgramName), ForDisplay(text));
+  };
   printDialog = [this](QPrinter &printer) { return ExecPrintDialog(printer, m_parent); };
 }
 
 TPrintJobs::~TPrintJobs() = default;
 
-bool TPrintJobs::HasPrinter() const
-{
+bool TPrintJobs::HasPrinter() const {
   return !m_printer->printerName().isEmpty() || !m_printer->outputFileName().isEmpty();
 }
 
-bool TPrintJobs::SelectPrinter(const QString &name)
-{
+bool TPrintJobs::SelectPrinter(const QString &name) {
   const QStringList items = m_page.printerItems ? m_page.printerItems() : QStringList();
   const int i = IndexIgnoringCase(items, name);
   const QString chosen = i >= 0 ? items[i] : DefaultPrinterName();
@@ -80,15 +70,13 @@ bool TPrintJobs::SelectPrinter(const QString &name)
   return HasPrinter();
 }
 
-QString TPrintJobs::saImprimanteDefault()
-{
+QString TPrintJobs::saImprimanteDefault() {
   const QString name = DefaultPrinterName();
   m_printer = NewPrinter(name);
   return m_printer->printerName();
 }
 
-bool TPrintJobs::SetPaperSize(int a, int b)
-{
+bool TPrintJobs::SetPaperSize(int a, int b) {
   const QPageSize size = CustomPaperSize(a, b);
   if (!size.isValid())
     return false;
@@ -101,8 +89,7 @@ bool TPrintJobs::SetPaperSize(int a, int b)
 
 // The print dialog's reset: no collation and no file output, so that a choice made in an
 // earlier dialog does not carry over; the copies of the page.
-void TPrintJobs::PrepareCopies()
-{
+void TPrintJobs::PrepareCopies() {
   m_printer->setCollateCopies(false);
   if (!m_printer->outputFileName().isEmpty() && !m_printer->printerName().isEmpty())
     m_printer->setOutputFileName(QString());
@@ -110,21 +97,18 @@ void TPrintJobs::PrepareCopies()
   m_printer->setCopyCount(std::max(1, copies));
 }
 
-void TPrintJobs::PrepareOrientation()
-{
+void TPrintJobs::PrepareOrientation() {
   m_printer->setPageOrientation(m_state.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void TPrintJobs::SetDocumentTitle(const QString &jobName)
-{
+void TPrintJobs::SetDocumentTitle(const QString &jobName) {
   m_jobName = jobName;
   if (m_page.jobNameChanged)
     m_page.jobNameChanged(jobName);
   m_printer->setDocName(JobTitle(jobName));
 }
 
-bool TPrintJobs::ShowPrinterDialog()
-{
+bool TPrintJobs::ShowPrinterDialog() {
   if (!m_page.showProperties || !m_page.showProperties())
     return true;
   const QString before = m_printer->printerName();
@@ -133,13 +117,11 @@ bool TPrintJobs::ShowPrinterDialog()
   // Another printer chosen in the dialog prints this job: the printer box shows it.
   const QString chosen = m_printer->printerName();
   if (chosen != before && m_page.showPrinter)
-    m_page.showPrinter(IndexIgnoringCase(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen),
-                       chosen);
+    m_page.showPrinter(IndexIgnoringCase(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen), chosen);
   return true;
 }
 
-bool TPrintJobs::PrintRect(TRect &rect)
-{
+bool TPrintJobs::PrintRect(TRect &rect) {
   const QPrinterMetrics source(*m_printer);
   const auto metrics = source.metrics();
   if (PrintableRect(metrics, m_state.Margin, false, rect))
@@ -147,18 +129,13 @@ bool TPrintJobs::PrintRect(TRect &rect)
   if (!metrics)
     return true; // no metrics to test against: PrintDocument tells the user
   switch (ask(OverflowQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-  case QMessageBox::Yes:
-    PrintableRect(metrics, m_state.Margin, true, rect);
-    return true;
-  case QMessageBox::No:
-    return true;
-  default:
-    return false;
+    case QMessageBox::Yes: PrintableRect(metrics, m_state.Margin, true, rect); return true;
+    case QMessageBox::No: return true;
+    default: return false;
   }
 }
 
-bool TPrintJobs::PrintDocument(const TRect &rect)
-{
+bool TPrintJobs::PrintDocument(const TRect &rect) {
   QPainter painter;
   if (!painter.begin(m_printer.get())) {
     tell(HasPrinter() ? PrintFailedMessage(m_printer->printerName()) : NoPrinterMessage());
@@ -173,8 +150,7 @@ bool TPrintJobs::PrintDocument(const TRect &rect)
   return true;
 }
 
-void TPrintJobs::aiImprimerExecute()
-{
+void TPrintJobs::aiImprimerExecute() {
   if (!HasPrinter()) {
     tell(NoPrinterMessage());
     return;
@@ -195,8 +171,7 @@ void TPrintJobs::aiImprimerExecute()
   PrintDocument(rect);
 }
 
-void TPrintJobs::aiImprimerTousExecute()
-{
+void TPrintJobs::aiImprimerTousExecute() {
   const int count = m_page.itemCount ? m_page.itemCount() : 0;
   if (count <= 0)
     return;

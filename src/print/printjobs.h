@@ -21,17 +21,17 @@ class TPrintState;
 // What the print jobs read from and do on the print page. Unset functions count as an empty
 // page: no printers listed, one copy, no dialog, nothing pasted, an empty list.
 struct TPrintPageLink {
-  std::function<QStringList()> printerItems;                    // the items of cbImprimantes
+  std::function<QStringList()> printerItems;                       // the items of cbImprimantes
   std::function<void(int index, const QString &name)> showPrinter; // select and show in cbImprimantes
-  std::function<int()> copies;                                  // seCopies
-  std::function<bool()> showProperties;                         // caProprietes
-  std::function<bool()> pasted;                                 // a pasted image is shown
-  std::function<QString()> currentItemText;                     // the list's current line
-  std::function<int()> itemCount;                               // lines of the list
-  std::function<QString(int)> itemText;                         // display text of a line
-  std::function<void(int)> showItem;                            // ShowItem(index)
-  std::function<bool()> confirmPasted;                          // ConfirmPasted()
-  std::function<void(const QString &)> jobNameChanged;          // the page's JobName
+  std::function<int()> copies;                                     // seCopies
+  std::function<bool()> showProperties;                            // caProprietes
+  std::function<bool()> pasted;                                    // a pasted image is shown
+  std::function<QString()> currentItemText;                        // the list's current line
+  std::function<int()> itemCount;                                  // lines of the list
+  std::function<QString(int)> itemText;                            // display text of a line
+  std::function<void(int)> showItem;                               // ShowItem(index)
+  std::function<bool()> confirmPasted;                             // ConfirmPasted()
+  std::function<void(const QString &)> jobNameChanged;             // the page's JobName
 };
 
 class TPrintJobs {

@@ -5,42 +5,36 @@
 
 #include <algorithm>
 
-QString JobTitle(const QString &jobName)
-{
+QString JobTitle(const QString &jobName) {
   return QStringLiteral("%1 imprime %2").arg(QLatin1String(kProgramName), jobName);
 }
 
-QString PastedJobName()
-{
-  return QStringLiteral("Image collée");
+QString PastedJobName() { return QStringLiteral("Image collée"); }
+
+QString OverflowQuestion() {
+  return QStringLiteral(
+      "L'image déborde sur des zones non imprimables.\r\n"
+      "Voulez-vous augmenter la marge jusqu'à avoir une image bien centrée sur le papier ?");
 }
 
-QString OverflowQuestion()
-{
-  return QStringLiteral("L'image déborde sur des zones non imprimables.\r\n"
-                        "Voulez-vous augmenter la marge jusqu'à avoir une image bien centrée sur le papier ?");
-}
-
-QString PrintAllQuestion(int count)
-{
+QString PrintAllQuestion(int count) {
   return QStringLiteral("Voulez-vous vraiment imprimer ces %1 images ?").arg(count);
 }
 
-QString NoPrinterMessage()
-{
-  return QStringLiteral("Aucune imprimante n'est installée.\r\n"
-                        "Installez une imprimante, puis recommencez l'impression.");
+QString NoPrinterMessage() {
+  return QStringLiteral(
+      "Aucune imprimante n'est installée.\r\n"
+      "Installez une imprimante, puis recommencez l'impression.");
 }
 
-QString PrintFailedMessage(const QString &printerName)
-{
-  return QStringLiteral("L'imprimante « %1 » n'a pas accepté le document.\r\n"
-                        "L'impression est interrompue.")
+QString PrintFailedMessage(const QString &printerName) {
+  return QStringLiteral(
+             "L'imprimante « %1 » n'a pas accepté le document.\r\n"
+             "L'impression est interrompue.")
       .arg(printerName);
 }
 
-QPageSize CustomPaperSize(int a, int b)
-{
+QPageSize CustomPaperSize(int a, int b) {
   const int width = std::min(a, b);
   const int height = std::max(a, b);
   if (width <= 0)
@@ -48,8 +42,7 @@ QPageSize CustomPaperSize(int a, int b)
   return QPageSize(QSizeF(width / 10.0, height / 10.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
-PrinterMetrics MetricsFromLayout(const QPageLayout &layout, int resolution)
-{
+PrinterMetrics MetricsFromLayout(const QPageLayout &layout, int resolution) {
   QPageLayout inPoints = layout;
   inPoints.setUnits(QPageLayout::Point);
   const QMarginsF upright = inPoints.minimumMargins();
@@ -71,10 +64,10 @@ PrinterMetrics MetricsFromLayout(const QPageLayout &layout, int resolution)
   return m;
 }
 
-ProprietesLook ProprietesLookFor(bool showProperties)
-{
+ProprietesLook ProprietesLookFor(bool showProperties) {
   if (showProperties)
-    return {QColor(222, 254, 244), QStringLiteral("Définir les paramètres de l'impression\r\npuis Imprimer ou Annuler")};
+    return {QColor(222, 254, 244),
+            QStringLiteral("Définir les paramètres de l'impression\r\npuis Imprimer ou Annuler")};
   return {QColor(248, 213, 173),
           QStringLiteral("Imprimer directement, sans modifier les paramètres de l'impression.\r\n"
                          "Tapez F1 pour modifier ce comportement")};

@@ -23,28 +23,23 @@ struct TPrintState::PendingDecode {
 };
 
 TPrintState::TPrintState(double screenDpi)
-    : ScreenScale(static_cast<float>(screenDpi / 254.0))
-    , m_workers(std::make_unique<QThreadPool>())
-{
+    : ScreenScale(static_cast<float>(screenDpi / 254.0)), m_workers(std::make_unique<QThreadPool>()) {
   m_workers->setMaxThreadCount(1);
 }
 
-TPrintState::~TPrintState()
-{
+TPrintState::~TPrintState() {
   CancelPending();
   m_workers->waitForDone();
 }
 
-void TPrintState::CancelPending()
-{
+void TPrintState::CancelPending() {
   if (m_pending) {
     m_pending->cancel = true;
     m_pending.reset();
   }
 }
 
-void TPrintState::SetSource(TSourcePicture picture)
-{
+void TPrintState::SetSource(TSourcePicture picture) {
   CancelPending();
   ++m_generation;
   SourceDepth = picture.depth;
@@ -72,16 +67,14 @@ void TPrintState::SetSource(TSourcePicture picture)
   });
 }
 
-void TPrintState::ReplaceSource(QImage image)
-{
+void TPrintState::ReplaceSource(QImage image) {
   const int depth = SourceDepth;
   SetSource(TSourcePicture{std::move(image), QSize(), depth, {}});
 }
 
 void TPrintState::WaitForSource() const { FullSource(); }
 
-const QImage &TPrintState::FullSource() const
-{
+const QImage &TPrintState::FullSource() const {
   if (m_pending) {
     const std::shared_ptr<PendingDecode> job = m_pending;
     std::unique_lock<std::mutex> lock(job->mutex);
@@ -97,15 +90,13 @@ const QImage &TPrintState::FullSource() const
 
 const QImage &TPrintState::ScreenSource() const { return m_screen.isNull() ? m_full : m_screen; }
 
-int TPrintState::ScreenDetail() const
-{
+int TPrintState::ScreenDetail() const {
   // The preview's page, across its long side, bounds every rectangle the image fills on
   // screen; the print page's own picture is smaller still.
   return std::max(400, ToScreen(LongSide));
 }
 
-QSize TPrintState::StageSize(TImageStage::Which which) const
-{
+QSize TPrintState::StageSize(TImageStage::Which which) const {
   if (m_fullSize.isEmpty())
     return QSize();
   if (which == TImageStage::kSource)
@@ -118,8 +109,7 @@ QSize TPrintState::StageSize(TImageStage::Which which) const
   return shaped.transposed();
 }
 
-const QImage &TPrintState::StageImage(TImageStage::Which which) const
-{
+const QImage &TPrintState::StageImage(TImageStage::Which which) const {
   static const QImage none;
   if (which == TImageStage::kSource)
     return FullSource();
@@ -133,8 +123,7 @@ const QImage &TPrintState::StageImage(TImageStage::Which which) const
   return made.image;
 }
 
-const QImage &TPrintState::Shaped32() const
-{
+const QImage &TPrintState::Shaped32() const {
   // The shaped picture does not depend on the rotation.
   if (!m_shaped32.matches(m_generation, m_builtRatio, m_shaped32.rotation)) {
     const QImage flat = To32Bits(FullSource());
@@ -149,8 +138,7 @@ const QImage &TPrintState::Shaped32() const
   return m_shaped32.image;
 }
 
-const QImage &TPrintState::PrintOutput() const
-{
+const QImage &TPrintState::PrintOutput() const {
   static const QImage none;
   if (StageSize(TImageStage::kOutput).isEmpty())
     return none;
@@ -159,8 +147,7 @@ const QImage &TPrintState::PrintOutput() const
   return m_output32.image;
 }
 
-void TPrintState::Rebuild()
-{
+void TPrintState::Rebuild() {
   m_builtRatio = Ratio;
   m_builtRotation = Rotation;
   m_screenOutput = QImage();
@@ -172,10 +159,10 @@ void TPrintState::Rebuild()
       size = QSize(std::max(1, int(std::lround(double(full.width()) * screen.width() / m_fullSize.width()))),
                    std::max(1, int(std::lround(double(full.height()) * screen.height() / m_fullSize.height()))));
     const QImage flat = To32Bits(screen);
-    QImage shaped = size == flat.size()
-                        ? flat
-                        : flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB32);
+    QImage shaped =
+        size == flat.size()
+            ? flat
+            : flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
     m_screenOutput = TurnedQuarters(shaped, Rotation);
     if (screen.size() == m_fullSize) { // the screen works on the full picture: so will the printer
       m_shaped32 = Made{m_generation, Ratio, Rotation, std::move(shaped)};
@@ -186,8 +173,7 @@ void TPrintState::Rebuild()
     OnRebuilt();
 }
 
-void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop)
-{
+void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop) {
   const QSize full = StageSize(TImageStage::kOutput);
   if (rect.Width() <= 0 || rect.Height() <= 0 || full.isEmpty() || m_screenOutput.isNull())
     return;
@@ -210,14 +196,12 @@ void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool cro
     StretchImage(canvas, dest, m_screenOutput, reduced);
 }
 
-TSourceStage &TSourceStage::operator=(const QImage &image)
-{
+TSourceStage &TSourceStage::operator=(const QImage &image) {
   m_owner.ReplaceSource(image);
   return *this;
 }
 
-void TSourceStage::fill(const QColor &color)
-{
+void TSourceStage::fill(const QColor &color) {
   QImage image = m_owner.FullSource();
   image.fill(color);
   m_owner.ReplaceSource(std::move(image));

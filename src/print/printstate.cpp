@@ -7,26 +7,20 @@
 #include <cmath>
 #include <cstring>
 
-
-QSize ShapedSize(int w, int h, int ratio)
-{
+QSize ShapedSize(int w, int h, int ratio) {
   const qint64 W = w;
   const qint64 H = h;
   switch (ratio) {
-  case 1:
-    return 3 * W > 4 * H ? QSize(int((4 * H) / 3), h) : QSize(w, int((3 * W) / 4));
-  case 2:
-    return 9 * W > 16 * H ? QSize(int((16 * H) / 9), h) : QSize(w, int((9 * W) / 16));
-  default:
-    return QSize(w, h);
+    case 1: return 3 * W > 4 * H ? QSize(int((4 * H) / 3), h) : QSize(w, int((3 * W) / 4));
+    case 2: return 9 * W > 16 * H ? QSize(int((16 * H) / 9), h) : QSize(w, int((9 * W) / 16));
+    default: return QSize(w, h);
   }
 }
 
 namespace {
 
 // The form of a picture in `format` (24 or 32 bits); transparent parts are laid on white paper.
-QImage flattened(const QImage &image, QImage::Format format)
-{
+QImage flattened(const QImage &image, QImage::Format format) {
   if (image.format() == format)
     return image;
   if (!image.hasAlphaChannel())
@@ -45,8 +39,7 @@ QImage to24Bits(const QImage &image) { return flattened(image, QImage::Format_RG
 
 QImage To32Bits(const QImage &image) { return flattened(image, QImage::Format_RGB32); }
 
-QImage TurnedQuarters(const QImage &image, int quarters)
-{
+QImage TurnedQuarters(const QImage &image, int quarters) {
   const int q = ((quarters % 4) + 4) % 4;
   if (q == 0 || image.isNull())
     return image;
@@ -54,8 +47,7 @@ QImage TurnedQuarters(const QImage &image, int quarters)
   return image.transformed(QTransform().rotate(-90.0 * q)).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage SmoothDownScaled(const QImage &picture, QSize size)
-{
+QImage SmoothDownScaled(const QImage &picture, QSize size) {
   if (picture.size() == size)
     return picture;
   // A photograph many times larger than the screen copy is first sampled down to four times
@@ -66,15 +58,13 @@ QImage SmoothDownScaled(const QImage &picture, QSize size)
   return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-int TPrintState::ToScreen(int t) const
-{
+int TPrintState::ToScreen(int t) const {
   const long double v = static_cast<long double>(t) * static_cast<long double>(ScreenScale) *
                         static_cast<long double>(Zoom) * static_cast<long double>(Correction);
   return RoundEven(v);
 }
 
-void TPrintState::DrawImage(QPainter &canvas, const TRect &rect, const QImage &bitmap, bool crop)
-{
+void TPrintState::DrawImage(QPainter &canvas, const TRect &rect, const QImage &bitmap, bool crop) {
   if (rect.Width() <= 0 || rect.Height() <= 0 || bitmap.isNull())
     return;
   const TRect image{0, 0, bitmap.width(), bitmap.height()};
@@ -84,8 +74,7 @@ void TPrintState::DrawImage(QPainter &canvas, const TRect &rect, const QImage &b
     StretchImage(canvas, FitRect(rect, image, false), bitmap, image);
 }
 
-void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage &bitmap, const TRect &source)
-{
+void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage &bitmap, const TRect &source) {
   if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0)
     return;
   canvas.setCompositionMode(QPainter::CompositionMode_Source);
@@ -119,8 +108,7 @@ void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage
   canvas.drawImage(QPoint(dest.Left, dest.Top), c.scaled);
 }
 
-QImage Rotate90(int angle, const QImage &bitmap)
-{
+QImage Rotate90(int angle, const QImage &bitmap) {
   if (bitmap.format() != QImage::Format_RGB888)
     throw EBitmapError("On ne peut faire tourner que des bitmaps en 24 bits");
   if (angle < 0 || angle % 90 != 0)
@@ -138,38 +126,34 @@ QImage Rotate90(int angle, const QImage &bitmap)
   for (int y = 0; y < H; ++y) {
     const uchar *src = bitmap.constScanLine(y);
     switch (q) {
-    case 1: // column y, row W - 1 - x
-      for (int x = 0; x < W; ++x)
-        std::memcpy(base + (W - 1 - x) * bpl + 3 * y, src + 3 * x, 3);
-      break;
-    case 2: { // column W - 1 - x, row H - 1 - y
-      uchar *dst = base + (H - 1 - y) * bpl;
-      for (int x = 0; x < W; ++x)
-        std::memcpy(dst + 3 * (W - 1 - x), src + 3 * x, 3);
-      break;
-    }
-    default: // q == 3: column H - 1 - y, row x
-      for (int x = 0; x < W; ++x)
-        std::memcpy(base + x * bpl + 3 * (H - 1 - y), src + 3 * x, 3);
-      break;
+      case 1: // column y, row W - 1 - x
+        for (int x = 0; x < W; ++x)
+          std::memcpy(base + (W - 1 - x) * bpl + 3 * y, src + 3 * x, 3);
+        break;
+      case 2: { // column W - 1 - x, row H - 1 - y
+        uchar *dst = base + (H - 1 - y) * bpl;
+        for (int x = 0; x < W; ++x)
+          std::memcpy(dst + 3 * (W - 1 - x), src + 3 * x, 3);
+        break;
+      }
+      default: // q == 3: column H - 1 - y, row x
+        for (int x = 0; x < W; ++x)
+          std::memcpy(base + x * bpl + 3 * (H - 1 - y), src + 3 * x, 3);
+        break;
     }
   }
   return out;
 }
 
-QString DepthText(int depth)
-{
+QString DepthText(int depth) {
   switch (depth) {
-  case 1:
-    return QStringLiteral("1 bit");
-  case 4:
-  case 8:
-  case 15:
-  case 16:
-  case 24:
-  case 32:
-    return QString::number(depth) + QStringLiteral(" bits ");
-  default:
-    return QString();
+    case 1: return QStringLiteral("1 bit");
+    case 4:
+    case 8:
+    case 15:
+    case 16:
+    case 24:
+    case 32: return QString::number(depth) + QStringLiteral(" bits ");
+    default: return QString();
   }
 }

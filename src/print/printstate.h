@@ -36,8 +36,7 @@ QImage Rotate90(int angle, const QImage &bitmap);
 class TImageStage {
 public:
   enum Which { kSource, kShaped, kOutput };
-  TImageStage(const TPrintState &state, Which which)
-      : m_state(state), m_which(which) {}
+  TImageStage(const TPrintState &state, Which which) : m_state(state), m_which(which) {}
   TImageStage(const TImageStage &) = delete;
   TImageStage &operator=(const TImageStage &) = delete;
 
@@ -58,8 +57,7 @@ public:
   qint64 cacheKey() const { return get().cacheKey(); }
   QImage copy(const QRect &r = QRect()) const { return get().copy(r); }
   QImage convertToFormat(QImage::Format f) const { return get().convertToFormat(f); }
-  bool save(const QString &fileName, const char *format = nullptr, int quality = -1) const
-  {
+  bool save(const QString &fileName, const char *format = nullptr, int quality = -1) const {
     return get().save(fileName, format, quality);
   }
   bool operator==(const QImage &other) const { return get() == other; }
@@ -72,8 +70,7 @@ protected:
 // The image as read or pasted: assigning a bitmap replaces it (and its screen copy).
 class TSourceStage : public TImageStage {
 public:
-  explicit TSourceStage(TPrintState &state)
-      : TImageStage(state, kSource), m_owner(state) {}
+  explicit TSourceStage(TPrintState &state) : TImageStage(state, kSource), m_owner(state) {}
   TSourceStage &operator=(const QImage &image);
   void fill(const QColor &color);
   void fill(Qt::GlobalColor color) { fill(QColor(color)); }
@@ -84,9 +81,9 @@ private:
 
 // A picture to show at once and, when it is a reduced copy, the way to make the full one.
 struct TSourcePicture {
-  QImage screen;   // what the screen shows; the full picture itself when `full` is unset
-  QSize fullSize;  // the size of the full picture
-  int depth = 0;   // the colour depth its file declares
+  QImage screen;  // what the screen shows; the full picture itself when `full` is unset
+  QSize fullSize; // the size of the full picture
+  int depth = 0;  // the colour depth its file declares
   // Makes the full picture; run on a worker thread, it gives up (no picture) once `cancel` is set.
   std::function<std::optional<QImage>(const std::atomic<bool> &cancel)> full;
 };
@@ -104,14 +101,14 @@ public:
   int LongSide = 0;
   int Margin = 0;
   bool Landscape = false;
-  quint8 Crop = 0;   // 0 whole image, 1 cropped to fill
-  quint8 Ratio = 0;  // 0 own aspect, 1 forced 4:3, 2 forced 16:9
-  int Rotation = 0;  // quarter turns to the left, 0 to 3
+  quint8 Crop = 0;  // 0 whole image, 1 cropped to fill
+  quint8 Ratio = 0; // 0 own aspect, 1 forced 4:3, 2 forced 16:9
+  int Rotation = 0; // quarter turns to the left, 0 to 3
 
-  TSourceStage Source{*this};                        // the image as read or pasted
-  int SourceDepth = 0; // the colour depth its file declares, for the depth text
-  TImageStage Shaped{*this, TImageStage::kShaped};   // Source brought to the forced aspect (24 bits)
-  TImageStage Output{*this, TImageStage::kOutput};   // Shaped turned by Rotation (24 bits)
+  TSourceStage Source{*this};                      // the image as read or pasted
+  int SourceDepth = 0;                             // the colour depth its file declares, for the depth text
+  TImageStage Shaped{*this, TImageStage::kShaped}; // Source brought to the forced aspect (24 bits)
+  TImageStage Output{*this, TImageStage::kOutput}; // Shaped turned by Rotation (24 bits)
 
   float Zoom = 1.0f;
   float Correction = 0.0f;
@@ -195,7 +192,7 @@ private:
   };
   mutable Made m_shaped32, m_output32, m_shaped24, m_output24;
   QImage m_screenOutput; // Output at the screen copy's scale, made by Rebuild
-  int m_builtRatio = 0;    // the options of the last Rebuild
+  int m_builtRatio = 0;  // the options of the last Rebuild
   int m_builtRotation = 0;
 
   std::unique_ptr<QThreadPool> m_workers;

@@ -5,16 +5,13 @@
 #include <QPainter>
 #include <QPrinter>
 
-QPrinterMetrics::QPrinterMetrics(QPrinter &printer)
-    : m_printer(printer)
-{
+QPrinterMetrics::QPrinterMetrics(QPrinter &printer) : m_printer(printer) {
   // Qt's own default margins do not come from the printer; drawing on the whole paper and
   // moving the origin ourselves gives the printer's real printable area.
   m_printer.setFullPage(true);
 }
 
-std::optional<PrinterMetrics> QPrinterMetrics::metrics() const
-{
+std::optional<PrinterMetrics> QPrinterMetrics::metrics() const {
   if (m_printer.printerName().isEmpty() && m_printer.outputFileName().isEmpty())
     return std::nullopt;
   const int resolution = m_printer.resolution();
@@ -23,8 +20,7 @@ std::optional<PrinterMetrics> QPrinterMetrics::metrics() const
   return MetricsFromLayout(m_printer.pageLayout(), resolution);
 }
 
-void QPrinterMetrics::TranslateToPrintable(QPainter &painter) const
-{
+void QPrinterMetrics::TranslateToPrintable(QPainter &painter) const {
   if (const auto m = metrics())
     painter.translate(m->physicalOffsetX, m->physicalOffsetY);
 }

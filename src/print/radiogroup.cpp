@@ -4,8 +4,7 @@
 #include <QVBoxLayout>
 
 TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
-    : QGroupBox(caption, parent)
-{
+    : QGroupBox(caption, parent) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, caption.isEmpty() ? 4 : 2, 4, 4);
   layout->setSpacing(0);
@@ -17,8 +16,7 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, QWidg
   connect(&m_group, &QButtonGroup::idClicked, this, [this] { emit Click(); });
 }
 
-void TRadioGroup::SetItemIndex(int index)
-{
+void TRadioGroup::SetItemIndex(int index) {
   if (index == ItemIndex())
     return;
   if (QAbstractButton *b = m_group.button(index)) {

@@ -4,13 +4,11 @@
 
 #include <QLabel>
 #include <QPixmap>
-#include <QTextEdit>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextEdit>
 
-TVideFrame::TVideFrame(QWidget *parent)
-    : QWidget(parent), Memo1(new QTextEdit(this)), Image1(new QLabel(this))
-{
+TVideFrame::TVideFrame(QWidget *parent) : QWidget(parent), Memo1(new QTextEdit(this)), Image1(new QLabel(this)) {
   setGeometry(-800, 37, 400, 524);
   setAutoFillBackground(true);
   Memo1->setGeometry(16, 20, 368, 296);
@@ -34,8 +32,7 @@ TVideFrame::TVideFrame(QWidget *parent)
   hide();
 }
 
-QString TVideFrame::InstructionsText()
-{
+QString TVideFrame::InstructionsText() {
   return QStringLiteral(
       "\r\nGlissez par drag & drop\r\nun ou plusieurs fichiers sur cette fenêtre.\r\n"
       "Seuls les fichiers *. bmp, *.png ou *.jpg\r\nseront traités, les autres seront ignorés.\r\n\r\n"
@@ -45,8 +42,7 @@ QString TVideFrame::InstructionsText()
       "ils apparaîtront dans la liste classés selon l'ordre alphabétique.");
 }
 
-void TVideFrame::ShowVide()
-{
+void TVideFrame::ShowVide() {
   // The text control keeps lines apart with its own breaks; CR LF pairs become single breaks.
   Memo1->setPlainText(InstructionsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   QTextCursor cursor(Memo1->document());

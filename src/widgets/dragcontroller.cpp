@@ -30,15 +30,14 @@ protected:
   }
 };
 
-constexpr int kRestInterval = 100;  // ms between updates while the pointer rests
-constexpr int kScrollInterval = 100;  // ms between two automatic scrolls
+constexpr int kRestInterval = 100;   // ms between updates while the pointer rests
+constexpr int kScrollInterval = 100; // ms between two automatic scrolls
 
-}  // namespace
+} // namespace
 
 TrDragController::TrDragController(QObject *owner) : QObject(owner) {
   m_restTimer.setInterval(kRestInterval);
-  connect(&m_restTimer, &QTimer::timeout, this,
-          [this] { DragListNotify(TDragListNotification::Dragging, m_lastPos); });
+  connect(&m_restTimer, &QTimer::timeout, this, [this] { DragListNotify(TDragListNotification::Dragging, m_lastPos); });
 }
 
 TrDragController::~TrDragController() { detach(); }
@@ -158,24 +157,20 @@ int TrDragController::DragListNotify(TDragListNotification kind, const QPoint &s
     return 0;
   }
   switch (kind) {
-  case TDragListNotification::BeginDrag:
-    m_dropTarget = -1;
-    m_box->viewport()->setCursor(Qt::DragMoveCursor);
-    return 1;
-  case TDragListNotification::Dragging:
-    updateTarget(screenPos);
-    return 0;
-  case TDragListNotification::Dropped:
-    if (m_dropTarget == -1) {
-      m_box->viewport()->unsetCursor();
-    } else {
-      endMark();
-      makeDrop(screenPos);
-    }
-    return 0;
-  case TDragListNotification::CancelDrag:
-    endMark();
-    return 0;
+    case TDragListNotification::BeginDrag:
+      m_dropTarget = -1;
+      m_box->viewport()->setCursor(Qt::DragMoveCursor);
+      return 1;
+    case TDragListNotification::Dragging: updateTarget(screenPos); return 0;
+    case TDragListNotification::Dropped:
+      if (m_dropTarget == -1) {
+        m_box->viewport()->unsetCursor();
+      } else {
+        endMark();
+        makeDrop(screenPos);
+      }
+      return 0;
+    case TDragListNotification::CancelDrag: endMark(); return 0;
   }
   return 0;
 }
@@ -246,48 +241,47 @@ bool TrDragController::mouseEvent(QEvent *event) {
   auto *mouse = static_cast<QMouseEvent *>(event);
   const QPoint global = mouse->globalPosition().toPoint();
   switch (event->type()) {
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonDblClick:
-    // The list selects the line pressed; a drag may follow. A press soon after a click on the
-    // same line comes as a double click, and may start a drag all the same.
-    if (mouse->button() == Qt::LeftButton && m_box->indexAt(mouse->position().toPoint()).isValid()) {
-      m_pressed = true;
-      m_pressPos = global;
-    }
-    return false;
-  case QEvent::MouseMove:
-    if (!m_pressed || !(mouse->buttons() & Qt::LeftButton)) {
-      return false;
-    }
-    m_lastPos = global;
-    if (!m_dragging) {
-      if ((global - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
-        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // The list selects the line pressed; a drag may follow. A press soon after a click on the
+      // same line comes as a double click, and may start a drag all the same.
+      if (mouse->button() == Qt::LeftButton && m_box->indexAt(mouse->position().toPoint()).isValid()) {
+        m_pressed = true;
+        m_pressPos = global;
       }
-      if (DragListNotify(TDragListNotification::BeginDrag, m_pressPos) == 0) {
-        m_pressed = false;
-        return true;
+      return false;
+    case QEvent::MouseMove:
+      if (!m_pressed || !(mouse->buttons() & Qt::LeftButton)) {
+        return false;
       }
-      m_dragging = true;
-      m_restTimer.start();
-    }
-    DragListNotify(TDragListNotification::Dragging, global);
-    // Eaten, so that the list's selection does not follow the pointer.
-    return true;
-  case QEvent::MouseButtonRelease:
-    if (mouse->button() != Qt::LeftButton || !m_pressed) {
-      return false;
-    }
-    m_pressed = false;
-    if (!m_dragging) {
-      return false;
-    }
-    m_dragging = false;
-    m_restTimer.stop();
-    DragListNotify(TDragListNotification::Dropped, global);
-    return true;
-  default:
-    return false;
+      m_lastPos = global;
+      if (!m_dragging) {
+        if ((global - m_pressPos).manhattanLength() < QApplication::startDragDistance()) {
+          return true;
+        }
+        if (DragListNotify(TDragListNotification::BeginDrag, m_pressPos) == 0) {
+          m_pressed = false;
+          return true;
+        }
+        m_dragging = true;
+        m_restTimer.start();
+      }
+      DragListNotify(TDragListNotification::Dragging, global);
+      // Eaten, so that the list's selection does not follow the pointer.
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (mouse->button() != Qt::LeftButton || !m_pressed) {
+        return false;
+      }
+      m_pressed = false;
+      if (!m_dragging) {
+        return false;
+      }
+      m_dragging = false;
+      m_restTimer.stop();
+      DragListNotify(TDragListNotification::Dropped, global);
+      return true;
+    default: return false;
   }
 }
 
@@ -299,43 +293,35 @@ bool TrDragController::eventFilter(QObject *watched, QEvent *event) {
   }
   if (watched == m_watchedViewport) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-      if (m_active && mouseEvent(event)) {
-        return true;
-      }
-      break;
-    default:
-      break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        if (m_active && mouseEvent(event)) {
+          return true;
+        }
+        break;
+      default: break;
     }
   } else if (watched == m_watchedBox) {
     switch (event->type()) {
-    case QEvent::Show:
-      setActive(true);
-      break;
-    case QEvent::Hide:
-      setActive(false);
-      break;
-    case QEvent::FocusOut:
-      cancelDrag();
-      break;
-    case QEvent::ShortcutOverride:
-      // Escape ends the drag before any Escape shortcut of the window sees it.
-      if (m_dragging && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        event->accept();
-        return true;
-      }
-      break;
-    case QEvent::KeyPress:
-      if (m_dragging && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        cancelDrag();
-        return true;
-      }
-      break;
-    default:
-      break;
+      case QEvent::Show: setActive(true); break;
+      case QEvent::Hide: setActive(false); break;
+      case QEvent::FocusOut: cancelDrag(); break;
+      case QEvent::ShortcutOverride:
+        // Escape ends the drag before any Escape shortcut of the window sees it.
+        if (m_dragging && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+          event->accept();
+          return true;
+        }
+        break;
+      case QEvent::KeyPress:
+        if (m_dragging && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+          cancelDrag();
+          return true;
+        }
+        break;
+      default: break;
     }
   }
   return QObject::eventFilter(watched, event);

@@ -29,7 +29,7 @@ quint32 EffectOf(Qt::DropAction action) {
     default: return 0;
   }
 }
-}  // namespace
+} // namespace
 
 TDropFileSourceW::TDropFileSourceW(QObject *parent) : QObject(parent) {}
 

@@ -20,7 +20,7 @@ class QWidget;
 class TDropFileSourceW : public QObject {
   Q_OBJECT
 
- public:
+public:
   explicit TDropFileSourceW(QObject *parent = nullptr);
 
   // The files dragged, and the names their copies should take at the target (optional).
@@ -40,7 +40,7 @@ class TDropFileSourceW : public QObject {
   // Called by the data on its first read; answers whether the drop goes on.
   bool PrepareDrop();
 
- private:
+private:
   bool m_prepared = false;
   bool m_accepted = false;
 };
@@ -49,14 +49,14 @@ class TDropFileSourceW : public QObject {
 class TFileMimeData : public QMimeData {
   Q_OBJECT
 
- public:
+public:
   explicit TFileMimeData(TDropFileSourceW *source) : m_source(source) {}
   QStringList formats() const override;
   bool hasFormat(const QString &mimeType) const override;
 
- protected:
+protected:
   QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
 
- private:
+private:
   QPointer<TDropFileSourceW> m_source;
 };

@@ -23,17 +23,17 @@ void AppendUtf16(QByteArray &out, const QString &s) {
 char ToCp1252(char16_t u) {
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
     return char(u);
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  static constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   for (int i = 0; i < 32; ++i)
     if (kHigh[i] == u)
       return char(0x80 + i);
   return '?';
 }
 
-}  // namespace
+} // namespace
 
 quint32 EffectsOf(TDragTypes types) {
   quint32 effects = 0;
@@ -160,9 +160,7 @@ TRenderedFormat RenderFileFormat(TFileFormat format, const QStringList &files, c
   const bool mapped = mappedNames.size() == files.size();
   r.Result = kS_OK;
   switch (format) {
-    case TFileFormat::FileDrop:
-      r.Data = DropFilesBlock(files);
-      return r;
+    case TFileFormat::FileDrop: r.Data = DropFilesBlock(files); return r;
     case TFileFormat::FileNameMap:
       if (mapped) {
         r.Data = FileNameMapBlock(mappedNames);
@@ -175,12 +173,8 @@ TRenderedFormat RenderFileFormat(TFileFormat format, const QStringList &files, c
         return r;
       }
       break;
-    case TFileFormat::ShellIdList:
-      r.Result = kE_OutOfMemory;
-      return r;
-    case TFileFormat::PreferredDropEffect:
-      r.Data = PreferredDropEffectBlock(lastEffect);
-      return r;
+    case TFileFormat::ShellIdList: r.Result = kE_OutOfMemory; return r;
+    case TFileFormat::PreferredDropEffect: r.Data = PreferredDropEffectBlock(lastEffect); return r;
   }
   r.Result = kDV_E_FormatEtc;
   return r;

@@ -14,12 +14,9 @@ namespace {
 
 Qt::Alignment ToQt(TLinkAlignment alignment) {
   switch (alignment) {
-    case TLinkAlignment::Right:
-      return Qt::AlignRight | Qt::AlignAbsolute;
-    case TLinkAlignment::Center:
-      return Qt::AlignHCenter;
-    case TLinkAlignment::Left:
-      break;
+    case TLinkAlignment::Right: return Qt::AlignRight | Qt::AlignAbsolute;
+    case TLinkAlignment::Center: return Qt::AlignHCenter;
+    case TLinkAlignment::Left: break;
   }
   return Qt::AlignLeft | Qt::AlignAbsolute;
 }
@@ -39,7 +36,7 @@ QTextCharFormat ToQt(const TLinkCharFormat &format) {
   return qt;
 }
 
-}  // namespace
+} // namespace
 
 TLinkEdit::TLinkEdit(QWidget *parent) : QTextEdit(parent) {
   setReadOnly(true);

@@ -17,8 +17,8 @@ QString TrimBlanks(const QString &text) {
 }
 
 struct Tag {
-  QString name;   // in capitals
-  QString param;  // case kept
+  QString name;  // in capitals
+  QString param; // case kept
 };
 
 Tag SplitTag(const QString &text) {
@@ -67,20 +67,26 @@ QString WalkMarkup(const QString &markup, const std::function<bool(const QString
 }
 
 TLinkKind OpeningLink(const QString &name) {
-  if (name == QLatin1String("URL")) return TLinkKind::Url;
-  if (name == QLatin1String("MAIL")) return TLinkKind::Mail;
-  if (name == QLatin1String("LINK")) return TLinkKind::Custom;
+  if (name == QLatin1String("URL"))
+    return TLinkKind::Url;
+  if (name == QLatin1String("MAIL"))
+    return TLinkKind::Mail;
+  if (name == QLatin1String("LINK"))
+    return TLinkKind::Custom;
   return TLinkKind::None;
 }
 
 TLinkKind ClosingLink(const QString &name) {
-  if (name == QLatin1String("/URL")) return TLinkKind::Url;
-  if (name == QLatin1String("/MAIL")) return TLinkKind::Mail;
-  if (name == QLatin1String("/LINK")) return TLinkKind::Custom;
+  if (name == QLatin1String("/URL"))
+    return TLinkKind::Url;
+  if (name == QLatin1String("/MAIL"))
+    return TLinkKind::Mail;
+  if (name == QLatin1String("/LINK"))
+    return TLinkKind::Custom;
   return TLinkKind::None;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QColor> LinkColorByName(const QString &name, const QColor &buttonFace, const QColor &appWorkspace) {
   struct Entry {
@@ -88,22 +94,22 @@ std::optional<QColor> LinkColorByName(const QString &name, const QColor &buttonF
     int r, g, b;
   };
   static constexpr Entry kTable[] = {
-      {"RED", 255, 0, 0},        {"GREEN", 0, 128, 0},        {"YELLOW", 255, 255, 0},
-      {"BLUE", 0, 0, 255},       {"BLACK", 0, 0, 0},          {"WHITE", 255, 255, 255},
-      {"AQUA", 0, 255, 255},     {"DKGRAY", 128, 128, 128},   {"OLIVE", 128, 128, 0},
-      {"PURPLE", 128, 0, 128},   {"FUCHSIA", 255, 0, 255},    {"GRAY", 128, 128, 128},
-      {"LIME", 0, 255, 0},       {"MAROON", 128, 0, 0},       {"NAVY", 0, 0, 128},
-      {"LTGRAY", 192, 192, 192}, {"MEDGRAY", 160, 160, 164},  {"SILVER", 192, 192, 192},
-      {"TEAL", 0, 128, 128},     {"MONEYGREEN", 192, 220, 192}, {"CREAM", 255, 251, 240},
-      {"SKYBLUE", 166, 202, 240}};
+      {"RED", 255, 0, 0},         {"GREEN", 0, 128, 0},      {"YELLOW", 255, 255, 0},  {"BLUE", 0, 0, 255},
+      {"BLACK", 0, 0, 0},         {"WHITE", 255, 255, 255},  {"AQUA", 0, 255, 255},    {"DKGRAY", 128, 128, 128},
+      {"OLIVE", 128, 128, 0},     {"PURPLE", 128, 0, 128},   {"FUCHSIA", 255, 0, 255}, {"GRAY", 128, 128, 128},
+      {"LIME", 0, 255, 0},        {"MAROON", 128, 0, 0},     {"NAVY", 0, 0, 128},      {"LTGRAY", 192, 192, 192},
+      {"MEDGRAY", 160, 160, 164}, {"SILVER", 192, 192, 192}, {"TEAL", 0, 128, 128},    {"MONEYGREEN", 192, 220, 192},
+      {"CREAM", 255, 251, 240},   {"SKYBLUE", 166, 202, 240}};
   const QString upper = name.toUpper();
   for (const Entry &entry : kTable) {
     if (upper == QLatin1String(entry.name)) {
       return QColor(entry.r, entry.g, entry.b);
     }
   }
-  if (upper == QLatin1String("BTNFACE")) return buttonFace;
-  if (upper == QLatin1String("APPWORKSPACE")) return appWorkspace;
+  if (upper == QLatin1String("BTNFACE"))
+    return buttonFace;
+  if (upper == QLatin1String("APPWORKSPACE"))
+    return appWorkspace;
   return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ enum class TLinkAlignment { Left, Right, Center };
 // The current character format of a rendering; it carries over from one rendering to the next.
 struct TLinkCharFormat {
   QColor color = QColor(0, 0, 0);
-  int size = 0;  // points
+  int size = 0; // points
   QString face;
   bool bold = false;
   bool italic = false;
@@ -58,7 +58,7 @@ struct TLinkParagraph {
 };
 
 struct TLinkRendering {
-  QString text;  // a line break is one "\n"
+  QString text; // a line break is one "\n"
   QList<TLinkRun> runs;
   QList<TLinkParagraph> paragraphs;
 };

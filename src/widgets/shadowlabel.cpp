@@ -2,22 +2,19 @@
 
 #include <QPainter>
 
-TShadowLabel::TShadowLabel(QWidget *parent) : QLabel(parent), m_shadowColor(palette().color(QPalette::ButtonText))
-{
+TShadowLabel::TShadowLabel(QWidget *parent) : QLabel(parent), m_shadowColor(palette().color(QPalette::ButtonText)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
 
-void TShadowLabel::SetShadowColor(const QColor &color)
-{
+void TShadowLabel::SetShadowColor(const QColor &color) {
   m_shadowColor = color;
   update();
 }
 
 QSize TShadowLabel::sizeHint() const { return QLabel::sizeHint() + QSize(1, 1); }
 
-void TShadowLabel::paintEvent(QPaintEvent *)
-{
+void TShadowLabel::paintEvent(QPaintEvent *) {
   QPainter p(this);
   const QRect text = contentsRect().adjusted(1, 0, 0, -1);
   p.setPen(m_shadowColor);

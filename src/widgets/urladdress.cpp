@@ -2,37 +2,25 @@
 
 namespace {
 
-QString Prefix(const TUrlAddress &a)
-{
+QString Prefix(const TUrlAddress &a) {
   switch (a.URLType) {
-  case TUrlType::utCustom:
-    return a.CustomURLType;
-  case TUrlType::utFile:
-    return QStringLiteral("file://");
-  case TUrlType::utFtp:
-    return QStringLiteral("ftp://");
-  case TUrlType::utGopher:
-    return QStringLiteral("gopher://");
-  case TUrlType::utHttp:
-    return QStringLiteral("http://");
-  case TUrlType::utHttps:
-    return QStringLiteral("https://");
-  case TUrlType::utMail:
-    return QStringLiteral("mailto:");
-  case TUrlType::utNews:
-    return QStringLiteral("news:");
-  case TUrlType::utTelnet:
-    return QStringLiteral("telnet:");
-  case TUrlType::utWais:
-    return QStringLiteral("wais:");
+    case TUrlType::utCustom: return a.CustomURLType;
+    case TUrlType::utFile: return QStringLiteral("file://");
+    case TUrlType::utFtp: return QStringLiteral("ftp://");
+    case TUrlType::utGopher: return QStringLiteral("gopher://");
+    case TUrlType::utHttp: return QStringLiteral("http://");
+    case TUrlType::utHttps: return QStringLiteral("https://");
+    case TUrlType::utMail: return QStringLiteral("mailto:");
+    case TUrlType::utNews: return QStringLiteral("news:");
+    case TUrlType::utTelnet: return QStringLiteral("telnet:");
+    case TUrlType::utWais: return QStringLiteral("wais:");
   }
   return QString();
 }
 
 } // namespace
 
-QString TUrlAddress::FullUrl() const
-{
+QString TUrlAddress::FullUrl() const {
   QString full = Prefix(*this) + URL;
   if (URLType != TUrlType::utMail)
     return full;
@@ -43,8 +31,7 @@ QString TUrlAddress::FullUrl() const
   return full;
 }
 
-QUrl TUrlAddress::EncodedUrl() const
-{
+QUrl TUrlAddress::EncodedUrl() const {
   if (URLType != TUrlType::utMail)
     return QUrl(FullUrl(), QUrl::TolerantMode);
   QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(URL, "@+");

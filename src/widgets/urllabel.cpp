@@ -4,8 +4,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 
-TUrlLabel::TUrlLabel(QWidget *parent) : QLabel(parent)
-{
+TUrlLabel::TUrlLabel(QWidget *parent) : QLabel(parent) {
   QFont f = font();
   f.setFamily(QFontDatabase::hasFamily(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
                                                                   : QStringLiteral("Arial"));
@@ -16,34 +15,29 @@ TUrlLabel::TUrlLabel(QWidget *parent) : QLabel(parent)
   setCursor(Qt::PointingHandCursor);
 }
 
-void TUrlLabel::SetDetectMouse(bool detect)
-{
+void TUrlLabel::SetDetectMouse(bool detect) {
   m_detectMouse = detect;
   QFont f = font();
   f.setUnderline(!detect);
   setFont(f);
 }
 
-void TUrlLabel::SetMailBody(const QString &body)
-{
+void TUrlLabel::SetMailBody(const QString &body) {
   m_address.MailBody = body;
   ShowHint();
 }
 
-void TUrlLabel::SetMailSubject(const QString &subject)
-{
+void TUrlLabel::SetMailSubject(const QString &subject) {
   m_address.MailSubject = subject;
   ShowHint();
 }
 
-void TUrlLabel::SetURL(const QString &url)
-{
+void TUrlLabel::SetURL(const QString &url) {
   m_address.URL = url;
   ShowHint();
 }
 
-void TUrlLabel::SetShowUrlHint(bool show)
-{
+void TUrlLabel::SetShowUrlHint(bool show) {
   m_showUrlHint = show;
   if (show)
     setToolTip(FullUrl());
@@ -51,8 +45,7 @@ void TUrlLabel::SetShowUrlHint(bool show)
     setToolTip(QString());
 }
 
-void TUrlLabel::ShowHint()
-{
+void TUrlLabel::ShowHint() {
   if (m_showUrlHint)
     setToolTip(FullUrl());
 }
@@ -60,8 +53,7 @@ void TUrlLabel::ShowHint()
 void TUrlLabel::Open() const { QDesktopServices::openUrl(m_address.EncodedUrl()); }
 
 // The style is the underline alone while lit, and none after: bold or italic go too.
-void TUrlLabel::SetTextLook(const QColor &color, bool underline)
-{
+void TUrlLabel::SetTextLook(const QColor &color, bool underline) {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, color);
   setPalette(p);
@@ -73,8 +65,7 @@ void TUrlLabel::SetTextLook(const QColor &color, bool underline)
   setFont(f);
 }
 
-void TUrlLabel::enterEvent(QEnterEvent *event)
-{
+void TUrlLabel::enterEvent(QEnterEvent *event) {
   if (m_detectMouse)
     SetTextLook(m_activeColor, true);
   QLabel::enterEvent(event);
@@ -82,8 +73,7 @@ void TUrlLabel::enterEvent(QEnterEvent *event)
     m_onMouseEnter(this);
 }
 
-void TUrlLabel::leaveEvent(QEvent *event)
-{
+void TUrlLabel::leaveEvent(QEvent *event) {
   if (m_detectMouse)
     SetTextLook(m_inactiveColor, false);
   QLabel::leaveEvent(event);
@@ -91,8 +81,7 @@ void TUrlLabel::leaveEvent(QEvent *event)
     m_onMouseLeave(this);
 }
 
-void TUrlLabel::mouseReleaseEvent(QMouseEvent *event)
-{
+void TUrlLabel::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
     event->accept();
     Open();

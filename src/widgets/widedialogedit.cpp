@@ -10,16 +10,14 @@
 namespace {
 
 // The button's picture, "ouvrir": 22 by 22 pixels.
-QIcon OuvrirPicture(const QStyle *style)
-{
+QIcon OuvrirPicture(const QStyle *style) {
   const QIcon icon = QIcon::fromTheme(QStringLiteral("document-open"), style->standardIcon(QStyle::SP_DirOpenIcon));
   return QIcon(icon.pixmap(22, 22));
 }
 
 } // namespace
 
-TWideDialogEdit::TWideDialogEdit(QWidget *parent) : QFrame(parent)
-{
+TWideDialogEdit::TWideDialogEdit(QWidget *parent) : QFrame(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   setBackgroundRole(QPalette::Base);
@@ -50,14 +48,12 @@ QString TWideDialogEdit::ButtonHint() const { return TntSpeedButton->toolTip(); 
 
 void TWideDialogEdit::SetButtonHint(const QString &hint) { TntSpeedButton->setToolTip(hint); }
 
-void TWideDialogEdit::SetButtonWidth(int width)
-{
+void TWideDialogEdit::SetButtonWidth(int width) {
   m_buttonWidth = width;
   LayoutParts();
 }
 
-void TWideDialogEdit::SetHideSelection(bool hide)
-{
+void TWideDialogEdit::SetHideSelection(bool hide) {
   m_hideSelection = hide;
   // A hidden selection is drawn in the text's own colours while the edit has no focus.
   QPalette palette = TntEdit->palette();
@@ -70,16 +66,14 @@ void TWideDialogEdit::SetHideSelection(bool hide)
   TntEdit->setPalette(palette);
 }
 
-void TWideDialogEdit::resizeEvent(QResizeEvent *event)
-{
+void TWideDialogEdit::resizeEvent(QResizeEvent *event) {
   QFrame::resizeEvent(event);
   LayoutParts();
 }
 
 // The parts are placed inside the border, as the box's client area; W and H are the box's own
 // width and height.
-void TWideDialogEdit::LayoutParts()
-{
+void TWideDialogEdit::LayoutParts() {
   const QPoint client = contentsRect().topLeft();
   const int w = width();
   const int h = height();
@@ -87,35 +81,30 @@ void TWideDialogEdit::LayoutParts()
   TntSpeedButton->setGeometry(QRect(client + QPoint(w - m_buttonWidth - 4, 1), QSize(m_buttonWidth, h - 4)));
 }
 
-bool TWideDialogEdit::RunDialog(QFileDialog &dialog)
-{
+bool TWideDialogEdit::RunDialog(QFileDialog &dialog) {
   if (m_runDialog)
     return m_runDialog(dialog);
   return dialog.exec() == QDialog::Accepted;
 }
 
-void TWideDialogEdit::AfterDialog(const QString &path)
-{
+void TWideDialogEdit::AfterDialog(const QString &path) {
   if (m_onAfterDialog)
     m_onAfterDialog(this, path);
 }
 
-void TWideDialogEdit::AbortDialog(const QString &path)
-{
+void TWideDialogEdit::AbortDialog(const QString &path) {
   if (m_onAbortDialog)
     m_onAbortDialog(this, path);
 }
 
 TWideDirectoryEdit::TWideDirectoryEdit(QWidget *parent) : TWideDialogEdit(parent) {}
 
-void TWideDirectoryEdit::SetFolder(const QString &folder)
-{
+void TWideDirectoryEdit::SetFolder(const QString &folder) {
   m_folder = folder;
   TntEdit->setText(folder);
 }
 
-void TWideDirectoryEdit::Browse()
-{
+void TWideDirectoryEdit::Browse() {
   // A folder that is gone is forgotten before the dialog opens; the edit keeps showing it.
   if (!QFileInfo(m_folder).isDir())
     m_folder.clear();
@@ -140,20 +129,17 @@ void TWideDirectoryEdit::Browse()
   AfterDialog(m_folder);
 }
 
-TWideFileEdit::TWideFileEdit(QWidget *parent) : TWideDialogEdit(parent)
-{
+TWideFileEdit::TWideFileEdit(QWidget *parent) : TWideDialogEdit(parent) {
   TnTopenDialog = new QFileDialog(this);
   TnTopenDialog->setAcceptMode(QFileDialog::AcceptOpen);
 }
 
-void TWideFileEdit::SetFileName(const QString &fileName)
-{
+void TWideFileEdit::SetFileName(const QString &fileName) {
   m_fileName = fileName;
   TntEdit->setText(fileName);
 }
 
-void TWideFileEdit::Browse()
-{
+void TWideFileEdit::Browse() {
   QFileDialog &dialog = *TnTopenDialog;
   if (!m_initialDir.isEmpty())
     dialog.setDirectory(m_initialDir);
@@ -166,7 +152,7 @@ void TWideFileEdit::Browse()
   dialog.setOption(QFileDialog::DontResolveSymlinks, m_options.testFlag(ofNoDereferenceLinks));
   dialog.setSizeGripEnabled(m_options.testFlag(ofEnableSizing));
   dialog.setFilter(m_options.testFlag(ofForceShowHidden) ? dialog.filter() | QDir::Hidden
-                                                          : dialog.filter() & ~QDir::Filters(QDir::Hidden));
+                                                         : dialog.filter() & ~QDir::Filters(QDir::Hidden));
   dialog.setDefaultSuffix(m_defaultExt);
 
   const QString chosen = RunDialog(dialog) ? dialog.selectedFiles().value(0) : QString();
@@ -178,8 +164,7 @@ void TWideFileEdit::Browse()
   AfterDialog(m_fileName);
 }
 
-QStringList NameFiltersOf(const QString &filter)
-{
+QStringList NameFiltersOf(const QString &filter) {
   QStringList filters;
   const QStringList parts = filter.split(QLatin1Char('|'));
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {

@@ -3,11 +3,11 @@
 // Alt+P, typing a new format, Delete, a real drag to the top, Apply, then a restart.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/papierframe.h"
 #include "print/papierprefs.h"
 #include "print/printstate.h"
-#include "prefs/morvekpreferences.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,8 +27,7 @@ bool Xdotool(const QStringList &args) {
   xdotool.start(QStringLiteral("xdotool"), args);
   if (!xdotool.waitForStarted())
     return false;
-  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) &&
-         xdotool.exitCode() == 0;
+  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
 }
 
 QStringList At(const QPoint &p) {
@@ -66,13 +65,13 @@ QStringList Texts(const QComboBox *combo) {
   return texts;
 }
 
-}  // namespace
+} // namespace
 
 class TestRealPapiers : public QObject {
   Q_OBJECT
   QTranslator m_french;
 
- private slots:
+private slots:
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
@@ -91,8 +90,7 @@ class TestRealPapiers : public QObject {
       gp.OpenKey(QStringLiteral("ImprimeFrame"));
       SavePapiers(gp, BuiltInPapiers());
     }
-    const QStringList edited{"Carte 100x150", "Photo 165x105", "Canon 101.6x152.4", "Carton 111x155",
-                             "A6 105x148.5"};
+    const QStringList edited{"Carte 100x150", "Photo 165x105", "Canon 101.6x152.4", "Carton 111x155", "A6 105x148.5"};
     {
       TPrintState state;
       TForm1 form(state, places);

@@ -3,10 +3,10 @@
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
-#include "prefs/morvekpreferences.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/urllabel.h"
 #include "widgets/widedialogedit.h"
@@ -37,9 +37,9 @@ struct Window {
   QTemporaryDir places;
   std::unique_ptr<TForm1> form;
 
-  Window()
-  {
-    form = std::make_unique<TForm1>(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
+  Window() {
+    form = std::make_unique<TForm1>(state,
+                                    TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
     form->FormCreate();
     form->show();
   }
@@ -69,8 +69,7 @@ private slots:
   void boxesShowLoadedSettings();
 };
 
-void TestAproposFrame::controlsAtTheirPlaces()
-{
+void TestAproposFrame::controlsAtTheirPlaces() {
   Window w;
   TAproposFrame &p = w.page();
   QVERIFY(!p.isVisible());
@@ -79,7 +78,7 @@ void TestAproposFrame::controlsAtTheirPlaces()
     QWidget *widget;
     QRect place;
   } places[] = {
-      {p.PageControl1, {0, 10, 366, 523}},   {p.GroupBox2, {22, 204, 296, 197}},
+      {p.PageControl1, {0, 10, 366, 523}},    {p.GroupBox2, {22, 204, 296, 197}},
       {p.weDossierOuvrir, {16, 56, 209, 21}}, {p.weDossierPreferre, {16, 104, 209, 21}},
       {p.feEDiteur, {16, 160, 209, 21}},      {p.ValueListEditor1, {10, 0, 336, 464}},
       {p.Image2, {394, 20, 50, 50}},          {p.Memo1, {374, 79, 356, 316}},
@@ -122,8 +121,7 @@ void TestAproposFrame::controlsAtTheirPlaces()
   QCOMPARE(p.UrlLabel1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
-void TestAproposFrame::shortcutRowsInOrder()
-{
+void TestAproposFrame::shortcutRowsInOrder() {
   Window w;
   const QTableWidget *list = w.page().ValueListEditor1;
   const QStringList rows = TAproposFrame::ShortcutRows();
@@ -144,16 +142,14 @@ void TestAproposFrame::shortcutRowsInOrder()
   QCOMPARE(list->toolTip(), QStringLiteral("Liste des raccourcis clavier."));
 }
 
-void TestAproposFrame::f1ShowsThenGivesSizeBack_data()
-{
+void TestAproposFrame::f1ShowsThenGivesSizeBack_data() {
   QTest::addColumn<bool>("listShown");
   QTest::addColumn<QSize>("size");
   QTest::newRow("empty list") << false << QSize(400, 640);
   QTest::newRow("list shown") << true << QSize(640, 640);
 }
 
-void TestAproposFrame::f1ShowsThenGivesSizeBack()
-{
+void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QFETCH(bool, listShown);
   QFETCH(QSize, size);
   Window w;
@@ -180,8 +176,7 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack()
   QCOMPARE(w.form->size(), size);
 }
 
-void TestAproposFrame::closeButtonAndEscape()
-{
+void TestAproposFrame::closeButtonAndEscape() {
   Window w;
   QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   w.PressF1();
@@ -196,8 +191,7 @@ void TestAproposFrame::closeButtonAndEscape()
   QCOMPARE(w.form->size(), QSize(400, 640));
 }
 
-void TestAproposFrame::correctionLeavingTheBox_data()
-{
+void TestAproposFrame::correctionLeavingTheBox_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<float>("stored");
   QTest::addColumn<QString>("shown");
@@ -211,8 +205,7 @@ void TestAproposFrame::correctionLeavingTheBox_data()
   QTest::newRow("too large for the coefficient") << QStringLiteral("1e300") << 1.0f << QStringLiteral("1,00");
 }
 
-void TestAproposFrame::correctionLeavingTheBox()
-{
+void TestAproposFrame::correctionLeavingTheBox() {
   QFETCH(QString, typed);
   QFETCH(float, stored);
   QFETCH(QString, shown);
@@ -237,8 +230,7 @@ void TestAproposFrame::correctionLeavingTheBox()
   QCOMPARE(box->text(), shown);
 }
 
-void TestAproposFrame::modeChosenAppliesAtOnce()
-{
+void TestAproposFrame::modeChosenAppliesAtOnce() {
   Window w;
   QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   TRadioGroup *modes = w.page().rgPrefs;
@@ -262,8 +254,7 @@ void TestAproposFrame::modeChosenAppliesAtOnce()
   QCOMPARE(modes->ItemIndex(), 1);
 }
 
-void TestAproposFrame::boxesHandChoicesOn()
-{
+void TestAproposFrame::boxesHandChoicesOn() {
   QTemporaryDir dir;
   const QString photos = dir.filePath(QStringLiteral("Photos d'été"));
   const QString ouvrir = dir.filePath(QStringLiteral("Ouvrir"));
@@ -312,8 +303,7 @@ void TestAproposFrame::boxesHandChoicesOn()
   QCOMPARE(p.feEDiteur->FileName(), QStringLiteral("/usr/bin/krita"));
 }
 
-void TestAproposFrame::boxesShowLoadedSettings()
-{
+void TestAproposFrame::boxesShowLoadedSettings() {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   QTemporaryDir places;
   QTemporaryDir dir;

@@ -22,8 +22,7 @@ class TestMainWindow : public QObject {
 private slots:
   void initTestCase() { SetUpApplication(m_french); }
 
-  void startUp()
-  {
+  void startUp() {
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Tolvane"));
     TPrintState state;
     QTemporaryDir places;
@@ -47,8 +46,7 @@ private slots:
     QCOMPARE(state.Correction, 0.8f);
   }
 
-  void windowsCarryTheIcon()
-  {
+  void windowsCarryTheIcon() {
     TPrintState state;
     QTemporaryDir places;
     TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
@@ -61,8 +59,7 @@ private slots:
     }
   }
 
-  void commandLineDrop_data()
-  {
+  void commandLineDrop_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("dropped");
     QTest::newRow("relative files") << QStringList{"photo1.jpg", "vacances/photo2.png"}
@@ -77,8 +74,7 @@ private slots:
         << QStringList{"/home/marie/photo #1 100%?.jpg", "/home/marie/été/ü.png"};
   }
 
-  void commandLineDrop()
-  {
+  void commandLineDrop() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, dropped);
     QStringList paths;
@@ -89,9 +85,9 @@ private slots:
     QCOMPARE(paths, dropped);
   }
 
-  void standardButtonsSpeakFrench()
-  {
-    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  void standardButtonsSpeakFrench() {
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Oui"));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Non"));
     QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));

@@ -2,12 +2,12 @@
 // controls, applied or cancelled, and the list kept in the preferences across a restart.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "prefs/morvekpreferences.h"
 #include "print/commandlist.h"
 #include "print/imprimeframe.h"
 #include "print/papierframe.h"
 #include "print/papierprefs.h"
 #include "print/printstate.h"
-#include "prefs/morvekpreferences.h"
 #include "widgets/dragcontroller.h"
 
 #include <QAbstractButton>
@@ -29,8 +29,7 @@ namespace {
 // Answers the next message box with OK and keeps its text.
 class MessageCatcher {
 public:
-  MessageCatcher()
-  {
+  MessageCatcher() {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
         m_texts.append(box->text());
@@ -46,38 +45,33 @@ private:
   QStringList m_texts;
 };
 
-QStringList Texts(const QComboBox *combo)
-{
+QStringList Texts(const QComboBox *combo) {
   QStringList texts;
   for (int i = 0; i < combo->count(); ++i)
     texts.append(combo->itemText(i));
   return texts;
 }
 
-QStringList Texts(const QListWidget *list)
-{
+QStringList Texts(const QListWidget *list) {
   QStringList texts;
   for (int i = 0; i < list->count(); ++i)
     texts.append(list->item(i)->text());
   return texts;
 }
 
-void Type(QLineEdit *edit, const QString &text)
-{
+void Type(QLineEdit *edit, const QString &text) {
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   QTest::keyClicks(edit, text);
 }
 
-void ClickLine(QListWidget *list, int row)
-{
+void ClickLine(QListWidget *list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 // Drags line `from` of `list` onto line `to` with mouse events; the button is let go there
 // unless `release` is false.
-void DragLine(QListWidget *list, int from, int to, bool release = true)
-{
+void DragLine(QListWidget *list, int from, int to, bool release = true) {
   QWidget *viewport = list->viewport();
   const QPoint a = list->visualItemRect(list->item(from)).center();
   const QPoint b = list->visualItemRect(list->item(to)).center();
@@ -94,8 +88,7 @@ void DragLine(QListWidget *list, int from, int to, bool release = true)
 }
 
 // Portable preferences in `folder` holding the built-in formats.
-void KeepBuiltInFormats(const QString &folder)
-{
+void KeepBuiltInFormats(const QString &folder) {
   TMorvekPreferences gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder)));
   gp.SetTitre(QStringLiteral("Tolvane"));
   gp.SetMode(TSavePreferences::spPortable);
@@ -107,8 +100,7 @@ struct Program {
   TPrintState state;
   TForm1 form;
   explicit Program(const QString &folder)
-      : form(state, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder)))
-  {
+      : form(state, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder))) {
     form.FormCreate();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -129,14 +121,12 @@ class TestPapierFrame : public QObject {
   QTranslator m_french;
 
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     SetUpApplication(m_french);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   }
 
-  void editedListIsAppliedAndKeptAcrossARestart()
-  {
+  void editedListIsAppliedAndKeptAcrossARestart() {
     QTemporaryDir dir;
     KeepBuiltInFormats(dir.path());
     {
@@ -187,30 +177,62 @@ private slots:
     QCOMPARE(again.Papiers()->itemText(0), QStringLiteral("Carte 100x150"));
   }
 
-  void additions_data()
-  {
+  void additions_data() {
     QTest::addColumn<QString>("titre");
     QTest::addColumn<QString>("largeur");
     QTest::addColumn<QString>("hauteur");
     QTest::addColumn<QString>("message"); // a part of it; empty: added
-    QTest::newRow("added, larger side first") << "X" << "100" << "150" << "";
-    QTest::newRow("halves to even") << "Y" << "100,25" << "100,35" << "";
-    QTest::newRow("width not a number") << "X" << "cent" << "150"
+    QTest::newRow("added, larger side first") << "X"
+                                              << "100"
+                                              << "150"
+                                              << "";
+    QTest::newRow("halves to even") << "Y"
+                                    << "100,25"
+                                    << "100,35"
+                                    << "";
+    QTest::newRow("width not a number") << "X"
+                                        << "cent"
+                                        << "150"
                                         << "Impossible d'ajouter un papier car les données sont incorrectes";
-    QTest::newRow("height empty") << "X" << "100" << ""
+    QTest::newRow("height empty") << "X"
+                                  << "100"
+                                  << ""
                                   << "Impossible d'ajouter un papier car les données sont incorrectes";
-    QTest::newRow("point, not the French comma") << "X" << "100.5" << "150" << "données sont incorrectes";
-    QTest::newRow("empty title") << "" << "100" << "150" << "sans titre";
-    QTest::newRow("title listed") << "photo 165x105" << "100" << "150" << "déjà dans la liste";
-    QTest::newRow("backslash in title") << "A\\B" << "100" << "150" << "« \\ »";
-    QTest::newRow("slash in title") << "10/15" << "100" << "150" << "« / »";
-    QTest::newRow("zero side") << "X" << "0" << "150" << "plus grandes que 0";
-    QTest::newRow("negative side") << "X" << "-100" << "150" << "plus grandes que 0";
-    QTest::newRow("10 m") << "X" << "10000" << "150" << "plus petites que 10 m";
+    QTest::newRow("point, not the French comma") << "X"
+                                                 << "100.5"
+                                                 << "150"
+                                                 << "données sont incorrectes";
+    QTest::newRow("empty title") << ""
+                                 << "100"
+                                 << "150"
+                                 << "sans titre";
+    QTest::newRow("title listed") << "photo 165x105"
+                                  << "100"
+                                  << "150"
+                                  << "déjà dans la liste";
+    QTest::newRow("backslash in title") << "A\\B"
+                                        << "100"
+                                        << "150"
+                                        << "« \\ »";
+    QTest::newRow("slash in title") << "10/15"
+                                    << "100"
+                                    << "150"
+                                    << "« / »";
+    QTest::newRow("zero side") << "X"
+                               << "0"
+                               << "150"
+                               << "plus grandes que 0";
+    QTest::newRow("negative side") << "X"
+                                   << "-100"
+                                   << "150"
+                                   << "plus grandes que 0";
+    QTest::newRow("10 m") << "X"
+                          << "10000"
+                          << "150"
+                          << "plus petites que 10 m";
   }
 
-  void additions()
-  {
+  void additions() {
     QFETCH(QString, titre);
     QFETCH(QString, largeur);
     QFETCH(QString, hauteur);
@@ -248,8 +270,7 @@ private slots:
     QCOMPARE(e->HauteurEdit->text(), titre == QLatin1String("X") ? QStringLiteral("100,0") : QStringLiteral("100,2"));
   }
 
-  void cancelLeavesThePrintPageListAsItWas()
-  {
+  void cancelLeavesThePrintPageListAsItWas() {
     QTemporaryDir dir;
     Program p(dir.path());
     p.Papiers()->setCurrentIndex(1);
@@ -278,8 +299,7 @@ private slots:
     QVERIFY(!p.form.ImprimeFrame->alImprime->Suspended());
   }
 
-  void escapeDuringADragEndsOnlyTheDrag()
-  {
+  void escapeDuringADragEndsOnlyTheDrag() {
     QTemporaryDir dir;
     Program p(dir.path());
     p.Open();
@@ -294,8 +314,7 @@ private slots:
     QVERIFY(!e->isVisible());
   }
 
-  void deleteWithoutSelectionAndApplyWithoutSelection()
-  {
+  void deleteWithoutSelectionAndApplyWithoutSelection() {
     QTemporaryDir dir;
     Program p(dir.path());
     p.Open();
@@ -310,8 +329,7 @@ private slots:
     QCOMPARE(p.state.LongSide, longSide);
   }
 
-  void shortcutsRestWhileTheEditorIsOpen()
-  {
+  void shortcutsRestWhileTheEditorIsOpen() {
     QTemporaryDir dir;
     Program p(dir.path());
     QAction *formats = p.form.ImprimeFrame->Command(QStringLiteral("aiFormatsPapier"));
@@ -323,8 +341,7 @@ private slots:
     QCOMPARE(formats->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_P)});
   }
 
-  void controlsTextsAndPlaces()
-  {
+  void controlsTextsAndPlaces() {
     QTemporaryDir dir;
     Program p(dir.path());
     TPapierFrame *e = p.Editor();

@@ -24,20 +24,17 @@
 namespace {
 
 // Runs xdotool with `arguments` to its end while events keep flowing.
-bool Xdotool(const QStringList &arguments)
-{
+bool Xdotool(const QStringList &arguments) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"), arguments);
   if (!xdotool.waitForStarted())
     return false;
-  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) &&
-         xdotool.exitCode() == 0;
+  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
 }
 
 bool PressKey(const QString &key) { return Xdotool({QStringLiteral("key"), key}); }
 
-bool ClickAt(const QPoint &global)
-{
+bool ClickAt(const QPoint &global) {
   return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
                   QStringLiteral("click"), QStringLiteral("1")});
 }
@@ -49,8 +46,7 @@ class TestRealAbout : public QObject {
   QTranslator m_french;
 
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -58,8 +54,7 @@ private slots:
     SetUpApplication(m_french);
   }
 
-  void f1ThenPortableModeAndQuit()
-  {
+  void f1ThenPortableModeAndQuit() {
     TPrintState state;
     QTemporaryDir places;
     TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
@@ -115,8 +110,7 @@ private slots:
   }
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
   if (!display.isEmpty()) {
     qputenv("DISPLAY", display);

@@ -36,14 +36,10 @@
 
 namespace {
 
-bool Xdotool(const QStringList &arguments)
-{
-  return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
+bool Xdotool(const QStringList &arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
 
 // The title the window manager reads: the window's _NET_WM_NAME.
-QString NetWmName(WId window)
-{
+QString NetWmName(WId window) {
   Display *display = XOpenDisplay(nullptr);
   if (!display)
     return QString();
@@ -71,23 +67,20 @@ struct Program {
   TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
   TImprimeFrame *page = form.ImprimeFrame;
 
-  Program()
-  {
+  Program() {
     form.FormCreate();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
       qWarning("the main window was not exposed");
     Focus(&form);
   }
-  static void Focus(QWidget *window)
-  {
+  static void Focus(QWidget *window) {
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())});
     if (!QTest::qWaitForWindowActive(window))
       qWarning("the window did not get the keyboard");
   }
   QAction *command(const char *name) { return page->Command(QString::fromLatin1(name)); }
-  void showPicture()
-  {
+  void showPicture() {
     state.Source = QImage(60, 40, QImage::Format_RGB888);
     state.Source.fill(Qt::red);
     page->Pasted = true;
@@ -98,8 +91,7 @@ struct Program {
 };
 
 // Moves the mouse over `widget` and answers the hint that then shows, if any.
-QString HintShownOver(const QWidget *widget)
-{
+QString HintShownOver(const QWidget *widget) {
   QToolTip::hideText();
   if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
     return QString();
@@ -119,8 +111,7 @@ class TestRealWindow : public QObject {
   QTranslator m_french;
 
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -128,8 +119,7 @@ private slots:
     SetUpApplication(m_french);
   }
 
-  void keypadKeysZoomThePreview()
-  {
+  void keypadKeysZoomThePreview() {
     Program p;
     p.showPicture();
     p.command("aiBasculerVisible")->trigger();
@@ -150,8 +140,7 @@ private slots:
     QCOMPARE(p.state.Zoom, 1.2f);
   }
 
-  void titlesAsTheWindowManagerReadsThem()
-  {
+  void titlesAsTheWindowManagerReadsThem() {
     Program p;
     QTRY_COMPARE(NetWmName(p.form.winId()), QStringLiteral("Tolvane de Orvanel"));
     p.form.Apercu->setWindowTitle(QStringLiteral("Aperçu de a.jpg"));
@@ -160,8 +149,7 @@ private slots:
     QTRY_COMPARE(NetWmName(p.form.Apercu->winId()), QStringLiteral("Aperçu de a.jpg"));
   }
 
-  void buttonsShowTheirOwnHints()
-  {
+  void buttonsShowTheirOwnHints() {
     Program p;
     p.showPicture(); // the commands change: enabled
     const QString keep = QStringLiteral("\nLe fichier de l'image est inchangé ");
@@ -174,13 +162,13 @@ private slots:
     p.page->UpdateCommands(); // and back
     const QWidget *editor = p.page->ToolBar1->widgetForAction(p.command("aiEditer"));
     QVERIFY(editor);
-    QCOMPARE(HintShownOver(editor), QStringLiteral("Ouvrir l'image dans un éditeur d'images\nà définir dans les Préférences"));
+    QCOMPARE(HintShownOver(editor),
+             QStringLiteral("Ouvrir l'image dans un éditeur d'images\nà définir dans les Préférences"));
     QCOMPARE(HintShownOver(p.page->sbRotateLeft),
              QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
   }
 
-  void printButtonFollowsItsCommand()
-  {
+  void printButtonFollowsItsCommand() {
     Program p;
     QAction *print = p.command("aiImprimer");
     QVERIFY(!print->isEnabled());
@@ -190,8 +178,7 @@ private slots:
     QVERIFY(p.page->ImprimerBtn->isEnabled());
   }
 
-  void typedPrinterNameAddsNoItem()
-  {
+  void typedPrinterNameAddsNoItem() {
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     if (printers.isEmpty())
       QSKIP("no printer installed");
@@ -199,8 +186,8 @@ private slots:
     p.showPicture(); // the empty-list page no longer covers the options
     QComboBox *box = p.page->cbImprimantes;
     QCOMPARE(box->count(), printers.size());
-    const QString fallback = QPrinterInfo::defaultPrinterName().isEmpty() ? printers[0]
-                                                                          : QPrinterInfo::defaultPrinterName();
+    const QString fallback =
+        QPrinterInfo::defaultPrinterName().isEmpty() ? printers[0] : QPrinterInfo::defaultPrinterName();
     const QPoint at = box->mapToGlobal(box->rect().center());
     Program::Focus(&p.form);
     Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
@@ -223,15 +210,17 @@ private slots:
     QCOMPARE(p.page->PrintJobs().Printer().printerName(), wanted);
   }
 
-  void errorInACommandIsShownAndTheProgramGoesOn_data()
-  {
+  void errorInACommandIsShownAndTheProgramGoesOn_data() {
     QTest::addColumn<bool>("outOfMemory");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("image that cannot be turned") << false << QStringLiteral("Une erreur est survenue :\nRotate90: out of memory\nL'opération en cours a été abandonnée.");
-    QTest::newRow("allocation failure") << true << QStringLiteral("Mémoire insuffisante pour terminer l'opération.\nL'opération en cours a été abandonnée.");
+    QTest::newRow("image that cannot be turned")
+        << false
+        << QStringLiteral("Une erreur est survenue :\nRotate90: out of memory\nL'opération en cours a été abandonnée.");
+    QTest::newRow("allocation failure")
+        << true
+        << QStringLiteral("Mémoire insuffisante pour terminer l'opération.\nL'opération en cours a été abandonnée.");
   }
-  void errorInACommandIsShownAndTheProgramGoesOn()
-  {
+  void errorInACommandIsShownAndTheProgramGoesOn() {
     QFETCH(bool, outOfMemory);
     QFETCH(QString, shown);
     Program p;
@@ -270,8 +259,7 @@ private slots:
   }
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   // The real X server when one is named; the test then skips itself otherwise.
   const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
   if (!display.isEmpty()) {

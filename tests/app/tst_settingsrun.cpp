@@ -27,8 +27,7 @@
 namespace {
 
 // Clicks `button` of the save-mode dialog once it is shown modally.
-void AnswerDialogWith(std::function<QPushButton *(TSavePrefsForm &)> button)
-{
+void AnswerDialogWith(std::function<QPushButton *(TSavePrefsForm &)> button) {
   auto *timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, timer, [timer, button] {
     if (auto *dialog = qobject_cast<TSavePrefsForm *>(QApplication::activeModalWidget())) {
@@ -40,15 +39,13 @@ void AnswerDialogWith(std::function<QPushButton *(TSavePrefsForm &)> button)
   timer->start(10);
 }
 
-void TypeInto(QSpinBox *box, const QString &text)
-{
+void TypeInto(QSpinBox *box, const QString &text) {
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, text);
 }
 
-void Click(TRadioGroup *group, int item)
-{
+void Click(TRadioGroup *group, int item) {
   QTest::mouseClick(group->findChildren<QAbstractButton *>().at(item), Qt::LeftButton);
 }
 
@@ -64,20 +61,19 @@ private slots:
   void optionsComeBack();
 };
 
-void TestSettingsRun::optionsComeBack_data()
-{
+void TestSettingsRun::optionsComeBack_data() {
   QTest::addColumn<QString>("button");
   QTest::newRow("Normal") << "Normal";
   QTest::newRow("Portable") << "Portable";
   QTest::newRow("Aucun") << "Aucun";
 }
 
-void TestSettingsRun::optionsComeBack()
-{
+void TestSettingsRun::optionsComeBack() {
   QFETCH(QString, button);
   QTemporaryDir dir;
   const QString config = dir.filePath(QStringLiteral("config"));
-  const TPrefsPlaces places = TPrefsPlaces::WithExeFolder(dir.filePath(QStringLiteral("exe")), TUserSettingsLocation(config));
+  const TPrefsPlaces places =
+      TPrefsPlaces::WithExeFolder(dir.filePath(QStringLiteral("exe")), TUserSettingsLocation(config));
   QDir(dir.path()).mkpath(QStringLiteral("exe"));
   const QString iniFile = places.IniFileName(QStringLiteral("Tolvane"));
   const QString confFile = config + QStringLiteral("/Orvanel/Tolvane.conf");

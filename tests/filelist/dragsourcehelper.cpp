@@ -17,10 +17,10 @@
 namespace {
 
 class DragWindow : public QWidget {
- public:
+public:
   explicit DragWindow(QList<QUrl> urls) : m_urls(std::move(urls)) {}
 
- protected:
+protected:
   void mousePressEvent(QMouseEvent *event) override { m_pressed = event->button() == Qt::LeftButton; }
   void mouseMoveEvent(QMouseEvent *event) override {
     if (!m_pressed || !(event->buttons() & Qt::LeftButton))
@@ -35,16 +35,16 @@ class DragWindow : public QWidget {
     std::fflush(stdout);
   }
 
- private:
+private:
   QList<QUrl> m_urls;
   bool m_pressed = false;
 };
 
 class DropWindow : public QWidget {
- public:
+public:
   DropWindow() { setAcceptDrops(true); }
 
- protected:
+protected:
   void dragEnterEvent(QDragEnterEvent *event) override {
     if (event->mimeData()->hasUrls())
       event->acceptProposedAction();
@@ -60,7 +60,7 @@ class DropWindow : public QWidget {
   }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);

@@ -9,26 +9,50 @@
 class TestFichier : public QObject {
   Q_OBJECT
 
- private:
+private:
   static void MakeFile(const QString &path, qint64 size = 0) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QVERIFY(f.resize(size));
   }
 
- private slots:
+private slots:
   void pathParts_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("ext");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("baseName");
-    QTest::newRow("photo") << "/photos/IMG_01.JPG" << "IMG_01.JPG" << ".jpg" << "/photos/" << "IMG_01";
-    QTest::newRow("dotted folder") << "/a.b/notes" << "notes" << "" << "/a.b/" << "notes";
-    QTest::newRow("dot file") << "/photos/.cache" << ".cache" << ".cache" << "/photos/" << "";
-    QTest::newRow("no folder") << "x.Png" << "x.Png" << ".png" << "/" << "x";
-    QTest::newRow("colon is a letter") << "/d/a:b.JPEG" << "a:b.JPEG" << ".jpeg" << "/d/" << "a:b";
-    QTest::newRow("only A-Z lowered") << "/d/x.ÉJPG" << "x.ÉJPG" << ".Éjpg" << "/d/" << "x";
+    QTest::newRow("photo") << "/photos/IMG_01.JPG"
+                           << "IMG_01.JPG"
+                           << ".jpg"
+                           << "/photos/"
+                           << "IMG_01";
+    QTest::newRow("dotted folder") << "/a.b/notes"
+                                   << "notes"
+                                   << ""
+                                   << "/a.b/"
+                                   << "notes";
+    QTest::newRow("dot file") << "/photos/.cache"
+                              << ".cache"
+                              << ".cache"
+                              << "/photos/"
+                              << "";
+    QTest::newRow("no folder") << "x.Png"
+                               << "x.Png"
+                               << ".png"
+                               << "/"
+                               << "x";
+    QTest::newRow("colon is a letter") << "/d/a:b.JPEG"
+                                       << "a:b.JPEG"
+                                       << ".jpeg"
+                                       << "/d/"
+                                       << "a:b";
+    QTest::newRow("only A-Z lowered") << "/d/x.ÉJPG"
+                                      << "x.ÉJPG"
+                                      << ".Éjpg"
+                                      << "/d/"
+                                      << "x";
   }
   void pathParts() {
     QFETCH(QString, path);
@@ -55,13 +79,20 @@ class TestFichier : public QObject {
   void getSortKey_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("alpha") << "alpha" << "alpha";
-    QTest::newRow("extension") << "extension" << "ext";
-    QTest::newRow("path") << "path" << "path";
-    QTest::newRow("taille") << "taille" << "size";
-    QTest::newRow("modify") << "modify" << "date";
-    QTest::newRow("other case") << "Alpha" << "";
-    QTest::newRow("unknown") << "nom" << "";
+    QTest::newRow("alpha") << "alpha"
+                           << "alpha";
+    QTest::newRow("extension") << "extension"
+                               << "ext";
+    QTest::newRow("path") << "path"
+                          << "path";
+    QTest::newRow("taille") << "taille"
+                            << "size";
+    QTest::newRow("modify") << "modify"
+                            << "date";
+    QTest::newRow("other case") << "Alpha"
+                                << "";
+    QTest::newRow("unknown") << "nom"
+                             << "";
   }
   void getSortKey() {
     QFETCH(QString, key);
@@ -70,8 +101,8 @@ class TestFichier : public QObject {
     f.SetPath(QStringLiteral("/p/A.jpg"));
     f.SizeKey = QStringLiteral("size");
     f.DateKey = QStringLiteral("date");
-    const QHash<QString, QString> byName{{"alpha", f.AlphaKey}, {"ext", f.ExtKey}, {"path", f.PathKey},
-                                         {"size", f.SizeKey}, {"date", f.DateKey}, {"", QString()}};
+    const QHash<QString, QString> byName{{"alpha", f.AlphaKey}, {"ext", f.ExtKey},   {"path", f.PathKey},
+                                         {"size", f.SizeKey},   {"date", f.DateKey}, {"", QString()}};
     QCOMPARE(f.GetSortKey(TSortIndex{key, {}, {}}), byName.value(expected));
     // The base class knows only the three path keys.
     if (expected == QLatin1String("size") || expected == QLatin1String("date"))
@@ -89,7 +120,7 @@ class TestFichier : public QObject {
   void sizeKeys() {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.jpg"));
-    MakeFile(big, 5 * (qint64(1) << 30));  // sparse
+    MakeFile(big, 5 * (qint64(1) << 30)); // sparse
     TSRFichier f;
     f.CreateFromPath(big);
     QCOMPARE(f.SizeHigh, 1u);
@@ -178,12 +209,18 @@ class TestFichier : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<bool>("match");
-    QTest::newRow("all") << "noext" << "*.*" << true;
-    QTest::newRow("ext any case") << "A.JPG" << "*.jpg" << true;
-    QTest::newRow("ext other") << "a.png" << "*.jpg" << false;
-    QTest::newRow("question") << "a1.jpg" << "a?.jpg" << true;
-    QTest::newRow("question short") << "a.jpg" << "a?.jpg" << false;
-    QTest::newRow("star middle") << "IMG_0001.jpg" << "IMG*1.jpg" << true;
+    QTest::newRow("all") << "noext"
+                         << "*.*" << true;
+    QTest::newRow("ext any case") << "A.JPG"
+                                  << "*.jpg" << true;
+    QTest::newRow("ext other") << "a.png"
+                               << "*.jpg" << false;
+    QTest::newRow("question") << "a1.jpg"
+                              << "a?.jpg" << true;
+    QTest::newRow("question short") << "a.jpg"
+                                    << "a?.jpg" << false;
+    QTest::newRow("star middle") << "IMG_0001.jpg"
+                                 << "IMG*1.jpg" << true;
   }
   void masks() {
     QFETCH(QString, name);

@@ -23,10 +23,10 @@ namespace {
 
 // A list box that counts its drag-outs instead of running them.
 class CountingListbox : public TFichierListbox {
- public:
+public:
   int drags = 0;
 
- protected:
+protected:
   void StartDragOut() override { ++drags; }
 };
 
@@ -49,12 +49,12 @@ void Fill(TFichierListbox &list, const QStringList &names) {
     list.AddFichier(Entry(QStringLiteral("/p/") + n), false);
 }
 
-}  // namespace
+} // namespace
 
 class TestFichierListbox : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void firstEntry() {
     TFichierListbox list;
     QSignalSpy active(&list, &TFichierListbox::ActiveChange);
@@ -83,7 +83,7 @@ class TestFichierListbox : public QObject {
     QCOMPARE(list.count(), 3);
     QCOMPARE(list.entryAt(1), fresh);
     QCOMPARE(list.IndexOfPath(QStringLiteral("/p/b.jpg")), 1);
-    QVERIFY(old.use_count() == 1);  // out of the list, held only here
+    QVERIFY(old.use_count() == 1); // out of the list, held only here
   }
 
   void readdingTheCurrentLine() {
@@ -153,7 +153,7 @@ class TestFichierListbox : public QObject {
     QCOMPARE(counts.last(), QList<QVariant>({0, 0}));
     QCOMPARE(list.toolTip(), QStringLiteral("Aucun fichier sélectionné sur 0"));
     active.clear();
-    QVERIFY(first.expired());  // nothing shows it any more: released
+    QVERIFY(first.expired()); // nothing shows it any more: released
   }
 
   void countsAndHints() {
@@ -162,11 +162,11 @@ class TestFichierListbox : public QObject {
     Fill(list, {"1.jpg", "2.jpg", "3.jpg"});
     list.SelectAll(true);
     QCOMPARE(counts.last(), QList<QVariant>({3, 3}));
-    QCOMPARE(list.toolTip(), QStringLiteral("Un fichier sélectionné sur 3"));  // SelectAll leaves the hint
+    QCOMPARE(list.toolTip(), QStringLiteral("Un fichier sélectionné sur 3")); // SelectAll leaves the hint
     list.UpdateCounts();
     QCOMPARE(list.toolTip(), QStringLiteral("3 fichiers sélectionnés sur 3"));
     const int before = counts.size();
-    list.UpdateCounts();  // unchanged counts are reported all the same
+    list.UpdateCounts(); // unchanged counts are reported all the same
     QCOMPARE(counts.size(), before + 1);
     list.SelectAll(false);
     QCOMPARE(list.selectedCount(), 1);
@@ -182,7 +182,7 @@ class TestFichierListbox : public QObject {
     list.SetActive(2);
     QCOMPARE(list.ItemIndex(), 0);
     QCOMPARE(active.size(), 0);
-    list.setItemIndex(1);  // moves the focus only
+    list.setItemIndex(1); // moves the focus only
     QCOMPARE(active.size(), 0);
     list.SetActive(-1);
     QCOMPARE(active.size(), 1);
@@ -197,7 +197,7 @@ class TestFichierListbox : public QObject {
     Fill(list, {"1.jpg", "2.jpg"});
     std::weak_ptr<TAbstractListFichier> first = list.entryAt(0);
     list.RemoveFichier(list.entryAt(0).get());
-    QCOMPARE(shown, list.entryAt(0));  // the next line became active
+    QCOMPARE(shown, list.entryAt(0)); // the next line became active
     QVERIFY(first.expired());
   }
 
@@ -280,10 +280,11 @@ class TestFichierListbox : public QObject {
     QList<int> counts;
     connect(&list, &TFichierListbox::CountsChange, this, [&](int, int count) { counts.append(count); });
     std::shared_ptr<TAbstractListFichier> first;
-    connect(&list, &TFichierListbox::OpenFileFound, this, [&](const QString &, std::shared_ptr<TAbstractListFichier> e) {
-      if (!first)
-        first = e;
-    });
+    connect(&list, &TFichierListbox::OpenFileFound, this,
+            [&](const QString &, std::shared_ptr<TAbstractListFichier> e) {
+              if (!first)
+                first = e;
+            });
     list.OpenFolder(dir.path());
     QVERIFY(end.wait(10000));
     QCOMPARE(end[0][0].toInt(), 900);
@@ -323,7 +324,7 @@ class TestFichierListbox : public QObject {
     QVERIFY(!list.Running());
     QCOMPARE(end[0][0].toInt(), list.count());
     QVERIFY(list.count() >= 50 && list.count() < 3000);
-    list.Abort();  // nothing runs: nothing happens
+    list.Abort(); // nothing runs: nothing happens
   }
 
   void hostileDrop() {
@@ -361,7 +362,7 @@ class TestFichierListbox : public QObject {
     list->OpenFolder(dir.path());
     list->OpenFolder(dir.path());
     QTest::qWait(5);
-    list.reset();  // must neither hang nor touch the dead list
+    list.reset(); // must neither hang nor touch the dead list
     QTest::qWait(20);
   }
 

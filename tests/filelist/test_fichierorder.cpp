@@ -17,12 +17,12 @@ QStringList Paths(const TFichierOrder &order) {
   order.forEach([&out](int, const TFichierLine &line) { out.append(line.Entry->Path); });
   return out;
 }
-}  // namespace
+} // namespace
 
 class TestFichierOrder : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void ordersByKeyIgnoringCase() {
     TKeyMaker keys;
     TFichierOrder order;
@@ -97,9 +97,9 @@ class TestFichierOrder : public QObject {
     }
     shown = order.entryAt(0);
     order.removeAt(0);
-    QVERIFY(!watch.expired());  // still shown
+    QVERIFY(!watch.expired()); // still shown
     shown.reset();
-    QVERIFY(watch.expired());  // released once nothing shows it
+    QVERIFY(watch.expired()); // released once nothing shows it
   }
 
   void hints_data() {

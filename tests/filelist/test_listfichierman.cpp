@@ -68,7 +68,7 @@ QStringList ReadLines(const QString &fileName) {
 class TestListFichierMan : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void init() {
     QVERIFY(m_dir.isValid());
     m_photos = m_dir.filePath(QStringLiteral("photos"));
@@ -82,10 +82,21 @@ class TestListFichierMan : public QObject {
   void actionsAsCreated() {
     TListFichierMan man;
     man.Loaded();
-    const QStringList order{"saOpenFiles", "waOpenFolder", "waOpenPlayList", "naOpenPreferredFolder",
-                            "naOpenPreferredPlayList", "naPasteFiles", "naOpenAll", "naClearAll",
-                            "naClearSelected", "naAbort", "waSavePlayList", "saSaveFileNames",
-                            "naSavePreferredPlayList", "naParentFolder", "waSetPreferredFolder",
+    const QStringList order{"saOpenFiles",
+                            "waOpenFolder",
+                            "waOpenPlayList",
+                            "naOpenPreferredFolder",
+                            "naOpenPreferredPlayList",
+                            "naPasteFiles",
+                            "naOpenAll",
+                            "naClearAll",
+                            "naClearSelected",
+                            "naAbort",
+                            "waSavePlayList",
+                            "saSaveFileNames",
+                            "naSavePreferredPlayList",
+                            "naParentFolder",
+                            "waSetPreferredFolder",
                             "waSetPreferredPlayList"};
     QStringList names;
     for (QAction *a : man.Actions())
@@ -195,11 +206,16 @@ class TestListFichierMan : public QObject {
   void playListFileNames_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("written");
-    QTest::newRow("extension") << "liste.doc" << "liste.txt";
-    QTest::newRow("none") << "liste" << "liste.txt";
-    QTest::newRow("dot in folder") << "/a.b/liste" << "/a.b/liste.txt";
-    QTest::newRow("empty") << "" << ".txt";
-    QTest::newRow("two dots") << "x.tar.gz" << "x.tar.txt";
+    QTest::newRow("extension") << "liste.doc"
+                               << "liste.txt";
+    QTest::newRow("none") << "liste"
+                          << "liste.txt";
+    QTest::newRow("dot in folder") << "/a.b/liste"
+                                   << "/a.b/liste.txt";
+    QTest::newRow("empty") << ""
+                           << ".txt";
+    QTest::newRow("two dots") << "x.tar.gz"
+                              << "x.tar.txt";
   }
   void playListFileNames() {
     QFETCH(QString, given);
@@ -416,7 +432,7 @@ class TestListFichierMan : public QObject {
     QVERIFY(!QFile::exists(m_photos + QStringLiteral("/a.txt")));
   }
 
- private:
+private:
   QTemporaryDir m_dir;
   QString m_photos;
 };

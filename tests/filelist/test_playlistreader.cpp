@@ -6,7 +6,7 @@
 class TestPlayListReader : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void encodings_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QString text = QStringLiteral("/photos/été.jpg\r\n");

@@ -28,8 +28,8 @@ bool DragWithMouse(QPoint from, QPoint to) {
                     QStringLiteral("mousedown"), QStringLiteral("1")};
   for (int i = 1; i <= 10; ++i) {
     const QPoint p = from + (to - from) * i / 10;
-    steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-          << QString::number(p.x()) << QString::number(p.y());
+    steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << QString::number(p.x())
+          << QString::number(p.y());
   }
   steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
   QProcess xdotool;
@@ -39,13 +39,13 @@ bool DragWithMouse(QPoint from, QPoint to) {
   return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000);
 }
 
-}  // namespace
+} // namespace
 
 class TestRealDrag : public QObject {
   Q_OBJECT
   QTranslator m_french;
 
- private slots:
+private slots:
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
@@ -114,7 +114,7 @@ class TestRealDrag : public QObject {
     list.setWindowFlag(Qt::FramelessWindowHint);
     list.setGeometry(700, 100, 209, 200);
     for (const QString &p : paths)
-      list.AddFile(p);  // lines: deux, trois, un
+      list.AddFile(p); // lines: deux, trois, un
     list.setSelected(1, true);
     list.setSelected(2, true);
     list.setSelected(0, false);
@@ -123,7 +123,8 @@ class TestRealDrag : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
     QProcess target;
-    target.start(QStringLiteral(DRAG_SOURCE_HELPER), {QStringLiteral("--target"), QStringLiteral("50"), QStringLiteral("100")});
+    target.start(QStringLiteral(DRAG_SOURCE_HELPER),
+                 {QStringLiteral("--target"), QStringLiteral("50"), QStringLiteral("100")});
     QVERIFY(target.waitForReadyRead(10000));
     QVERIFY(target.readLine().startsWith("ready"));
     QTest::qWait(300);
@@ -143,7 +144,7 @@ class TestRealDrag : public QObject {
     QCOMPARE(QString::fromUtf8(lines.value(at + 1)), paths[2]);
     QCOMPARE(QString::fromUtf8(lines.value(at + 2)), paths[0]);
     QCOMPARE(lines.value(at + 3), QByteArray("end"));
-    QCOMPARE(list.count(), 3);  // copied, not taken away
+    QCOMPARE(list.count(), 3); // copied, not taken away
   }
 };
 

@@ -21,7 +21,7 @@ class TestRealOpenDialog : public QObject {
   Q_OBJECT
   QTranslator m_french;
 
- private slots:
+private slots:
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
@@ -56,9 +56,10 @@ class TestRealOpenDialog : public QObject {
     // names, then presses Return.
     QProcess dialogHand;
     dialogHand.start(QStringLiteral("sh"),
-                     {"-c", "xdotool search --sync --onlyvisible --name '^Sélectionnez les fichiers à ouvrir( |$)' "
-                            "windowfocus --sync %1 sleep 0.5 type --delay 30 '\"a.jpg\" \"c.bmp\"' "
-                            "&& sleep 0.3 && xdotool key Return"});
+                     {"-c",
+                      "xdotool search --sync --onlyvisible --name '^Sélectionnez les fichiers à ouvrir( |$)' "
+                      "windowfocus --sync %1 sleep 0.5 type --delay 30 '\"a.jpg\" \"c.bmp\"' "
+                      "&& sleep 0.3 && xdotool key Return"});
     QVERIFY(dialogHand.waitForStarted());
     // Ctrl+O on the main window.
     QProcess keys;

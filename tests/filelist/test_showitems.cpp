@@ -14,10 +14,10 @@
 class FakeFileManager : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
- public:
+public:
   QList<QStringList> calls;
   QStringList startupIds;
- public slots:
+public slots:
   void ShowItems(const QStringList &uris, const QString &startupId) {
     calls.append(uris);
     startupIds.append(startupId);
@@ -27,22 +27,22 @@ class FakeFileManager : public QObject {
 // Receives the URLs the desktop is asked to open.
 class UrlCatcher : public QObject {
   Q_OBJECT
- public:
+public:
   QList<QUrl> urls;
- public slots:
+public slots:
   void open(const QUrl &url) { urls.append(url); }
 };
 
 class TestShowItems : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
       QSKIP("dbus-daemon is missing");
     // A private session bus, so no desktop service of the machine answers.
-    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                QStringLiteral("--print-address")});
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     QVERIFY(m_bus.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine(), 10000);
     const QByteArray address = m_bus.readLine().trimmed();
@@ -73,8 +73,8 @@ class TestShowItems : public QObject {
                                                        QStringLiteral("filemanager"));
     QVERIFY(fm.isConnected());
     FakeFileManager manager;
-    QVERIFY(fm.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
-                              QDBusConnection::ExportAllSlots));
+    QVERIFY(
+        fm.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager, QDBusConnection::ExportAllSlots));
     QVERIFY(fm.registerService(QStringLiteral("org.freedesktop.FileManager1")));
     m_catcher.urls.clear();
     // Characters a shell would act on travel as they are, inside the URL.
@@ -92,7 +92,7 @@ class TestShowItems : public QObject {
     fm.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
   }
 
- private:
+private:
   QProcess m_bus;
   UrlCatcher m_catcher;
 };

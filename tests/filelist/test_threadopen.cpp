@@ -1,16 +1,16 @@
 // The opening worker on real folders the test makes: which files it hands over, on which
 // thread, link loops, playlists, drops, stopping.
-#include "filelist/threadopen.h"
 #include "filelist/playlistreader.h"
+#include "filelist/threadopen.h"
 #include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <fcntl.h>
@@ -22,13 +22,13 @@ namespace {
 
 // What one run handed over.
 struct Run {
-  QStringList files;    // paths, in hand-over order
-  QStringList folders;  // folder hand-overs
-  QStringList events;   // "folder " or "file " and the path, in hand-over order
-  int batches = 0;      // batches of files handed over
+  QStringList files;   // paths, in hand-over order
+  QStringList folders; // folder hand-overs
+  QStringList events;  // "folder " or "file " and the path, in hand-over order
+  int batches = 0;     // batches of files handed over
   int largestBatch = 0;
   int started = 0;
-  QStringList refused;   // messages of files the worker would not read
+  QStringList refused; // messages of files the worker would not read
   int total = -1;
   bool wrongThread = false;
 };
@@ -81,16 +81,16 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
   return run;
 }
 
-}  // namespace
+} // namespace
 
 class TestThreadOpen : public QObject {
   Q_OBJECT
 
- private:
+private:
   QTemporaryDir m_dir;
   QString P(const QString &rel) const { return m_dir.filePath(rel); }
 
- private slots:
+private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
     QDir d(m_dir.path());
@@ -259,7 +259,7 @@ class TestThreadOpen : public QObject {
     QFile file(list);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(dir.filePath("a.jpg").toUtf8() + "\n");
-    QVERIFY(file.resize(kMaxPlayListBytes + 1));  // sparse: costs no disk
+    QVERIFY(file.resize(kMaxPlayListBytes + 1)); // sparse: costs no disk
     file.close();
     const Run run = RunWorker(TOpenMode::omDrop, {list});
     QCOMPARE(run.total, 0);
@@ -292,7 +292,8 @@ class TestThreadOpen : public QObject {
     for (const TOpenMode mode : {TOpenMode::omFolder, TOpenMode::omDrop})
       QCOMPARE(RunWorker(mode, {dir.path()}).files, QStringList{dir.filePath("here.jpg")});
     // Started inside the mount, the walk lists it.
-    QCOMPARE(RunWorker(TOpenMode::omFolder, {dir.filePath("mounted")}).files, QStringList{dir.filePath("mounted/there.jpg")});
+    QCOMPARE(RunWorker(TOpenMode::omFolder, {dir.filePath("mounted")}).files,
+             QStringList{dir.filePath("mounted/there.jpg")});
   }
 
   // Files travel in batches, yet every hand-over keeps the order of the walk: a file comes after

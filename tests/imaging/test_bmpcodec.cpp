@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(BmpSpec)
 
 namespace {
 
-constexpr int kWidth = 3;  // odd, so that every bit count pads its rows
+constexpr int kWidth = 3; // odd, so that every bit count pads its rows
 constexpr int kHeight = 2;
 
 // Rows of `values` (top row first, kWidth a row) packed at `bitCount`, in the file's order.
@@ -25,18 +25,19 @@ QList<QByteArray> Rows(int bitCount, const QList<std::uint32_t> &values, bool to
         const int bit = x * bitCount;
         row[bit / 8] = char(uchar(row[bit / 8]) | (v << (8 - bitCount - bit % 8)));
       } else {
-        for (int b = 0; b < bitCount / 8; ++b) row[x * bitCount / 8 + b] = char(v >> (8 * b));
+        for (int b = 0; b < bitCount / 8; ++b)
+          row[x * bitCount / 8 + b] = char(v >> (8 * b));
       }
     }
     rows.append(row);
   }
-  if (!topDown) std::reverse(rows.begin(), rows.end());
+  if (!topDown)
+    std::reverse(rows.begin(), rows.end());
   return rows;
 }
 
-BmpSpec Spec(int headerSize, int bitCount, std::uint32_t compression,
-             const QList<std::uint32_t> &masks, const QList<QRgb> &palette,
-             const QList<std::uint32_t> &values, bool topDown = false) {
+BmpSpec Spec(int headerSize, int bitCount, std::uint32_t compression, const QList<std::uint32_t> &masks,
+             const QList<QRgb> &palette, const QList<std::uint32_t> &values, bool topDown = false) {
   BmpSpec spec;
   spec.headerSize = headerSize;
   spec.width = kWidth;
@@ -63,13 +64,15 @@ BmpSpec Runs(int bitCount, const QList<QRgb> &palette, const QByteArray &stream)
 
 QList<QRgb> Ramp(int count) {
   QList<QRgb> colors;
-  for (int i = 0; i < count; ++i) colors.append(qRgb(i, 255 - i, i * 3 % 256));
+  for (int i = 0; i < count; ++i)
+    colors.append(qRgb(i, 255 - i, i * 3 % 256));
   return colors;
 }
 
 QList<QRgb> Opaque(const QList<std::uint32_t> &rgb) {
   QList<QRgb> colors;
-  for (std::uint32_t v : rgb) colors.append(0xff000000u | v);
+  for (std::uint32_t v : rgb)
+    colors.append(0xff000000u | v);
   return colors;
 }
 
@@ -78,12 +81,12 @@ const QList<std::uint32_t> kRgbValues{0xff0000, 0x00ff00, 0x0000ff, 0x123456, 0x
 
 BmpSpec Good() { return Spec(40, 24, 0, {}, {}, kRgbValues); }
 
-}  // namespace
+} // namespace
 
 class TestBmpCodec : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void decodesPixels_data();
   void decodesPixels();
   void acceptsLastRowWithoutPadding();
@@ -104,53 +107,52 @@ void TestBmpCodec::decodesPixels_data() {
   const QList<QRgb> sixteen = Ramp(16);
   const QList<std::uint32_t> nibbles{15, 0, 7, 3, 9, 12};
   QList<QRgb> nibbleColors;
-  for (std::uint32_t v : nibbles) nibbleColors.append(sixteen[v]);
+  for (std::uint32_t v : nibbles)
+    nibbleColors.append(sixteen[v]);
   QTest::newRow("4 bit") << Spec(40, 4, 0, {}, sixteen, nibbles) << nibbleColors << 4;
   // Indexes past a short palette are black, never read outside it.
   const QList<QRgb> three = Ramp(3);
-  QTest::newRow("4 bit short palette")
-      << Spec(40, 4, 0, {}, three, {0, 1, 2, 5, 15, 1})
-      << QList<QRgb>{three[0], three[1], three[2], qRgb(0, 0, 0), qRgb(0, 0, 0), three[1]} << 4;
+  QTest::newRow("4 bit short palette") << Spec(40, 4, 0, {}, three, {0, 1, 2, 5, 15, 1})
+                                       << QList<QRgb>{three[0],      three[1],      three[2],
+                                                      qRgb(0, 0, 0), qRgb(0, 0, 0), three[1]}
+                                       << 4;
 
   const QList<QRgb> all = Ramp(256);
   const QList<std::uint32_t> bytes{0, 255, 128, 1, 77, 200};
   QList<QRgb> byteColors;
-  for (std::uint32_t v : bytes) byteColors.append(all[v]);
+  for (std::uint32_t v : bytes)
+    byteColors.append(all[v]);
   QTest::newRow("8 bit") << Spec(40, 8, 0, {}, all, bytes) << byteColors << 8;
   QTest::newRow("8 bit top-down") << Spec(40, 8, 0, {}, all, bytes, true) << byteColors << 8;
   QTest::newRow("8 bit os/2") << Spec(12, 8, 0, {}, all, bytes) << byteColors << 8;
 
   // Bottom row: three pixels given one by one (and a pad byte), end of line. Top row: one
   // pixel, a move that skips one (index 0 shows), one pixel, end of line, end of bitmap.
-  QTest::newRow("8 bit runs")
-      << Runs(8, all, QByteArray::fromHex("0003070809000000 0106 00020100 0104 0000 0001"))
-      << QList<QRgb>{all[6], all[0], all[4], all[7], all[8], all[9]} << 8;
+  QTest::newRow("8 bit runs") << Runs(8, all, QByteArray::fromHex("0003070809000000 0106 00020100 0104 0000 0001"))
+                              << QList<QRgb>{all[6], all[0], all[4], all[7], all[8], all[9]} << 8;
   // A run longer than the row is cut at the right edge; the end marker may be missing once
   // every row is there.
-  QTest::newRow("8 bit run past the edge")
-      << Runs(8, all, QByteArray::fromHex("ff07 0000 0205 0000"))
-      << QList<QRgb>{all[5], all[5], all[0], all[7], all[7], all[7]} << 8;
+  QTest::newRow("8 bit run past the edge") << Runs(8, all, QByteArray::fromHex("ff07 0000 0205 0000"))
+                                           << QList<QRgb>{all[5], all[5], all[0], all[7], all[7], all[7]} << 8;
   // Bottom row: a run alternating nibbles 1 and 2; top row: three pixels one by one.
-  QTest::newRow("4 bit runs")
-      << Runs(4, sixteen, QByteArray::fromHex("0312 0000 00033450 0000 0001"))
-      << QList<QRgb>{sixteen[3], sixteen[4], sixteen[5], sixteen[1], sixteen[2], sixteen[1]} << 4;
+  QTest::newRow("4 bit runs") << Runs(4, sixteen, QByteArray::fromHex("0312 0000 00033450 0000 0001"))
+                              << QList<QRgb>{sixteen[3], sixteen[4], sixteen[5], sixteen[1], sixteen[2], sixteen[1]}
+                              << 4;
 
   // Five bits of 16 widen to 132, six bits of 32 to 130; the unused top bit is ignored.
-  QTest::newRow("16 bit 5-5-5")
-      << Spec(40, 16, 0, {}, {}, {0x7c00, 0x03e0, 0x001f, 0x8000 | 0x4210, 0, 0x7fff})
-      << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x848484, 0, 0xffffff}) << 16;
+  QTest::newRow("16 bit 5-5-5") << Spec(40, 16, 0, {}, {}, {0x7c00, 0x03e0, 0x001f, 0x8000 | 0x4210, 0, 0x7fff})
+                                << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x848484, 0, 0xffffff}) << 16;
   const QList<std::uint32_t> m565{0xf800, 0x07e0, 0x001f};
   const QList<std::uint32_t> v565{0xf800, 0x07e0, 0x001f, 0x8410, 0, 0xffff};
   const QList<QRgb> c565 = Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x848284, 0, 0xffffff});
   QTest::newRow("16 bit 5-6-5 masks after header") << Spec(40, 16, 3, m565, {}, v565) << c565 << 16;
   QTest::newRow("16 bit 5-6-5 v4 top-down") << Spec(108, 16, 3, m565, {}, v565, true) << c565 << 16;
-  QTest::newRow("16 bit 5-5-5 masks v3")
-      << Spec(56, 16, 3, {0x7c00, 0x03e0, 0x001f, 0}, {},
-              {0x7c00, 0x03e0, 0x001f, 0x4210, 0, 0x7fff})
-      << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x848484, 0, 0xffffff}) << 16;
-  QTest::newRow("16 bit 4-4-4")
-      << Spec(40, 16, 3, {0x0f00, 0x00f0, 0x000f}, {}, {0x0f00, 0x0080, 0x0005, 0x0fff, 0, 0x0123})
-      << Opaque({0xff0000, 0x008800, 0x000055, 0xffffff, 0, 0x112233}) << 16;
+  QTest::newRow("16 bit 5-5-5 masks v3") << Spec(56, 16, 3, {0x7c00, 0x03e0, 0x001f, 0}, {},
+                                                 {0x7c00, 0x03e0, 0x001f, 0x4210, 0, 0x7fff})
+                                         << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x848484, 0, 0xffffff}) << 16;
+  QTest::newRow("16 bit 4-4-4") << Spec(40, 16, 3, {0x0f00, 0x00f0, 0x000f}, {},
+                                        {0x0f00, 0x0080, 0x0005, 0x0fff, 0, 0x0123})
+                                << Opaque({0xff0000, 0x008800, 0x000055, 0xffffff, 0, 0x112233}) << 16;
 
   const QList<QRgb> rgb = Opaque(kRgbValues);
   QTest::newRow("24 bit") << Good() << rgb << 24;
@@ -160,20 +162,20 @@ void TestBmpCodec::decodesPixels_data() {
 
   // The fourth byte of a 32-bit pixel never makes the picture transparent.
   QList<std::uint32_t> withJunk = kRgbValues;
-  for (std::uint32_t &v : withJunk) v |= 0x5a000000;
+  for (std::uint32_t &v : withJunk)
+    v |= 0x5a000000;
   QTest::newRow("32 bit") << Spec(40, 32, 0, {}, {}, withJunk) << rgb << 32;
-  QTest::newRow("32 bit v4 alpha mask")
-      << Spec(108, 32, 3, {0xff0000, 0xff00, 0xff, 0xff000000}, {}, kRgbValues, true) << rgb << 32;
+  QTest::newRow("32 bit v4 alpha mask") << Spec(108, 32, 3, {0xff0000, 0xff00, 0xff, 0xff000000}, {}, kRgbValues, true)
+                                        << rgb << 32;
   QTest::newRow("32 bit alpha bitfields")
       << Spec(40, 32, 6, {0xff0000, 0xff00, 0xff, 0xff000000}, {}, withJunk) << rgb << 32;
-  QTest::newRow("32 bit blue high")
-      << Spec(40, 32, 3, {0xff, 0xff00, 0xff0000}, {},
-              {0xff, 0xff00, 0xff0000, 0x563412, 0xbadcfe, 0})
-      << rgb << 32;
-  QTest::newRow("32 bit 10-10-10")
-      << Spec(40, 32, 3, {0x3ff00000, 0x000ffc00, 0x000003ff}, {},
-              {0x3ff00000, 0x000ffc00, 0x000003ff, (512u << 20) | (256u << 10) | 4, 0xffffffff, 0})
-      << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x804001, 0xffffff, 0}) << 32;
+  QTest::newRow("32 bit blue high") << Spec(40, 32, 3, {0xff, 0xff00, 0xff0000}, {},
+                                            {0xff, 0xff00, 0xff0000, 0x563412, 0xbadcfe, 0})
+                                    << rgb << 32;
+  QTest::newRow("32 bit 10-10-10") << Spec(40, 32, 3, {0x3ff00000, 0x000ffc00, 0x000003ff}, {},
+                                           {0x3ff00000, 0x000ffc00, 0x000003ff, (512u << 20) | (256u << 10) | 4,
+                                            0xffffffff, 0})
+                                   << Opaque({0xff0000, 0x00ff00, 0x0000ff, 0x804001, 0xffffff, 0}) << 32;
 }
 
 void TestBmpCodec::decodesPixels() {
@@ -188,9 +190,11 @@ void TestBmpCodec::decodesPixels() {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const QRgb actual = decoded->image.pixel(x, y);
-      QVERIFY2(actual == expected[y * kWidth + x],
-               qPrintable(QStringLiteral("at %1,%2: %3 for %4").arg(x).arg(y)
-                              .arg(actual, 8, 16).arg(expected[y * kWidth + x], 8, 16)));
+      QVERIFY2(actual == expected[y * kWidth + x], qPrintable(QStringLiteral("at %1,%2: %3 for %4")
+                                                                  .arg(x)
+                                                                  .arg(y)
+                                                                  .arg(actual, 8, 16)
+                                                                  .arg(expected[y * kWidth + x], 8, 16)));
     }
   }
 }
@@ -232,14 +236,20 @@ void TestBmpCodec::rejectsLies_data() {
   QTest::newRow("negative width") << with([](BmpSpec &s) { s.width = -3; });
   QTest::newRow("zero height") << with([](BmpSpec &s) { s.height = 0; });
   QTest::newRow("100000 x 100000") << with([](BmpSpec &s) { s.width = s.height = 100000; });
-  QTest::newRow("100000 x 100000 top-down")
-      << with([](BmpSpec &s) { s.width = 100000; s.height = -100000; });
-  QTest::newRow("lowest height")
-      << with([](BmpSpec &s) { s.height = std::numeric_limits<std::int32_t>::min(); });
-  QTest::newRow("widest row") << with([](BmpSpec &s) { s.width = 0x7fffffff; s.height = 1; });
+  QTest::newRow("100000 x 100000 top-down") << with([](BmpSpec &s) {
+    s.width = 100000;
+    s.height = -100000;
+  });
+  QTest::newRow("lowest height") << with([](BmpSpec &s) { s.height = std::numeric_limits<std::int32_t>::min(); });
+  QTest::newRow("widest row") << with([](BmpSpec &s) {
+    s.width = 0x7fffffff;
+    s.height = 1;
+  });
   // Within the pixel limit, but 300 MB of rows that the file does not hold.
-  QTest::newRow("rows missing for a large size")
-      << with([](BmpSpec &s) { s.width = 10000; s.height = 10000; });
+  QTest::newRow("rows missing for a large size") << with([](BmpSpec &s) {
+    s.width = 10000;
+    s.height = 10000;
+  });
   QTest::newRow("last row missing") << good.left(good.size() - 12);
   QTest::newRow("last pixel cut") << good.left(good.size() - 4);
 
@@ -252,12 +262,10 @@ void TestBmpCodec::rejectsLies_data() {
   BmpSpec wrongRuns = Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0307 0001"));
   wrongRuns.compression = 2;
   QTest::newRow("4-bit runs in an 8-bit file") << MakeBmp(wrongRuns);
-  QTest::newRow("runs stop before the last row")
-      << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307")));
+  QTest::newRow("runs stop before the last row") << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307")));
   QTest::newRow("runs: pixels one by one cut short")
       << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0003")));
-  QTest::newRow("runs: move cut short")
-      << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0002")));
+  QTest::newRow("runs: move cut short") << MakeBmp(Runs(8, Ramp(256), QByteArray::fromHex("0307 0000 0002")));
   QTest::newRow("embedded jpeg") << with([](BmpSpec &s) { s.compression = 4; });
   QTest::newRow("24 bit with masks") << with([](BmpSpec &s) {
     s.compression = 3;
@@ -267,8 +275,7 @@ void TestBmpCodec::rejectsLies_data() {
   QTest::newRow("zero mask") << MakeBmp(Spec(40, 16, 3, {0xf800, 0, 0x001f}, {}, v16));
   QTest::newRow("overlapping masks") << MakeBmp(Spec(40, 16, 3, {0xf800, 0x0fe0, 0x001f}, {}, v16));
   QTest::newRow("split mask") << MakeBmp(Spec(40, 16, 3, {0xf800, 0x0660, 0x001f}, {}, v16));
-  QTest::newRow("mask past 16 bits")
-      << MakeBmp(Spec(40, 16, 3, {0xf8000, 0x07e0, 0x001f}, {}, v16));
+  QTest::newRow("mask past 16 bits") << MakeBmp(Spec(40, 16, 3, {0xf8000, 0x07e0, 0x001f}, {}, v16));
   BmpSpec cut = Spec(40, 16, 3, {0xf800}, {}, v16);
   cut.rows.clear();
   QTest::newRow("masks past the end") << MakeBmp(cut);
@@ -280,7 +287,7 @@ void TestBmpCodec::rejectsLies_data() {
   tooMany.colorsUsed = 0xffffffff;
   QTest::newRow("palette count huge") << MakeBmp(tooMany);
   BmpSpec overlapping = Spec(40, 8, 0, {}, Ramp(16), v8);
-  overlapping.colorsUsed = 200;  // reaches into the pixels
+  overlapping.colorsUsed = 200; // reaches into the pixels
   QTest::newRow("palette into the pixels") << MakeBmp(overlapping);
   QTest::newRow("no palette") << MakeBmp(Spec(40, 8, 0, {}, {}, v8));
 

@@ -36,12 +36,12 @@ QByteArray SmallBmp() {
 
 QByteArray SmallPng() { return MakePng({1, 1, PNG_COLOR_TYPE_GRAY, 8, false, {7}, {}, -1, false}); }
 
-}  // namespace
+} // namespace
 
 class TestImageFile : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void kindFromPath_data();
   void kindFromPath();
   void decodeFile_data();
@@ -50,7 +50,7 @@ class TestImageFile : public QObject {
   void specialFilesGiveNoPicture();
   void nonUtf8NamesOpen();
 
- private:
+private:
   QTemporaryDir m_dir;
 };
 
@@ -161,13 +161,14 @@ void TestImageFile::nonUtf8NamesOpen() {
   const QByteArray names[] = {folder + "caf\xE9.bmp", folder + "caf\xE8.bmp"};
   BmpSpec red;
   red.width = red.height = 1;
-  red.rows = {QByteArray("\x00\x00\xFF", 3)};  // blue, green, red
+  red.rows = {QByteArray("\x00\x00\xFF", 3)}; // blue, green, red
   BmpSpec blue = red;
   blue.rows = {QByteArray("\xFF\x00\x00", 3)};
   const QByteArray bytes[] = {MakeBmp(red), MakeBmp(blue)};
   // QTemporaryDir cannot remove names that are not UTF-8: they go by their bytes.
   auto cleanup = qScopeGuard([&names] {
-    for (const QByteArray &name : names) unlink(name.constData());
+    for (const QByteArray &name : names)
+      unlink(name.constData());
   });
   for (int i = 0; i < 2; ++i) {
     const int fd = open(names[i].constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -36,7 +36,8 @@ std::optional<DecodedImage> Decode(Format format, const QByteArray &data) {
 QImage Gradient(int width, int height) {
   QImage image(width, height, QImage::Format_RGB888);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 200));
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 200));
   return image;
 }
 
@@ -46,8 +47,8 @@ int LargestDifference(const QImage &a, const QImage &b) {
     for (int x = 0; x < a.width(); ++x) {
       const QRgb p = a.pixel(x, y);
       const QRgb q = b.pixel(x, y);
-      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))});
+      largest = std::max(
+          {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
     }
   return largest;
 }
@@ -57,14 +58,14 @@ QByteArray ReadAll(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Format)
 
 class TestImageWriter : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void readsBack_data() {
     QTest::addColumn<Format>("format");
     QTest::addColumn<int>("tolerance");
@@ -83,7 +84,8 @@ class TestImageWriter : public QObject {
       QVERIFY(back);
       QCOMPARE(back->image.size(), size);
       QCOMPARE(back->depth, 24);
-      QVERIFY2(LargestDifference(image, back->image) <= tolerance, qPrintable(QString::number(LargestDifference(image, back->image))));
+      QVERIFY2(LargestDifference(image, back->image) <= tolerance,
+               qPrintable(QString::number(LargestDifference(image, back->image))));
     }
   }
 
@@ -110,7 +112,7 @@ class TestImageWriter : public QObject {
     const QByteArray data = EncodeJpeg(Gradient(32, 32), 90).value_or(QByteArray());
     const qsizetype dqt = FindJpegMarker(data, 0xdb);
     QVERIFY(dqt >= 0);
-    QCOMPARE(int(uchar(data[dqt + 4])), 0);  // 8-bit table 0
+    QCOMPARE(int(uchar(data[dqt + 4])), 0); // 8-bit table 0
     QCOMPARE(int(uchar(data[dqt + 5])), 3);
   }
 
@@ -159,7 +161,8 @@ class TestImageWriter : public QObject {
     const QString problem = WriteImageFile(path, Gradient(8, 8));
     QVERIFY(!problem.isEmpty());
     QVERIFY2(problem.contains(path), qPrintable(problem));
-    if (!name.startsWith(QLatin1String("dossier"))) QCOMPARE(ReadAll(path), QByteArray("earlier"));
+    if (!name.startsWith(QLatin1String("dossier")))
+      QCOMPARE(ReadAll(path), QByteArray("earlier"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
   }
 

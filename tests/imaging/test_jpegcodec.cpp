@@ -30,16 +30,14 @@ bool Near(QRgb actual, QRgb expected, int tolerance) {
          std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
 }
 
-QString Describe(QRgb c) {
-  return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
-}
+QString Describe(QRgb c) { return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
 
-}  // namespace
+} // namespace
 
 class TestJpegCodec : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void decodesColours_data();
   void decodesColours();
   void reducedScaleAnd32Bits_data() { decodesColours_data(); }
@@ -76,15 +74,18 @@ void TestJpegCodec::decodesColours() {
   QCOMPARE(decoded->image.format(), QImage::Format_RGB888);
   QCOMPARE(decoded->image.size(), source.size());
   // The middle of each quarter, and the last pixel, which sits in the ragged edge.
-  const QList<QPoint> probes{{width / 4, height / 4}, {3 * width / 4, height / 4},
-                             {width / 4, 3 * height / 4}, {3 * width / 4, 3 * height / 4},
+  const QList<QPoint> probes{{width / 4, height / 4},
+                             {3 * width / 4, height / 4},
+                             {width / 4, 3 * height / 4},
+                             {3 * width / 4, 3 * height / 4},
                              {width - 1, height - 1}};
   for (const QPoint &p : probes) {
     const QRgb actual = decoded->image.pixel(p);
     const QRgb expected = source.pixel(p);
-    QVERIFY2(Near(actual, expected, 4), qPrintable(QStringLiteral("at %1,%2: %3 for %4")
-                                                       .arg(p.x()).arg(p.y())
-                                                       .arg(Describe(actual), Describe(expected))));
+    QVERIFY2(
+        Near(actual, expected, 4),
+        qPrintable(
+            QStringLiteral("at %1,%2: %3 for %4").arg(p.x()).arg(p.y()).arg(Describe(actual), Describe(expected))));
   }
 }
 
@@ -110,14 +111,17 @@ void TestJpegCodec::reducedScaleAnd32Bits() {
     // libjpeg rounds a reduced size up.
     const QSize expected((width * eighths + 7) / 8, (height * eighths + 7) / 8);
     QVERIFY2(decoded->image.size() == expected,
-             qPrintable(QStringLiteral("%1/8: %2x%3").arg(eighths).arg(decoded->image.width()).arg(decoded->image.height())));
+             qPrintable(
+                 QStringLiteral("%1/8: %2x%3").arg(eighths).arg(decoded->image.width()).arg(decoded->image.height())));
     const QList<QPointF> probes{{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
     for (const QPointF &f : probes) {
       const QPoint at(int(f.x() * expected.width()), int(f.y() * expected.height()));
       const QPoint from(int(f.x() * width), int(f.y() * height));
       QVERIFY2(Near(decoded->image.pixel(at), source.pixel(from), 6),
                qPrintable(QStringLiteral("%1/8 at %2,%3: %4 for %5")
-                              .arg(eighths).arg(at.x()).arg(at.y())
+                              .arg(eighths)
+                              .arg(at.x())
+                              .arg(at.y())
                               .arg(Describe(decoded->image.pixel(at)), Describe(source.pixel(from)))));
     }
   }
@@ -162,8 +166,7 @@ void TestJpegCodec::matchesDjpeg() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(data);
     file.close();
-    QCOMPARE(QProcess::execute(QStringLiteral("djpeg"),
-                               {QStringLiteral("-outfile"), ppm, jpeg}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("djpeg"), {QStringLiteral("-outfile"), ppm, jpeg}), 0);
     const QImage reference = QImage(ppm, "PPM").convertToFormat(QImage::Format_RGB888);
     QVERIFY(!reference.isNull());
     const auto decoded = DecodeJpeg(data);

@@ -10,7 +10,7 @@
 class TestLocalFile : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void namesRoundTrip_data();
   void namesRoundTrip();
   void urlsCarryTheBytes_data();
@@ -20,19 +20,23 @@ class TestLocalFile : public QObject {
 
 void TestLocalFile::namesRoundTrip_data() {
   QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QString>("shown");  // what a valid name decodes to; empty: not checked
+  QTest::addColumn<QString>("shown"); // what a valid name decodes to; empty: not checked
   QTest::newRow("ascii") << QByteArray("/photos/a b.jpg") << QStringLiteral("/photos/a b.jpg");
   QTest::newRow("utf-8") << QByteArray("/photos/caf\xC3\xA9 \xF0\x9F\x93\xB7.jpg")
                          << QStringLiteral("/photos/café \U0001F4F7.jpg");
   QTest::newRow("latin-1 e acute") << QByteArray("/photos/caf\xE9.jpg") << QString();
   QTest::newRow("latin-1 e grave") << QByteArray("/photos/caf\xE8.jpg") << QString();
   QTest::newRow("cut sequence") << QByteArray("a\xC3") << QString();
-  QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF" "b") << QString();
+  QTest::newRow("overlong slash") << QByteArray(
+                                         "a\xC0\xAF"
+                                         "b")
+                                  << QString();
   QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << QString();
   QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QString();
   QTest::newRow("every high byte") << [] {
     QByteArray all;
-    for (int b = 0x80; b < 0x100; ++b) all.append(char(b));
+    for (int b = 0x80; b < 0x100; ++b)
+      all.append(char(b));
     return all;
   }() << QString();
 }

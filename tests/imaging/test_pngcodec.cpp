@@ -9,14 +9,15 @@
 
 namespace {
 
-constexpr int kWidth = 9;   // odd sizes so that every interlace pass has work, and
-constexpr int kHeight = 7;  // sub-byte rows end inside a byte
+constexpr int kWidth = 9;  // odd sizes so that every interlace pass has work, and
+constexpr int kHeight = 7; // sub-byte rows end inside a byte
 
 // A sample value for channel `c` of pixel (x, y) at `bitDepth`, spread over the whole range.
 // Sixteen-bit samples are an eight-bit value times 257, which every scaling maps back exactly.
 std::uint16_t Sample(int x, int y, int c, int bitDepth) {
   const int spread = x * 37 + y * 59 + c * 101;
-  if (bitDepth == 16) return std::uint16_t(spread % 256 * 257);
+  if (bitDepth == 16)
+    return std::uint16_t(spread % 256 * 257);
   return std::uint16_t(spread % (1 << bitDepth));
 }
 
@@ -35,7 +36,7 @@ Expected Build(int colorType, int bitDepth, bool interlaced) {
   Expected e;
   e.spec = {kWidth, kHeight, colorType, bitDepth, interlaced, {}, {}, -1, false};
   if (colorType == PNG_COLOR_TYPE_PALETTE) {
-    const int count = std::min(1 << bitDepth, 200);  // a short palette at 8 bits
+    const int count = std::min(1 << bitDepth, 200); // a short palette at 8 bits
     for (int i = 0; i < count; ++i) {
       e.spec.palette.append(qRgba(i * 53 % 256, i * 97 % 256, 255 - i, i % 3 == 0 ? 128 : 255));
     }
@@ -43,13 +44,14 @@ Expected Build(int colorType, int bitDepth, bool interlaced) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       int v[4] = {0, 0, 0, 255};
-      const int channels = colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                           : colorType == PNG_COLOR_TYPE_RGB        ? 3
-                           : colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
-                                                                    : 1;
+      const int channels = colorType == PNG_COLOR_TYPE_GRAY_ALPHA  ? 2
+                           : colorType == PNG_COLOR_TYPE_RGB       ? 3
+                           : colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                                                                   : 1;
       for (int c = 0; c < channels; ++c) {
         std::uint16_t s = Sample(x, y, c, bitDepth);
-        if (colorType == PNG_COLOR_TYPE_PALETTE) s = std::uint16_t(s % e.spec.palette.size());
+        if (colorType == PNG_COLOR_TYPE_PALETTE)
+          s = std::uint16_t(s % e.spec.palette.size());
         e.spec.samples.append(s);
         v[c] = ToEight(s, bitDepth);
       }
@@ -69,12 +71,12 @@ Expected Build(int colorType, int bitDepth, bool interlaced) {
 
 QByteArray GoodPng() { return MakePng(Build(PNG_COLOR_TYPE_RGB, 8, false).spec); }
 
-}  // namespace
+} // namespace
 
 class TestPngCodec : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void decodesEveryColourType_data();
   void decodesEveryColourType();
   void transparentGray();
@@ -86,7 +88,12 @@ void TestPngCodec::decodesEveryColourType_data() {
   QTest::addColumn<int>("colorType");
   QTest::addColumn<int>("bitDepth");
   QTest::addColumn<int>("depth");
-  struct Case { const char *name; int colorType; int bitDepth; int depth; };
+  struct Case {
+    const char *name;
+    int colorType;
+    int bitDepth;
+    int depth;
+  };
   const Case cases[] = {
       {"gray 1", PNG_COLOR_TYPE_GRAY, 1, 1},
       {"gray 2", PNG_COLOR_TYPE_GRAY, 2, 2},
@@ -123,10 +130,12 @@ void TestPngCodec::decodesEveryColourType() {
       for (int x = 0; x < kWidth; ++x) {
         const QRgb actual = decoded->image.pixel(x, y);
         const QRgb expected = e.pixels[y * kWidth + x];
-        QVERIFY2(actual == expected,
-                 qPrintable(QStringLiteral("%1 at %2,%3: %4 for %5")
-                                .arg(interlaced ? "interlaced" : "plain").arg(x).arg(y)
-                                .arg(actual, 8, 16).arg(expected, 8, 16)));
+        QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1 at %2,%3: %4 for %5")
+                                                    .arg(interlaced ? "interlaced" : "plain")
+                                                    .arg(x)
+                                                    .arg(y)
+                                                    .arg(actual, 8, 16)
+                                                    .arg(expected, 8, 16)));
       }
     }
   }
@@ -183,7 +192,7 @@ void TestPngCodec::rejectsDamage_data() {
   QTest::newRow("zero width") << withSize(0, kHeight);
   QTest::newRow("more rows than the data holds") << withSize(kWidth, kHeight * 4);
   QByteArray badDepth = good;
-  badDepth[header + 16] = 3;  // three bits is no PNG depth
+  badDepth[header + 16] = 3; // three bits is no PNG depth
   FixPngCrc(badDepth, header);
   QTest::newRow("bit depth 3") << badDepth;
 }

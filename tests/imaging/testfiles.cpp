@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
@@ -38,7 +38,8 @@ QByteArray MakeJpeg(const QImage &image, JpegColors colors, int quality, bool pr
   }
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&cinfo);
+  if (progressive)
+    jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<unsigned char> row(std::size_t(image.width()) * 4);
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -48,7 +49,9 @@ QByteArray MakeJpeg(const QImage &image, JpegColors colors, int quality, bool pr
       const QRgb c = image.pixel(x, y);
       switch (colors) {
         case JpegColors::Rgb:
-          *out++ = uchar(qRed(c)); *out++ = uchar(qGreen(c)); *out++ = uchar(qBlue(c));
+          *out++ = uchar(qRed(c));
+          *out++ = uchar(qGreen(c));
+          *out++ = uchar(qBlue(c));
           break;
         case JpegColors::Gray: *out++ = uchar(qGreen(c)); break;
         case JpegColors::InvertedCmyk: {
@@ -77,8 +80,7 @@ QByteArray MakeJpeg(const QImage &image, JpegColors colors, int quality, bool pr
 namespace {
 
 void AppendOutput(png_structp png, png_bytep data, std::size_t length) {
-  static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data),
-                                                         qsizetype(length));
+  static_cast<QByteArray *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), qsizetype(length));
 }
 
 void FlushNothing(png_structp) {}
@@ -91,21 +93,22 @@ struct PngWrite {
 
 // libpng leaves by longjmp on errors; only plain data lives in this frame.
 bool WritePng(PngWrite *w) {
-  if (setjmp(png_jmpbuf(w->png))) return false;
+  if (setjmp(png_jmpbuf(w->png)))
+    return false;
   png_write_png(w->png, w->info, PNG_TRANSFORM_IDENTITY, nullptr);
   return true;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray MakePng(const PngSpec &spec) {
   QByteArray out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, &AppendOutput, &FlushNothing);
-  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth,
-               spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colorType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
   std::vector<png_byte> alpha;
   for (QRgb c : spec.palette) {
@@ -164,7 +167,8 @@ qsizetype FindPngChunk(const QByteArray &png, const char *type) {
   qsizetype offset = 8;
   while (offset + 8 <= png.size()) {
     const auto length = qFromBigEndian<std::uint32_t>(png.constData() + offset);
-    if (png.mid(offset + 4, 4) == type) return offset;
+    if (png.mid(offset + 4, 4) == type)
+      return offset;
     offset += 12 + qsizetype(length);
   }
   return -1;
@@ -179,14 +183,16 @@ void FixPngCrc(QByteArray &png, qsizetype offset) {
 
 qsizetype FindJpegMarker(const QByteArray &jpeg, std::uint8_t code) {
   for (qsizetype i = 2; i + 1 < jpeg.size(); ++i) {
-    if (uchar(jpeg[i]) == 0xff && uchar(jpeg[i + 1]) == code) return i;
+    if (uchar(jpeg[i]) == 0xff && uchar(jpeg[i + 1]) == code)
+      return i;
   }
   return -1;
 }
 
 qsizetype FindJpegFrame(const QByteArray &jpeg) {
   for (std::uint8_t code : {0xc0, 0xc1, 0xc2}) {
-    if (const qsizetype at = FindJpegMarker(jpeg, code); at >= 0) return at;
+    if (const qsizetype at = FindJpegMarker(jpeg, code); at >= 0)
+      return at;
   }
   return -1;
 }
@@ -203,13 +209,9 @@ QImage Noise(int width, int height) {
   return image;
 }
 
-void PutU16(QByteArray &data, qsizetype offset, std::uint16_t value) {
-  qToLittleEndian(value, data.data() + offset);
-}
+void PutU16(QByteArray &data, qsizetype offset, std::uint16_t value) { qToLittleEndian(value, data.data() + offset); }
 
-void PutU32(QByteArray &data, qsizetype offset, std::uint32_t value) {
-  qToLittleEndian(value, data.data() + offset);
-}
+void PutU32(QByteArray &data, qsizetype offset, std::uint32_t value) { qToLittleEndian(value, data.data() + offset); }
 
 QByteArray MakeBmp(const BmpSpec &spec) {
   const bool core = spec.headerSize == 12;
@@ -246,7 +248,8 @@ QByteArray MakeBmp(const BmpSpec &spec) {
   }
   for (QRgb c : spec.palette) {
     data.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
-    if (!core) data.append('\0');
+    if (!core)
+      data.append('\0');
   }
   PutU32(data, 10, std::uint32_t(spec.pixelOffset < 0 ? data.size() : spec.pixelOffset));
   for (const QByteArray &row : spec.rows) {

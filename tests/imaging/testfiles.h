@@ -25,9 +25,9 @@ struct PngSpec {
   int bitDepth = 8;
   bool interlaced = false;
   QList<std::uint16_t> samples;
-  QList<QRgb> palette;             // with the alpha of each entry, written as tRNS if not opaque
-  int transparentGray = -1;        // a tRNS grey value for grey images
-  bool withText = false;           // adds a tEXt chunk
+  QList<QRgb> palette;      // with the alpha of each entry, written as tRNS if not opaque
+  int transparentGray = -1; // a tRNS grey value for grey images
+  bool withText = false;    // adds a tEXt chunk
 };
 QByteArray MakePng(const PngSpec &spec);
 
@@ -55,11 +55,11 @@ struct BmpSpec {
   int planes = 1;
   int bitCount = 24;
   std::uint32_t compression = 0;
-  QList<std::uint32_t> masks;      // in the header (52 and more) or after it (40)
+  QList<std::uint32_t> masks; // in the header (52 and more) or after it (40)
   QList<QRgb> palette;
-  std::int64_t colorsUsed = -1;    // -1: the palette's size
-  std::int64_t pixelOffset = -1;   // -1: right after the palette
-  QList<QByteArray> rows;          // in file order, unpadded
+  std::int64_t colorsUsed = -1;  // -1: the palette's size
+  std::int64_t pixelOffset = -1; // -1: right after the palette
+  QList<QByteArray> rows;        // in file order, unpadded
 };
 QByteArray MakeBmp(const BmpSpec &spec);
 

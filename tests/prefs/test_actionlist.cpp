@@ -16,8 +16,7 @@ namespace {
 
 struct Prefs {
   Prefs(const QString &folder, TSavePreferences mode)
-      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config"))))
-  {
+      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config")))) {
     gp.SetTitre(QStringLiteral("Tolvane"));
     gp.SetMode(mode);
     gp.OpenKey(QStringLiteral("ImprimeFrame"));
@@ -27,13 +26,11 @@ struct Prefs {
 
 struct FakeScript : TPSScript {
   QList<QByteArray> declared;
-  bool AddMethod(QObject *, std::function<void()>, const QByteArray &declaration) override
-  {
+  bool AddMethod(QObject *, std::function<void()>, const QByteArray &declaration) override {
     declared.append(declaration);
     return true;
   }
-  void Compile()
-  {
+  void Compile() {
     if (OnCompile)
       OnCompile(*this);
   }
@@ -49,19 +46,16 @@ public:
   int created = 0;
 
 protected:
-  void CreateActions() override
-  {
+  void CreateActions() override {
     ++created;
     NewAction<TNopeAction>(QStringLiteral("naVider"))->SetCaption(QStringLiteral("Vider"));
     NewAction<TIntegerAction>(QStringLiteral("iaTaille"));
   }
-  void FindActions() override
-  {
+  void FindActions() override {
     naVider = dynamic_cast<TNopeAction *>(FindAction(QStringLiteral("naVider")));
     iaTaille = dynamic_cast<TIntegerAction *>(FindAction(QStringLiteral("iaTaille")));
   }
-  void AttachActions() override
-  {
+  void AttachActions() override {
     if (naVider)
       naVider->InternalOnApply = [this] { calls << QStringLiteral("vider"); };
     if (iaTaille)
@@ -83,8 +77,7 @@ private slots:
   void componentOwnsItsActions();
 };
 
-void TestActionList::findAction()
-{
+void TestActionList::findAction() {
   QWidget page;
   TMVActionList list(&page);
   QVERIFY(!list.FindAction(QStringLiteral("iaMarge")));
@@ -103,8 +96,7 @@ void TestActionList::findAction()
   QVERIFY(!list.FindAction(QStringLiteral("iaMarge")));
 }
 
-void TestActionList::loadAndSaveInListOrder()
-{
+void TestActionList::loadAndSaveInListOrder() {
   QTemporaryDir dir;
   QWidget page;
   TMVActionList list(&page);
@@ -144,8 +136,7 @@ void TestActionList::loadAndSaveInListOrder()
   QCOMPARE(raised, 1);
 }
 
-void TestActionList::failuresAndEscapes()
-{
+void TestActionList::failuresAndEscapes() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spPortable);
   QWidget page;
@@ -182,8 +173,7 @@ void TestActionList::failuresAndEscapes()
   QCOMPARE(loaded, QStringList{"B"});
 }
 
-void TestActionList::notKept()
-{
+void TestActionList::notKept() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spNone);
   QWidget page;
@@ -204,8 +194,7 @@ void TestActionList::notKept()
   QVERIFY(n->ActionList() == &list);
 }
 
-void TestActionList::scriptHook()
-{
+void TestActionList::scriptHook() {
   QWidget page;
   TMVActionList list(&page);
   auto *i = new TIntegerAction(QStringLiteral("iaMarge"), &list);
@@ -237,8 +226,7 @@ void TestActionList::scriptHook()
   list.SetScript(nullptr);
 }
 
-void TestActionList::componentOwnsItsActions()
-{
+void TestActionList::componentOwnsItsActions() {
   QWidget page;
   TwoActions component(&page);
   component.Loaded();

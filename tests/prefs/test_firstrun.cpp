@@ -63,9 +63,9 @@ QString TestFirstRun::Run(const QString &program, const QStringList &arguments, 
 }
 
 QString TestFirstRun::FindWindow(const QString &title) const {
-  const QString found =
-      Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+  const QString found = Run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
   return found.split(QLatin1Char('\n')).value(0);
 }
 
@@ -92,8 +92,9 @@ void TestFirstRun::firstRunAsksThenPortableRunDoesNot() {
   Run(QStringLiteral(X11CLOSE), {window});
   dialog = FindWindow(dialogTitle);
   QVERIFY(!dialog.isEmpty());
-  Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("266"),
-                                  QStringLiteral("316"), QStringLiteral("click"), QStringLiteral("1")});
+  Run(QStringLiteral("xdotool"),
+      {QStringLiteral("mousemove"), QStringLiteral("--window"), dialog, QStringLiteral("266"), QStringLiteral("316"),
+       QStringLiteral("click"), QStringLiteral("1")});
   QVERIFY(first.waitForFinished(10000));
   QCOMPARE(first.exitCode(), 0);
 

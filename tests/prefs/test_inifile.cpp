@@ -57,16 +57,26 @@ void TestIniFile::formatsFloats_data() {
   QTest::addColumn<double>("value");
   QTest::addColumn<QString>("separator");
   QTest::addColumn<QString>("text");
-  QTest::newRow("0.8f under comma") << double(0.8f) << "," << "0,800000011920929";
-  QTest::newRow("0.8f under point") << double(0.8f) << "." << "0.800000011920929";
-  QTest::newRow("whole") << 100.0 << "," << "100";
-  QTest::newRow("negative") << -1.5 << "," << "-1,5";
-  QTest::newRow("zero") << 0.0 << "," << "0";
-  QTest::newRow("smallest fixed") << 0.00001 << "." << "0.00001";
-  QTest::newRow("below fixed") << 0.000001 << "." << "1E-6";
-  QTest::newRow("fifteen integer digits") << 123456789012345.0 << "." << "123456789012345";
-  QTest::newRow("sixteen integer digits") << 1234567890123456.0 << "." << "1.23456789012346E15";
-  QTest::newRow("rounded to fifteen digits") << 0.1 + 0.2 << "." << "0.3";
+  QTest::newRow("0.8f under comma") << double(0.8f) << ","
+                                    << "0,800000011920929";
+  QTest::newRow("0.8f under point") << double(0.8f) << "."
+                                    << "0.800000011920929";
+  QTest::newRow("whole") << 100.0 << ","
+                         << "100";
+  QTest::newRow("negative") << -1.5 << ","
+                            << "-1,5";
+  QTest::newRow("zero") << 0.0 << ","
+                        << "0";
+  QTest::newRow("smallest fixed") << 0.00001 << "."
+                                  << "0.00001";
+  QTest::newRow("below fixed") << 0.000001 << "."
+                               << "1E-6";
+  QTest::newRow("fifteen integer digits") << 123456789012345.0 << "."
+                                          << "123456789012345";
+  QTest::newRow("sixteen integer digits") << 1234567890123456.0 << "."
+                                          << "1.23456789012346E15";
+  QTest::newRow("rounded to fifteen digits") << 0.1 + 0.2 << "."
+                                             << "0.3";
 }
 
 void TestIniFile::formatsFloats() {
@@ -84,12 +94,18 @@ void TestIniFile::parsesFloats_data() {
   QTest::addColumn<QString>("separator");
   QTest::addColumn<bool>("parses");
   QTest::addColumn<double>("value");
-  QTest::newRow("comma") << " 0,25 " << "," << true << 0.25;
-  QTest::newRow("point under comma") << "0.25" << "," << false << 0.0;
-  QTest::newRow("comma under point") << "1,250" << "." << false << 0.0;
-  QTest::newRow("exponent") << "1E-6" << "." << true << 1e-6;
-  QTest::newRow("empty") << "" << "." << false << 0.0;
-  QTest::newRow("letters") << "inf" << "." << false << 0.0;
+  QTest::newRow("comma") << " 0,25 "
+                         << "," << true << 0.25;
+  QTest::newRow("point under comma") << "0.25"
+                                     << "," << false << 0.0;
+  QTest::newRow("comma under point") << "1,250"
+                                     << "." << false << 0.0;
+  QTest::newRow("exponent") << "1E-6"
+                            << "." << true << 1e-6;
+  QTest::newRow("empty") << ""
+                         << "." << false << 0.0;
+  QTest::newRow("letters") << "inf"
+                           << "." << false << 0.0;
 }
 
 void TestIniFile::parsesFloats() {

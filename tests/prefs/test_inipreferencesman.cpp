@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
 
 namespace {
 
@@ -27,7 +27,7 @@ void WriteFile(const QString &fileName, const QByteArray &bytes) {
   file.write(bytes);
 }
 
-}  // namespace
+} // namespace
 
 class TestIniPreferencesMan : public QObject {
   Q_OBJECT
@@ -84,10 +84,10 @@ void TestIniPreferencesMan::writesTheDocumentedLayout() {
     store.CloseKey();
     QCOMPARE(store.CurrentPath(), QStringLiteral("ImprimeFrame\\Papiers"));
   }
-  QCOMPARE(ReadLines(m_file), (QStringList{"[]", "Version=Tolvane 3.1.1 fr de Orvanel", "", "[ImprimeFrame]",
-                                           "PapierActif=0", "Proprietes=True", "Correction=0,800000011920929", "",
-                                           "[ImprimeFrame\\Papiers\\Photo 165x105]", "Hauteur=1050", "",
-                                           "[ImprimeFrame\\Papiers]"}));
+  QCOMPARE(ReadLines(m_file),
+           (QStringList{"[]", "Version=Tolvane 3.1.1 fr de Orvanel", "", "[ImprimeFrame]", "PapierActif=0",
+                        "Proprietes=True", "Correction=0,800000011920929", "", "[ImprimeFrame\\Papiers\\Photo 165x105]",
+                        "Hauteur=1050", "", "[ImprimeFrame\\Papiers]"}));
   // The file reads back as it was written, whatever the case of the names asked.
   TIniPreferencesMan store(m_file, false, QStringLiteral(","));
   QString version;
@@ -190,7 +190,7 @@ void TestIniPreferencesMan::keyNamesFollowPrefix() {
   TIniPreferencesMan store(m_file, true, QStringLiteral("."));
   QStringList names;
   QVERIFY(store.GetKeyNames(names));
-  QCOMPARE(names, QStringList());  // the root's prefix "[\" matches no section
+  QCOMPARE(names, QStringList()); // the root's prefix "[\" matches no section
   QVERIFY(store.OpenKey(QStringLiteral("A"), false));
   QVERIFY(store.GetKeyNames(names));
   QCOMPARE(names, (QStringList{"B", "B\\C"}));
@@ -222,7 +222,7 @@ void TestIniPreferencesMan::stringListsReadBackInOrder() {
   QVERIFY(ReadStringList(store, QStringLiteral("liste"), read));
   QCOMPARE(read, (QStringList{"kept", "item 0", "item 1"}));
   QStringList never;
-  QVERIFY(ReadStringList(store, QStringLiteral("Never"), never));  // opening always succeeds here
+  QVERIFY(ReadStringList(store, QStringLiteral("Never"), never)); // opening always succeeds here
   QVERIFY(never.isEmpty());
 }
 
@@ -271,12 +271,17 @@ void TestIniPreferencesMan::failedWriteKeepsPreviousFile() {
 
 void TestIniPreferencesMan::valuesWithLineBreaksRoundTrip_data() {
   QTest::addColumn<QString>("value");
-  QTest::addColumn<QString>("line");  // as it stands in the file
-  QTest::newRow("line feed") << "/photos/a\nb" << "Editeur=@Esc:/photos/a\\nb";
-  QTest::newRow("CR LF and backslash") << "C:\\new\r\nx" << "Editeur=@Esc:C:\\\\new\\r\\nx";
-  QTest::newRow("empty line inside") << "a\n\nb" << "Editeur=@Esc:a\\n\\nb";
-  QTest::newRow("begins with the mark") << "@Esc:x\\n" << "Editeur=@Esc:@Esc:x\\\\n";
-  QTest::newRow("backslashes only") << "C:\\new\\r" << "Editeur=C:\\new\\r";
+  QTest::addColumn<QString>("line"); // as it stands in the file
+  QTest::newRow("line feed") << "/photos/a\nb"
+                             << "Editeur=@Esc:/photos/a\\nb";
+  QTest::newRow("CR LF and backslash") << "C:\\new\r\nx"
+                                       << "Editeur=@Esc:C:\\\\new\\r\\nx";
+  QTest::newRow("empty line inside") << "a\n\nb"
+                                     << "Editeur=@Esc:a\\n\\nb";
+  QTest::newRow("begins with the mark") << "@Esc:x\\n"
+                                        << "Editeur=@Esc:@Esc:x\\\\n";
+  QTest::newRow("backslashes only") << "C:\\new\\r"
+                                    << "Editeur=C:\\new\\r";
 }
 
 void TestIniPreferencesMan::valuesWithLineBreaksRoundTrip() {
@@ -303,8 +308,14 @@ void TestIniPreferencesMan::valuesWithLineBreaksRoundTrip() {
 }
 
 void TestIniPreferencesMan::plainFileStaysByteForByte() {
-  const QStringList lines{"[]", "Version=Tolvane 3.1.1 fr de Orvanel", "ExeName=/opt/T\\x/tolvane", "",
-                          "[ImprimeFrame]", "DossierOuvrir=/home/é \\n", "Editeur=", "Correction=0,8"};
+  const QStringList lines{"[]",
+                          "Version=Tolvane 3.1.1 fr de Orvanel",
+                          "ExeName=/opt/T\\x/tolvane",
+                          "",
+                          "[ImprimeFrame]",
+                          "DossierOuvrir=/home/é \\n",
+                          "Editeur=",
+                          "Correction=0,8"};
   const QByteArray bytes = EncodeIniLines(lines);
   WriteFile(m_file, bytes);
   {

@@ -39,7 +39,7 @@ void Fill(TPreferencesMan &store) {
   }
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(StoreMaker)
 
@@ -59,7 +59,7 @@ private slots:
     {
       const std::unique_ptr<TPreferencesMan> store = make(dir.path());
       Fill(*store);
-      QVERIFY(store->DeleteKey(QStringLiteral("PAPIERS")));  // names match without case
+      QVERIFY(store->DeleteKey(QStringLiteral("PAPIERS"))); // names match without case
       QVERIFY(!store->DeleteKey(QStringLiteral("Papiers")));
       QVERIFY(!store->DeleteKey(QString()));
       // The current key is still ImprimeFrame, and writing there still works.
@@ -97,8 +97,8 @@ private slots:
     TIniPreferencesMan store(dir.filePath(QStringLiteral("Tolvane.ini")), true, QStringLiteral(","));
     Fill(store);
     QVERIFY(store.DeleteKey(QStringLiteral("Papiers")));
-    QCOMPARE(store.Lines(), (QStringList{"[]", "", "[ImprimeFrame]", "Marge=50", "", "[ImprimeFrame\\Autre]",
-                                         "Largeur=10"}));
+    QCOMPARE(store.Lines(),
+             (QStringList{"[]", "", "[ImprimeFrame]", "Marge=50", "", "[ImprimeFrame\\Autre]", "Largeur=10"}));
   }
 
   void noneStoreAnswersDone() {

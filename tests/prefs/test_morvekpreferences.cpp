@@ -38,7 +38,7 @@ QStringList ReadLines(const QString &fileName) {
   return file.open(QIODevice::ReadOnly) ? DecodeIniLines(file.readAll()) : QStringList();
 }
 
-}  // namespace
+} // namespace
 
 class TestMorvekPreferences : public QObject {
   Q_OBJECT
@@ -110,7 +110,7 @@ void TestMorvekPreferences::WriteSettings(const QString &exeName) {
 
 void TestMorvekPreferences::detectsMode_data() {
   QTest::addColumn<bool>("ini");
-  QTest::addColumn<QString>("exeName");  // "" for no user settings; "*" for this executable
+  QTest::addColumn<QString>("exeName"); // "" for no user settings; "*" for this executable
   QTest::addColumn<int>("mode");
   QTest::newRow("nothing") << false << "" << int(TSavePreferences::spNone);
   QTest::newRow("ini file") << true << "" << int(TSavePreferences::spPortable);
@@ -210,18 +210,19 @@ void TestMorvekPreferences::choicesKeepOnePlace() {
   QCOMPARE(QFile::exists(m_places.IniFileName(QStringLiteral("Tolvane"))), ini);
   const QString exeName = ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName"));
   QCOMPARE(exeName, settings ? m_places.exePath : QString());
-  QCOMPARE(int(DetectMode(m_places, QStringLiteral("Tolvane"))),
-           int(ini ? TSavePreferences::spPortable : settings ? TSavePreferences::spRegistre : TSavePreferences::spNone));
+  QCOMPARE(int(DetectMode(m_places, QStringLiteral("Tolvane"))), int(ini        ? TSavePreferences::spPortable
+                                                                     : settings ? TSavePreferences::spRegistre
+                                                                                : TSavePreferences::spNone));
 }
 
 void TestMorvekPreferences::portableRunClosesWithoutAsking() {
   {
     QFile file(m_places.IniFileName(QStringLiteral("Tolvane")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(EncodeIniLines({QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"),
-                               QStringLiteral("Marge=30")}));
+    file.write(EncodeIniLines(
+        {QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"), QStringLiteral("Marge=30")}));
   }
-  WriteSettings(m_places.exePath);  // ignored: the ini file wins
+  WriteSettings(m_places.exePath); // ignored: the ini file wins
   QWidget window;
   auto gp = MakeGp(window);
   window.show();
@@ -259,8 +260,8 @@ void TestMorvekPreferences::switchWritesNewPlaceBeforeRemovingOld() {
   {
     QFile file(m_places.IniFileName(QStringLiteral("Tolvane")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(EncodeIniLines({QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"),
-                               QStringLiteral("Marge=30")}));
+    file.write(EncodeIniLines(
+        {QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"), QStringLiteral("Marge=30")}));
   }
   QWidget window;
   auto gp = MakeGp(window);
@@ -302,9 +303,11 @@ void TestMorvekPreferences::portableInUnwritableFolderKeepsMode() {
   QCOMPARE(gp->Mode(), TSavePreferences::spRegistre);
   QCOMPARE(m_calls, (QStringList{"mode 1", "save", "mode 0"}));
   QCOMPARE(m_errors.size(), 1);
-  QVERIFY2(m_errors.first().startsWith(QStringLiteral("Le mode portable est impossible")), qPrintable(m_errors.first()));
+  QVERIFY2(m_errors.first().startsWith(QStringLiteral("Le mode portable est impossible")),
+           qPrintable(m_errors.first()));
   QVERIFY(m_errors.first().contains(QStringLiteral("Le mode actuel est conservé.")));
-  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")), m_places.exePath);
+  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")),
+           m_places.exePath);
   QVERIFY(gp->OpenKey(QStringLiteral("ImprimeFrame")));
   gp->CloseKey();
 
@@ -317,13 +320,14 @@ void TestMorvekPreferences::portableInUnwritableFolderKeepsMode() {
   QCOMPARE(gp->Mode(), TSavePreferences::spNone);
   WhenDialogShows([](TSavePrefsForm &dialog) { dialog.NormalBtn()->click(); });
   QVERIFY(window.close());
-  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")), m_places.exePath);
+  QCOMPARE(ReadRegistryString(m_places.settings, QStringLiteral("Tolvane"), QStringLiteral("ExeName")),
+           m_places.exePath);
 }
 
 void TestMorvekPreferences::unreadableIniIsKeptAndReported() {
   const QString fileName = m_places.IniFileName(QStringLiteral("Tolvane"));
-  QByteArray bytes = EncodeIniLines({QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"),
-                                     QStringLiteral("Marge=30")});
+  QByteArray bytes =
+      EncodeIniLines({QStringLiteral("[]"), QString(), QStringLiteral("[ImprimeFrame]"), QStringLiteral("Marge=30")});
   bytes.resize(kMaxIniFileBytes + 2, ' ');
   {
     QFile file(fileName);
@@ -338,7 +342,7 @@ void TestMorvekPreferences::unreadableIniIsKeptAndReported() {
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors.first().contains(fileName), qPrintable(m_errors.first()));
     QVERIFY(window.close());
-    QCOMPARE(m_errors.size(), 2);  // and again at the close: nothing was saved
+    QCOMPARE(m_errors.size(), 2); // and again at the close: nothing was saved
   }
   QFile file(fileName);
   QVERIFY(file.open(QIODevice::ReadOnly));

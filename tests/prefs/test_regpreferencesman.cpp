@@ -10,7 +10,10 @@ class TestRegPreferencesMan : public QObject {
   Q_OBJECT
 
 private slots:
-  void init() { m_dir = std::make_unique<QTemporaryDir>(); m_location = TUserSettingsLocation(m_dir->path()); }
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_location = TUserSettingsLocation(m_dir->path());
+  }
   void valuesSurviveTheStoreIgnoringCase();
   void openingMissingKeyFailsAndStays();
   void emptyKeysAndListsPersist();
@@ -32,7 +35,7 @@ void TestRegPreferencesMan::valuesSurviveTheStoreIgnoringCase() {
     QVERIFY(store.WriteInteger(QStringLiteral("Marge"), -50));
     QVERIFY(store.WriteFloat(QStringLiteral("Correction"), double(0.8f)));
     QVERIFY(store.WriteBool(QStringLiteral("Proprietes"), true));
-    QVERIFY(store.WriteString(QStringLiteral("MARGE"), QStringLiteral("60")));  // same value, other case
+    QVERIFY(store.WriteString(QStringLiteral("MARGE"), QStringLiteral("60"))); // same value, other case
     QVERIFY(store.Flush());
   }
   QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Orvanel/Tolvane.conf"))));
@@ -66,7 +69,7 @@ void TestRegPreferencesMan::openingMissingKeyFailsAndStays() {
   QVERIFY(keys.isEmpty());
   store.CloseKey();
   QCOMPARE(store.CurrentPath(), QString());
-  store.CloseKey();  // from the root, the root again
+  store.CloseKey(); // from the root, the root again
   QCOMPARE(store.CurrentPath(), QString());
 }
 
@@ -84,7 +87,7 @@ void TestRegPreferencesMan::emptyKeysAndListsPersist() {
   QVERIFY(store.OpenKey(QStringLiteral("vide\\plus bas"), false));
   QStringList names;
   store.GetValueNames(names);
-  QVERIFY(names.isEmpty());  // the key's marker is not a value
+  QVERIFY(names.isEmpty()); // the key's marker is not a value
   QVERIFY(!ReadStringList(store, QStringLiteral("Never"), list));
 }
 
@@ -138,7 +141,7 @@ void TestRegPreferencesMan::deletesBranchThenOrvanelWhenEmpty() {
   QCOMPARE(ReadRegistryString(m_location, QStringLiteral("Autre"), QStringLiteral("ExeName")), QStringLiteral("Autre"));
   QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre")));
   QVERIFY(!QDir(orvanel).exists());
-  QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre")));  // nothing left to delete
+  QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre"))); // nothing left to delete
 }
 
 QTEST_GUILESS_MAIN(TestRegPreferencesMan)

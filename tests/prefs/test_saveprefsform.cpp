@@ -27,8 +27,8 @@ void TestSavePrefsForm::showsItsTexts() {
            QStringLiteral("Quitte sans enregistrer les préférences.\nSi elles existaient dans un fichier ini ou dans "
                           "le registre,\nelles sont effacées."));
   QCOMPARE(form.LinkEdit1()->RichText(), TSavePrefsForm::kExplanation);
-  QVERIFY(form.LinkEdit1()->toPlainText().startsWith(
-      QStringLiteral("\nVoulez-vous enregistrer vos préférences pour pouvoir les retrouver au prochain lancement?\n\n")));
+  QVERIFY(form.LinkEdit1()->toPlainText().startsWith(QStringLiteral(
+      "\nVoulez-vous enregistrer vos préférences pour pouvoir les retrouver au prochain lancement?\n\n")));
   QCOMPARE(form.LinkEdit1()->UrlColor(), QColor(0, 0, 128));
   QVERIFY(!form.Accepted());
 }

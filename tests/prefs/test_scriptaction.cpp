@@ -17,8 +17,7 @@ namespace {
 // A preferences component on a temporary store, standing on the key "ImprimeFrame".
 struct Prefs {
   explicit Prefs(const QString &folder, TSavePreferences mode)
-      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config"))))
-  {
+      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config")))) {
     gp.SetTitre(QStringLiteral("Tolvane"));
     gp.SetMode(mode);
     gp.OpenKey(QStringLiteral("ImprimeFrame"));
@@ -30,8 +29,7 @@ struct Prefs {
 struct FakeScript : TPSScript {
   QList<QByteArray> declared;
   bool accepts = true;
-  bool AddMethod(QObject *, std::function<void()>, const QByteArray &declaration) override
-  {
+  bool AddMethod(QObject *, std::function<void()>, const QByteArray &declaration) override {
     declared.append(declaration);
     return accepts;
   }
@@ -60,8 +58,7 @@ private slots:
   void registerInScript();
 };
 
-void TestScriptAction::prepareAndApplyOrder_data()
-{
+void TestScriptAction::prepareAndApplyOrder_data() {
   QTest::addColumn<bool>("published");
   QTest::addColumn<bool>("publishedAnswer");
   QTest::addColumn<bool>("internal");
@@ -78,8 +75,7 @@ void TestScriptAction::prepareAndApplyOrder_data()
                                  << "internalPrepare(0) apply(1,was 0) internalApply(1,was 0)" << 1;
 }
 
-void TestScriptAction::prepareAndApplyOrder()
-{
+void TestScriptAction::prepareAndApplyOrder() {
   QFETCH(bool, published);
   QFETCH(bool, publishedAnswer);
   QFETCH(bool, internal);
@@ -108,8 +104,7 @@ void TestScriptAction::prepareAndApplyOrder()
   QTEST(int(a->Value()), "value");
 }
 
-void TestScriptAction::setValueRunsHandlersBeforeKeeping()
-{
+void TestScriptAction::setValueRunsHandlersBeforeKeeping() {
   QObject owner;
   auto *a = new TWStringsAction(&owner);
   QStringList seen;
@@ -128,8 +123,7 @@ void TestScriptAction::setValueRunsHandlersBeforeKeeping()
   QCOMPARE(seen, QStringList({"d", "d"}));
 }
 
-void TestScriptAction::loadProtocol_data()
-{
+void TestScriptAction::loadProtocol_data() {
   QTest::addColumn<bool>("stored");
   QTest::addColumn<bool>("applyWhenLoad");
   QTest::addColumn<QString>("calls");
@@ -140,8 +134,7 @@ void TestScriptAction::loadProtocol_data()
   QTest::newRow("stored, not applied") << true << false << "default(0) internalDefault(7)" << 42;
 }
 
-void TestScriptAction::loadProtocol()
-{
+void TestScriptAction::loadProtocol() {
   QFETCH(bool, stored);
   QFETCH(bool, applyWhenLoad);
   QTemporaryDir dir;
@@ -172,8 +165,7 @@ void TestScriptAction::loadProtocol()
   QCOMPARE(a->DefaultValue, 8);
 }
 
-void TestScriptAction::valuesSurviveTheStore()
-{
+void TestScriptAction::valuesSurviveTheStore() {
   QTemporaryDir dir;
   QObject owner;
   auto *w = new TWidestringAction(&owner);
@@ -217,8 +209,7 @@ void TestScriptAction::valuesSurviveTheStore()
   QCOMPARE(l->Value(), QStringList({"un", "deux"}));
 }
 
-void TestScriptAction::notKeptGivesDefaultsAndSaveFails()
-{
+void TestScriptAction::notKeptGivesDefaultsAndSaveFails() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spNone);
   QObject owner;
@@ -241,8 +232,7 @@ void TestScriptAction::notKeptGivesDefaultsAndSaveFails()
   QVERIFY(n->SaveToPrefs(prefs.gp));
 }
 
-void TestScriptAction::failuresInsideLoadAndSave()
-{
+void TestScriptAction::failuresInsideLoadAndSave() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spPortable);
   QObject owner;
@@ -262,8 +252,7 @@ void TestScriptAction::failuresInsideLoadAndSave()
   QVERIFY_THROWS_EXCEPTION(std::runtime_error, n->LoadFromPrefs(prefs.gp));
 }
 
-void TestScriptAction::checkActionStates()
-{
+void TestScriptAction::checkActionStates() {
   QObject owner;
   auto *c = new TCheckAction(&owner);
   c->SetName(QStringLiteral("caBasculerListe"));
@@ -308,8 +297,7 @@ void TestScriptAction::checkActionStates()
   QVERIFY(calls.isEmpty());
 }
 
-void TestScriptAction::checkActionLoadAndSave()
-{
+void TestScriptAction::checkActionLoadAndSave() {
   QTemporaryDir dir;
   QObject owner;
   auto *c = new TCheckAction(&owner);
@@ -346,8 +334,7 @@ void TestScriptAction::checkActionLoadAndSave()
   QCOMPARE(applied, 1);
 }
 
-void TestScriptAction::renaming()
-{
+void TestScriptAction::renaming() {
   QWidget page;
   QObject *inner = new QObject(&page);
   auto *a = new TIntegerAction(inner);
@@ -382,27 +369,43 @@ void TestScriptAction::renaming()
   QCOMPARE(n->ScriptName, QStringLiteral("Fin2"));
 }
 
-void TestScriptAction::scriptTexts_data()
-{
+void TestScriptAction::scriptTexts_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("declaration");
   QTest::addColumn<QString>("switchText");
   QTest::addColumn<QString>("variables");
 
-  QTest::newRow("nope") << "na" << "procedure Marge;" << "/m" << "";
-  QTest::newRow("widestring") << "wa" << "procedure Marge(const aWidestring:widestring);" << "/m=aWidestring"
+  QTest::newRow("nope") << "na"
+                        << "procedure Marge;"
+                        << "/m"
+                        << "";
+  QTest::newRow("widestring") << "wa"
+                              << "procedure Marge(const aWidestring:widestring);"
+                              << "/m=aWidestring"
                               << "aWidestring";
-  QTest::newRow("string") << "sa" << "procedure Marge(const aString:string);" << "/m=aString" << "aString";
-  QTest::newRow("integer") << "ia" << "procedure Marge(const aInteger:integer);" << "/m=aInteger" << "aInteger";
-  QTest::newRow("single") << "sf" << "procedure Marge(const aSingle:Single);" << "/m=aSingle" << "aSingle";
-  QTest::newRow("strings") << "wl" << "procedure Marge(const aWStrings:Array of widestring);" << "/m=aWStrings"
+  QTest::newRow("string") << "sa"
+                          << "procedure Marge(const aString:string);"
+                          << "/m=aString"
+                          << "aString";
+  QTest::newRow("integer") << "ia"
+                           << "procedure Marge(const aInteger:integer);"
+                           << "/m=aInteger"
+                           << "aInteger";
+  QTest::newRow("single") << "sf"
+                          << "procedure Marge(const aSingle:Single);"
+                          << "/m=aSingle"
+                          << "aSingle";
+  QTest::newRow("strings") << "wl"
+                           << "procedure Marge(const aWStrings:Array of widestring);"
+                           << "/m=aWStrings"
                            << "aWStrings";
-  QTest::newRow("check") << "ca" << "procedure setMarge(const fisTrue:Boolean);\r\nprocedure Marge;" << "/m +m -m"
+  QTest::newRow("check") << "ca"
+                         << "procedure setMarge(const fisTrue:Boolean);\r\nprocedure Marge;"
+                         << "/m +m -m"
                          << "fisTrue";
 }
 
-void TestScriptAction::scriptTexts()
-{
+void TestScriptAction::scriptTexts() {
   QFETCH(QString, kind);
   QObject owner;
   TCustomAbstractAction *a = nullptr;
@@ -431,8 +434,7 @@ void TestScriptAction::scriptTexts()
     QCOMPARE(a->GetScriptDeclaration(), QStringLiteral("procedure Marge(const x:integer);"));
 }
 
-void TestScriptAction::callTextsGoToTheScriptLog()
-{
+void TestScriptAction::callTextsGoToTheScriptLog() {
   QObject owner;
   auto *i = new TIntegerAction(&owner);
   i->SetName(QStringLiteral("iaMarge"));
@@ -463,12 +465,11 @@ void TestScriptAction::callTextsGoToTheScriptLog()
   for (QAction *a : std::initializer_list<QAction *>{i, f, l, n, c})
     a->trigger();
   SetScriptLog(nullptr);
-  QCOMPARE(log, QList<QByteArray>({"Marge(-12);", "Correction(0.8);", "Liste('a', 'b c');", "Vider;",
-                                   "setListe(True);"}));
+  QCOMPARE(log,
+           QList<QByteArray>({"Marge(-12);", "Correction(0.8);", "Liste('a', 'b c');", "Vider;", "setListe(True);"}));
 }
 
-void TestScriptAction::registerInScript()
-{
+void TestScriptAction::registerInScript() {
   QObject owner;
   FakeScript script;
   auto *i = new TIntegerAction(&owner);
@@ -477,9 +478,8 @@ void TestScriptAction::registerInScript()
   auto *c = new TCheckAction(&owner);
   c->SetName(QStringLiteral("caListe"));
   QVERIFY(c->RegisterInScript(script));
-  QCOMPARE(script.declared,
-           QList<QByteArray>({"procedure Marge(const aInteger:integer);",
-                              "procedure setListe(const aBoolean:Boolean);", "procedure Liste;"}));
+  QCOMPARE(script.declared, QList<QByteArray>({"procedure Marge(const aInteger:integer);",
+                                               "procedure setListe(const aBoolean:Boolean);", "procedure Liste;"}));
   // A refused first declaration stops the check action's second one.
   script.accepts = false;
   script.declared.clear();

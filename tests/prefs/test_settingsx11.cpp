@@ -31,8 +31,7 @@ private:
   QTemporaryDir m_dir;
 };
 
-void TestSettingsX11::initTestCase()
-{
+void TestSettingsX11::initTestCase() {
   m_display = qEnvironmentVariable("TOLVANE_TEST_DISPLAY");
   if (m_display.isEmpty())
     QSKIP("TOLVANE_TEST_DISPLAY names no X server");
@@ -42,8 +41,7 @@ void TestSettingsX11::initTestCase()
   QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("exe")));
 }
 
-QProcessEnvironment TestSettingsX11::Environment() const
-{
+QProcessEnvironment TestSettingsX11::Environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), m_display);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -53,8 +51,7 @@ QProcessEnvironment TestSettingsX11::Environment() const
   return env;
 }
 
-QString TestSettingsX11::Run(const QString &program, const QStringList &arguments, int timeoutMs) const
-{
+QString TestSettingsX11::Run(const QString &program, const QStringList &arguments, int timeoutMs) const {
   QProcess process;
   process.setProcessEnvironment(Environment());
   process.start(program, arguments);
@@ -66,27 +63,24 @@ QString TestSettingsX11::Run(const QString &program, const QStringList &argument
   return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-QString TestSettingsX11::FindWindow(const QString &title) const
-{
-  const QString found =
-      Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                      QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+QString TestSettingsX11::FindWindow(const QString &title) const {
+  const QString found = Run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
   return found.split(QLatin1Char('\n')).value(0);
 }
 
-void TestSettingsX11::ClickAt(const QString &window, int x, int y) const
-{
+void TestSettingsX11::ClickAt(const QString &window, int x, int y) const {
   Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
                                   QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
 }
 
-void TestSettingsX11::Keys(const QStringList &keys) const
-{
-  Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys);
+void TestSettingsX11::Keys(const QStringList &keys) const {
+  Run(QStringLiteral("xdotool"),
+      QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys);
 }
 
-void TestSettingsX11::ExpectStored(const std::pair<const char *, qint32> (&values)[3]) const
-{
+void TestSettingsX11::ExpectStored(const std::pair<const char *, qint32> (&values)[3]) const {
   TRegPreferencesMan store(TUserSettingsLocation(m_dir.filePath(QStringLiteral("config"))), QStringLiteral("Tolvane"),
                            false);
   QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), false));
@@ -97,8 +91,7 @@ void TestSettingsX11::ExpectStored(const std::pair<const char *, qint32> (&value
   }
 }
 
-void TestSettingsX11::keysChooseOptionsThatAreKept()
-{
+void TestSettingsX11::keysChooseOptionsThatAreKept() {
   const QString title = QStringLiteral("Tolvane de Orvanel");
   QProcess first;
   first.setProcessEnvironment(Environment());
@@ -107,7 +100,7 @@ void TestSettingsX11::keysChooseOptionsThatAreKept()
   const QString window = FindWindow(title);
   QVERIFY(!window.isEmpty());
 
-  ClickAt(window, 200, 150); // the keyboard goes to the window under the hand
+  ClickAt(window, 200, 150);                          // the keyboard goes to the window under the hand
   Keys({QStringLiteral("F4"), QStringLiteral("F2")}); // "Paysage", "Image rognée"
 
   Run(QStringLiteral(X11CLOSE), {window});

@@ -10,8 +10,7 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.value(1) == QLatin1String("--own") && args.size() == 4) {

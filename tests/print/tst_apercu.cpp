@@ -14,16 +14,14 @@ const QRgb kSilver = qRgb(192, 192, 192);
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRed = qRgb(255, 0, 0);
 
-QImage Solid(int w, int h, QRgb colour)
-{
+QImage Solid(int w, int h, QRgb colour) {
   QImage img(w, h, QImage::Format_RGB888);
   img.fill(colour);
   return img;
 }
 
 // Landscape photo paper 150 x 100 mm at 96 dpi with the usual correction.
-void PhotoPaper(TPrintState &st)
-{
+void PhotoPaper(TPrintState &st) {
   st.ShortSide = 1000;
   st.LongSide = 1500;
   st.Landscape = true;
@@ -31,26 +29,21 @@ void PhotoPaper(TPrintState &st)
   st.Zoom = 1.0f;
 }
 
-void Wheel(QWidget *w, int angle)
-{
+void Wheel(QWidget *w, int angle) {
   const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
   QApplication::sendEvent(w, &event);
 }
 
-QRect Screen()
-{
-  return QGuiApplication::primaryScreen()->geometry();
-}
+QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
 
 } // namespace
 
 class TestApercu : public QObject {
   Q_OBJECT
 private slots:
-  void init()
-  {
+  void init() {
     m_state = std::make_unique<TPrintState>(96.0);
     PhotoPaper(*m_state);
     m_main = std::make_unique<QWidget>();
@@ -58,29 +51,25 @@ private slots:
     m_main->show();
     m_preview = new TApercuForm(*m_state, m_main.get());
   }
-  void cleanup()
-  {
+  void cleanup() {
     m_main.reset(); // deletes the preview with it
     m_state.reset();
   }
 
-  void createdOutOfSight()
-  {
+  void createdOutOfSight() {
     QVERIFY(!m_preview->isVisible());
     QCOMPARE(m_preview->x(), Screen().right() + 1);
     QCOMPARE(m_preview->windowTitle(), QStringLiteral("Aperçu avant impression"));
   }
 
-  void layoutSizesTheWindowToThePage_data()
-  {
+  void layoutSizesTheWindowToThePage_data() {
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QSize>("tenths");
     QTest::newRow("landscape") << true << QSize(486, 334) << QSize(1500, 1000);
     QTest::newRow("portrait") << false << QSize(334, 486) << QSize(1000, 1500);
   }
-  void layoutSizesTheWindowToThePage()
-  {
+  void layoutSizesTheWindowToThePage() {
     QFETCH(bool, landscape);
     QFETCH(QSize, client);
     QFETCH(QSize, tenths);
@@ -91,8 +80,7 @@ private slots:
     QCOMPARE(QSize(m_state->PageWidth, m_state->PageHeight), tenths);
   }
 
-  void paintsBorderPageMarginAndImage()
-  {
+  void paintsBorderPageMarginAndImage() {
     m_state->Margin = 100; // 10 mm: ToScreen(100) = 30 pixels of white around the image area
     m_state->Crop = 1;
     m_state->Source = Solid(300, 200, kRed);
@@ -104,8 +92,8 @@ private slots:
     QCOMPARE(shot.pixel(15, 100), kSilver);
     QCOMPARE(shot.pixel(470, 100), kSilver);
     QCOMPARE(shot.pixel(16, 16), kWhite);
-    QCOMPARE(shot.pixel(45, 45), kWhite);          // last pixel of the white band
-    QCOMPARE(shot.pixel(46, 46), kRed);            // first pixel of the image area
+    QCOMPARE(shot.pixel(45, 45), kWhite);           // last pixel of the white band
+    QCOMPARE(shot.pixel(46, 46), kRed);             // first pixel of the image area
     QCOMPARE(shot.pixel(486 - 47, 334 - 47), kRed); // last pixel of the image area
     QCOMPARE(shot.pixel(486 - 46, 334 - 46), kWhite);
     QCOMPARE(shot.pixel(486 - 17, 334 - 17), kWhite);
@@ -122,8 +110,7 @@ private slots:
     QCOMPARE(inkTop, 0);
   }
 
-  void wholeImageIsCentredInThePage()
-  {
+  void wholeImageIsCentredInThePage() {
     m_state->Margin = 0;
     m_state->Crop = 0;
     m_state->Source = Solid(100, 100, kRed); // square on a 454 x 302 page: 302 x 302 in the middle
@@ -137,8 +124,7 @@ private slots:
     QCOMPARE(shot.pixel(left + 302, 150), kWhite);
   }
 
-  void noPaperPaintsOnlyTheBorder()
-  {
+  void noPaperPaintsOnlyTheBorder() {
     m_state->ShortSide = 0;
     m_state->LongSide = 0;
     m_state->Source = Solid(10, 10, kRed);
@@ -149,8 +135,7 @@ private slots:
     QCOMPARE(shot.pixel(16, 8), kSilver);
   }
 
-  void wheelZoomsWithinTheLimits_data()
-  {
+  void wheelZoomsWithinTheLimits_data() {
     QTest::addColumn<int>("angle");
     QTest::addColumn<int>("turns");
     QTest::addColumn<float>("zoom");
@@ -159,8 +144,7 @@ private slots:
     QTest::newRow("ten towards the user") << -120 << 10 << 3.0f;
     QTest::newRow("one towards the user") << -120 << 1 << 1.2f;
   }
-  void wheelZoomsWithinTheLimits()
-  {
+  void wheelZoomsWithinTheLimits() {
     QFETCH(int, angle);
     QFETCH(int, turns);
     QFETCH(float, zoom);
@@ -171,8 +155,7 @@ private slots:
     QCOMPARE(m_preview->size(), QSize(m_state->ToScreen(1500) + 32, m_state->ToScreen(1000) + 32));
   }
 
-  void wheelDoesNothingWhileHidden()
-  {
+  void wheelDoesNothingWhileHidden() {
     QVERIFY(!m_preview->WheelTurned(-120));
     QVERIFY(!m_preview->FormMouseWheelDown());
     m_preview->aiZoomOutExecute();
@@ -183,8 +166,7 @@ private slots:
     QCOMPARE(m_state->Zoom, 1.2f);
   }
 
-  void rebuildLaysOutOnlyAVisiblePreview()
-  {
+  void rebuildLaysOutOnlyAVisiblePreview() {
     m_state->Source = Solid(30, 20, kRed);
     m_state->Rebuild();
     QVERIFY(!m_preview->isVisible());
@@ -194,8 +176,7 @@ private slots:
     QCOMPARE(m_preview->size(), QSize(334, 486));
   }
 
-  void toggleShowsWhatChangedWhileHidden()
-  {
+  void toggleShowsWhatChangedWhileHidden() {
     m_preview->PreviewLayout();
     m_preview->aiBasculerVisibleExecute();
     QVERIFY(!m_preview->isVisible());
@@ -207,8 +188,7 @@ private slots:
     QCOMPARE(m_preview->size(), QSize(334, 486));
   }
 
-  void anyShowingLaysOutThePageAsItIsNow()
-  {
+  void anyShowingLaysOutThePageAsItIsNow() {
     // The print page shows the window with a plain show(), as for a click on its picture.
     m_preview->PreviewLayout();
     m_preview->hide();
@@ -218,15 +198,14 @@ private slots:
     QCOMPARE(m_preview->size(), QSize(334, 486));
   }
 
-  void fullPageToggle()
-  {
+  void fullPageToggle() {
     m_preview->PreviewLayout();
     m_preview->WheelTurned(-240);
     QCOMPARE(m_state->Zoom, ZoomedOut(1.2f));
     m_preview->aiPleinePageExecute();
     QVERIFY(m_preview->FullPage());
     QCOMPARE(m_state->Zoom, ZoomedOut(1.2f)); // setting it keeps the zoom
-    m_preview->WheelTurned(120);             // the wheel clears it
+    m_preview->WheelTurned(120);              // the wheel clears it
     QVERIFY(!m_preview->FullPage());
     m_preview->aiPleinePageExecute();
     m_preview->aiPleinePageExecute(); // clearing it comes back to zoom 1
@@ -235,8 +214,7 @@ private slots:
     QCOMPARE(m_preview->size(), QSize(486, 334));
   }
 
-  void docksAgainstTheMainWindow()
-  {
+  void docksAgainstTheMainWindow() {
     const QRect main = m_main->frameGeometry();
     m_preview->PreviewLayout();
     QCOMPARE(m_preview->pos(), QPoint(main.x() + main.width(), main.y()));
@@ -256,8 +234,7 @@ private slots:
     QVERIFY(!m_preview->FullPage());
   }
 
-  void fittingUsesTheFreeScreenSpace()
-  {
+  void fittingUsesTheFreeScreenSpace() {
     m_preview->PreviewLayout();
     m_preview->aiPleinePageExecute();
     m_preview->aiOptimiserAffichageExecute();
@@ -271,8 +248,7 @@ private slots:
     QVERIFY(m_preview->frameGeometry().bottom() <= screen.bottom());
   }
 
-  void centring_data()
-  {
+  void centring_data() {
     QTest::addColumn<int>("mainWidth");
     QTest::addColumn<bool>("visibleFirst");
     QTest::addColumn<bool>("docked");
@@ -282,8 +258,7 @@ private slots:
     QTest::newRow("hidden, narrow main window") << 60 << false << true;
     QTest::newRow("visible, narrow main window") << 60 << true << false;
   }
-  void centring()
-  {
+  void centring() {
     QFETCH(int, mainWidth);
     QFETCH(bool, visibleFirst);
     QFETCH(bool, docked);
@@ -295,7 +270,8 @@ private slots:
     QVERIFY(m_preview->isVisible());
     const QRect main = m_main->frameGeometry();
     const QSize outer = m_preview->frameGeometry().size();
-    const QPoint centre = screen.topLeft() + QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
+    const QPoint centre =
+        screen.topLeft() + QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2);
     QCOMPARE(m_preview->pos(), docked ? QPoint(main.x() + main.width(), main.y()) : centre);
   }
 

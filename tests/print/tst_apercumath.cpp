@@ -8,8 +8,7 @@
 class TestApercuMath : public QObject {
   Q_OBJECT
 private slots:
-  void pageAndClientSizes_data()
-  {
+  void pageAndClientSizes_data() {
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QSize>("tenths");
@@ -19,8 +18,7 @@ private slots:
     QTest::newRow("portrait 100 x 150") << false << 1.0f << QSize(1000, 1500) << QSize(302, 454) << QSize(334, 486);
     QTest::newRow("landscape at 0.2") << true << 0.2f << QSize(1500, 1000) << QSize(91, 60) << QSize(123, 92);
   }
-  void pageAndClientSizes()
-  {
+  void pageAndClientSizes() {
     QFETCH(bool, landscape);
     QFETCH(float, zoom);
     QFETCH(QSize, tenths);
@@ -37,15 +35,13 @@ private slots:
     QCOMPARE(PreviewClientSize(page), client);
   }
 
-  void noPaperHasNoPage()
-  {
+  void noPaperHasNoPage() {
     TPrintState st(96.0);
     st.Correction = 0.8f;
     QCOMPARE(PreviewClientSize(PreviewPagePixels(st, PreviewPageTenths(st))), QSize(32, 32));
   }
 
-  void zoomStepsStopAtTheLimits()
-  {
+  void zoomStepsStopAtTheLimits() {
     // Five steps away from the user from 1.0 reach 0.2 and stay there.
     const float down[] = {0.8f, 0.6f, 0.4f, 0.2f, 0.2f, 0.2f};
     float z = 1.0f;
@@ -71,16 +67,14 @@ private slots:
     QCOMPARE(ZoomedIn(0.1f), kZoomMin);
   }
 
-  void zoomStepsAreSinglePrecisionSums()
-  {
+  void zoomStepsAreSinglePrecisionSums() {
     // 1.0 + 0.2 stored in single precision, then + 0.2 again: not the double 1.4.
     const float once = ZoomedOut(1.0f);
     QCOMPARE(once, 1.2f);
     QCOMPARE(ZoomedOut(once), static_cast<float>(static_cast<long double>(1.2f) + 0.2L));
   }
 
-  void zoomText_data()
-  {
+  void zoomText_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QString>("text");
@@ -89,16 +83,14 @@ private slots:
     QTest::newRow("french fitted") << "fr_FR" << 1.02768f << "zoom 1,03";
     QTest::newRow("english") << "en_US" << 2.6f << "zoom 2.60";
   }
-  void zoomText()
-  {
+  void zoomText() {
     QFETCH(QString, locale);
     QFETCH(float, zoom);
     QFETCH(QString, text);
     QCOMPARE(ZoomText(zoom, QLocale(locale)), text);
   }
 
-  void fittedZoom()
-  {
+  void fittedZoom() {
     // A 1280 x 1024 screen, a main window 646 wide, a landscape 150 x 100 mm page at 96 dpi.
     TPrintState st(96.0);
     const float z = FittedZoom(1280 - 646, 1024, 1500, 1000, st.ScreenScale);
@@ -114,14 +106,12 @@ private slots:
     QCOMPARE(PreviewPagePixels(st, PreviewPageTenths(st)), QSize(466, 311));
   }
 
-  void positions()
-  {
+  void positions() {
     QCOMPARE(CentredPosition(QSize(1280, 1024), QSize(486, 334)), QPoint(397, 345));
     QCOMPARE(CentredPosition(QSize(800, 600), QSize(801, 1001)), QPoint(0, -200));
   }
 
-  void docking_data()
-  {
+  void docking_data() {
     QTest::addColumn<QPoint>("preview");
     QTest::addColumn<QPoint>("expected");
     // The main window's right side is at 646 and its top at 100.
@@ -130,15 +120,13 @@ private slots:
     QTest::newRow("moved left by the user") << QPoint(645, 300) << QPoint(645, 300);
     QTest::newRow("over the main window") << QPoint(10, 10) << QPoint(10, 10);
   }
-  void docking()
-  {
+  void docking() {
     QFETCH(QPoint, preview);
     QFETCH(QPoint, expected);
     QCOMPARE(DockedPosition(preview, 646, 100), expected);
   }
 
-  void recentring_data()
-  {
+  void recentring_data() {
     QTest::addColumn<int>("screenHeight");
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("height");
@@ -148,8 +136,7 @@ private slots:
     QTest::newRow("runs past the bottom") << 1024 << 500 << 600 << 212;
     QTest::newRow("taller than the screen") << 600 << 0 << 900 << 0;
   }
-  void recentring()
-  {
+  void recentring() {
     QFETCH(int, screenHeight);
     QFETCH(int, top);
     QFETCH(int, height);
@@ -157,8 +144,7 @@ private slots:
     QCOMPARE(RecentredTop(screenHeight, top, height), expected);
   }
 
-  void wheelNotches_data()
-  {
+  void wheelNotches_data() {
     QTest::addColumn<QList<int>>("reports");
     QTest::addColumn<QList<int>>("notches");
     QTest::newRow("one notch each") << QList<int>{120, 120, -120} << QList<int>{1, 1, -1};
@@ -167,8 +153,7 @@ private slots:
     QTest::newRow("turning back drops the rest") << QList<int>{100, -30, -90} << QList<int>{0, 0, -1};
     QTest::newRow("horizontal only") << QList<int>{0, 0} << QList<int>{0, 0};
   }
-  void wheelNotches()
-  {
+  void wheelNotches() {
     QFETCH(QList<int>, reports);
     QFETCH(QList<int>, notches);
     WheelNotches wheel;

@@ -10,8 +10,7 @@ namespace {
 TRect sized(int w, int h) { return {0, 0, w, h}; }
 
 // A landscape 150 x 100 mm page at 600 dpi with 100-pixel offsets on every side.
-PrinterMetrics photoPaper600()
-{
+PrinterMetrics photoPaper600() {
   PrinterMetrics m;
   m.physicalWidth = 3543;
   m.physicalHeight = 2362;
@@ -29,8 +28,7 @@ PrinterMetrics photoPaper600()
 class TestGeometry : public QObject {
   Q_OBJECT
 private slots:
-  void roundEven_data()
-  {
+  void roundEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("expected");
     QTest::newRow("2.5 goes down") << 2.5 << 2;
@@ -38,15 +36,13 @@ private slots:
     QTest::newRow("-2.5") << -2.5 << -2;
     QTest::newRow("453.54") << 453.54 << 454;
   }
-  void roundEven()
-  {
+  void roundEven() {
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(RoundEven(value), expected);
   }
 
-  void tenthsToPixels_data()
-  {
+  void tenthsToPixels_data() {
     QTest::addColumn<int>("tenths");
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("pixels");
@@ -56,30 +52,31 @@ private slots:
     QTest::newRow("half pixel to even: 127 at 1") << 127 << 1 << 0;
     QTest::newRow("large product") << 5000000 << 1200 << 23622047;
   }
-  void tenthsToPixels()
-  {
+  void tenthsToPixels() {
     QFETCH(int, tenths);
     QFETCH(int, dpi);
     QFETCH(int, pixels);
     QCOMPARE(TenthsToPixels(tenths, dpi), pixels);
   }
 
-  void fitRect_data()
-  {
+  void fitRect_data() {
     QTest::addColumn<TRect>("area");
     QTest::addColumn<TRect>("image");
     QTest::addColumn<bool>("relative");
     QTest::addColumn<TRect>("expected");
-    QTest::newRow("4:3 photo on landscape paper") << sized(3543, 2362) << sized(4000, 3000) << true << TRect{197, 0, 3346, 2362};
+    QTest::newRow("4:3 photo on landscape paper")
+        << sized(3543, 2362) << sized(4000, 3000) << true << TRect{197, 0, 3346, 2362};
     QTest::newRow("16:9 in the picture panel") << sized(368, 208) << sized(1920, 1080) << true << TRect{0, 0, 368, 207};
     QTest::newRow("same aspect fills the area") << sized(300, 200) << sized(600, 400) << true << sized(300, 200);
     QTest::newRow("square, relative") << sized(300, 200) << sized(10, 10) << true << TRect{50, 0, 250, 200};
-    QTest::newRow("square, in the area's coordinates") << TRect{10, 20, 310, 220} << sized(10, 10) << false << TRect{60, 20, 260, 220};
-    QTest::newRow("products beyond 32 bits") << sized(100000, 50000) << sized(60000, 60000) << true << TRect{25000, 0, 75000, 50000};
-    QTest::newRow("empty image: equal products give the area") << sized(300, 200) << sized(0, 0) << true << sized(300, 200);
+    QTest::newRow("square, in the area's coordinates")
+        << TRect{10, 20, 310, 220} << sized(10, 10) << false << TRect{60, 20, 260, 220};
+    QTest::newRow("products beyond 32 bits")
+        << sized(100000, 50000) << sized(60000, 60000) << true << TRect{25000, 0, 75000, 50000};
+    QTest::newRow("empty image: equal products give the area")
+        << sized(300, 200) << sized(0, 0) << true << sized(300, 200);
   }
-  void fitRect()
-  {
+  void fitRect() {
     QFETCH(TRect, area);
     QFETCH(TRect, image);
     QFETCH(bool, relative);
@@ -87,21 +84,23 @@ private slots:
     QCOMPARE(FitRect(area, image, relative), expected);
   }
 
-  void cropRect_data()
-  {
+  void cropRect_data() {
     QTest::addColumn<TRect>("area");
     QTest::addColumn<TRect>("image");
     QTest::addColumn<bool>("relative");
     QTest::addColumn<TRect>("expected");
-    QTest::newRow("landscape photo, landscape paper") << sized(3543, 2362) << sized(4000, 3000) << true << TRect{0, 167, 4000, 2833};
-    QTest::newRow("portrait photo, landscape paper") << sized(3543, 2362) << sized(3000, 4000) << true << TRect{0, 1000, 3000, 3000};
+    QTest::newRow("landscape photo, landscape paper")
+        << sized(3543, 2362) << sized(4000, 3000) << true << TRect{0, 167, 4000, 2833};
+    QTest::newRow("portrait photo, landscape paper")
+        << sized(3543, 2362) << sized(3000, 4000) << true << TRect{0, 1000, 3000, 3000};
     QTest::newRow("square photo") << sized(300, 200) << sized(400, 400) << true << TRect{0, 67, 400, 333};
     QTest::newRow("same aspect keeps the whole image") << sized(300, 200) << sized(600, 400) << true << sized(600, 400);
-    QTest::newRow("wide image cut at the sides") << sized(100, 100) << TRect{5, 5, 405, 205} << false << TRect{105, 5, 305, 205};
-    QTest::newRow("products beyond 32 bits") << sized(50000, 100000) << sized(60000, 60000) << true << TRect{15000, 0, 45000, 60000};
+    QTest::newRow("wide image cut at the sides")
+        << sized(100, 100) << TRect{5, 5, 405, 205} << false << TRect{105, 5, 305, 205};
+    QTest::newRow("products beyond 32 bits")
+        << sized(50000, 100000) << sized(60000, 60000) << true << TRect{15000, 0, 45000, 60000};
   }
-  void cropRect()
-  {
+  void cropRect() {
     QFETCH(TRect, area);
     QFETCH(TRect, image);
     QFETCH(bool, relative);
@@ -109,8 +108,7 @@ private slots:
     QCOMPARE(CropRect(area, image, relative), expected);
   }
 
-  void printableRect_data()
-  {
+  void printableRect_data() {
     QTest::addColumn<int>("topOffset");
     QTest::addColumn<int>("bottomGap");
     QTest::addColumn<int>("margin");
@@ -123,11 +121,11 @@ private slots:
     QTest::newRow("margin 0 grown") << 100 << 100 << 0 << true << true << TRect{0, 0, 3343, 2162};
     QTest::newRow("margin 0") << 100 << 100 << 0 << false << false << TRect{-100, -100, 3443, 2262};
     // Top offset 80 and a bottom strip of 120: 118 pixels no longer cover the bottom.
-    QTest::newRow("bottom strip wider than the margin") << 80 << 120 << 50 << false << false << TRect{18, 38, 3325, 2124};
+    QTest::newRow("bottom strip wider than the margin")
+        << 80 << 120 << 50 << false << false << TRect{18, 38, 3325, 2124};
     QTest::newRow("bottom strip, grown") << 80 << 120 << 50 << true << true << TRect{18, 40, 3325, 2122};
   }
-  void printableRect()
-  {
+  void printableRect() {
     QFETCH(int, topOffset);
     QFETCH(int, bottomGap);
     QFETCH(int, margin);
@@ -142,8 +140,7 @@ private slots:
     QCOMPARE(rect, expected);
   }
 
-  void printableRectWithoutPrinterLeavesTheRectangle()
-  {
+  void printableRectWithoutPrinterLeavesTheRectangle() {
     TRect rect{1, 2, 3, 4};
     QVERIFY(!PrintableRect(std::nullopt, 50, true, rect));
     QCOMPARE(rect, (TRect{1, 2, 3, 4}));

@@ -22,8 +22,7 @@
 namespace {
 
 // A picture whose corners differ, so a turn or a squeeze shows in the pixels.
-QImage photo(int w, int h)
-{
+QImage photo(int w, int h) {
   QImage img(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -43,8 +42,7 @@ struct Page {
   int saveDialogs = 0;
   QList<QUrl> opened;
 
-  Page()
-  {
+  Page() {
     window.setFixedSize(410, 640);
     page.SetApercu(&apercu);
     page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
@@ -78,15 +76,13 @@ struct Page {
   // Lists the file; the first line of the list is shown at once.
   void add(const QString &path) { page.listbox1->AddFile(path); }
   void run(const char *command) { page.Command(QString::fromLatin1(command))->trigger(); }
-  bool listedAndSelected(const QString &path) const
-  {
+  bool listedAndSelected(const QString &path) const {
     const int line = page.listbox1->IndexOfPath(path);
     return line >= 0 && page.listbox1->isSelected(line);
   }
 };
 
-QImage readBack(const QString &path)
-{
+QImage readBack(const QString &path) {
   std::optional<DecodedImage> d = DecodeFile(path, ImageKindFromPath(path));
   return d ? d->image : QImage();
 }
@@ -97,8 +93,7 @@ class TestImageCommands : public QObject {
   Q_OBJECT
   QTemporaryDir m_dir;
 
-  QString save(const QString &name, const QImage &img)
-  {
+  QString save(const QString &name, const QImage &img) {
     const QString path = m_dir.filePath(name);
     if (!img.save(path))
       qFatal("cannot write %s", qPrintable(path));
@@ -106,21 +101,19 @@ class TestImageCommands : public QObject {
   }
 
 private slots:
-  void quarterTurns_data()
-  {
+  void quarterTurns_data() {
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("rotation");
     QTest::addColumn<QSize>("output");
     QTest::newRow("one left") << QStringList{"aiRotationGauche"} << 1 << QSize(480, 640);
     QTest::newRow("one right from 0 gives 3") << QStringList{"aiRotationDroite"} << 3 << QSize(480, 640);
-    QTest::newRow("four left come back")
-        << QStringList{"aiRotationGauche", "aiRotationGauche", "aiRotationGauche", "aiRotationGauche"} << 0
-        << QSize(640, 480);
+    QTest::newRow("four left come back") << QStringList{"aiRotationGauche", "aiRotationGauche", "aiRotationGauche",
+                                                        "aiRotationGauche"}
+                                         << 0 << QSize(640, 480);
     QTest::newRow("left then right") << QStringList{"aiRotationGauche", "aiRotationDroite"} << 0 << QSize(640, 480);
     QTest::newRow("two right") << QStringList{"aiRotationDroite", "aiRotationDroite"} << 2 << QSize(640, 480);
   }
-  void quarterTurns()
-  {
+  void quarterTurns() {
     QFETCH(QStringList, commands);
     QFETCH(int, rotation);
     QFETCH(QSize, output);
@@ -138,8 +131,7 @@ private slots:
     QCOMPARE(readBack(path).size(), QSize(640, 480));
   }
 
-  void turnComesBackWithTheImage()
-  {
+  void turnComesBackWithTheImage() {
     Page p;
     const QString a = save(QStringLiteral("A.png"), photo(64, 48));
     const QString b = save(QStringLiteral("B.png"), photo(30, 20));
@@ -167,8 +159,7 @@ private slots:
     }
   }
 
-  void saveWritesTheTurnedImageInTheChosenFormat_data()
-  {
+  void saveWritesTheTurnedImageInTheChosenFormat_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("magic");
     QTest::newRow("png") << "tourne.png" << QByteArray("\x89PNG");
@@ -176,8 +167,7 @@ private slots:
     QTest::newRow("jpg") << "x.jpg" << QByteArray("\xff\xd8\xff");
     QTest::newRow("jpeg") << "x.jpeg" << QByteArray("\xff\xd8\xff");
   }
-  void saveWritesTheTurnedImageInTheChosenFormat()
-  {
+  void saveWritesTheTurnedImageInTheChosenFormat() {
     QFETCH(QString, name);
     QFETCH(QByteArray, magic);
     Page p;
@@ -200,8 +190,7 @@ private slots:
     QCOMPARE(p.state.Rotation, 3);
   }
 
-  void saveOverTheShownFile()
-  {
+  void saveOverTheShownFile() {
     Page p;
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("b.png"));
@@ -223,8 +212,7 @@ private slots:
     QCOMPARE(p.state.Output.size(), QSize(48, 64));
   }
 
-  void saveCancelledOrRefusedChangesNothing()
-  {
+  void saveCancelledOrRefusedChangesNothing() {
     Page p;
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.png"));
@@ -252,8 +240,7 @@ private slots:
     QCOMPARE(p.page.listbox1->count(), 1);
   }
 
-  void copyIsUnturnedWhileSaveIsSqueezedAndTurned()
-  {
+  void copyIsUnturnedWhileSaveIsSqueezedAndTurned() {
     Page p;
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.png"));
@@ -272,8 +259,7 @@ private slots:
     QCOMPARE(saved, p.state.Output);
   }
 
-  void pasteShowsThePastedImage()
-  {
+  void pasteShowsThePastedImage() {
     Page p;
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.png"));
@@ -311,8 +297,7 @@ private slots:
     QCOMPARE(readBack(p.saveName).pixel(5, 5), qRgb(0, 0, 255));
   }
 
-  void savingAPastedImageIntoAnEmptyListShowsIt()
-  {
+  void savingAPastedImageIntoAnEmptyListShowsIt() {
     Page p;
     QTemporaryDir dir;
     QGuiApplication::clipboard()->setImage(photo(30, 10));
@@ -326,8 +311,7 @@ private slots:
     QCOMPARE(p.page.CurrentImage->Path, p.saveName);
   }
 
-  void pasteAsksFirst_data()
-  {
+  void pasteAsksFirst_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<int>("saves");
@@ -335,8 +319,7 @@ private slots:
     QTest::newRow("no drops it") << int(QMessageBox::No) << QSize(50, 40) << 0;
     QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << QSize(50, 40) << 1;
   }
-  void pasteAsksFirst()
-  {
+  void pasteAsksFirst() {
     QFETCH(int, answer);
     QFETCH(QSize, shown);
     QFETCH(int, saves);
@@ -353,8 +336,7 @@ private slots:
     QVERIFY(p.page.Pasted);
   }
 
-  void pasteWithoutAnImageDoesNothing()
-  {
+  void pasteWithoutAnImageDoesNothing() {
     Page p;
     auto *files = new QMimeData;
     files->setUrls({QUrl::fromLocalFile(save(QStringLiteral("liste.png"), photo(8, 8)))});
@@ -368,8 +350,7 @@ private slots:
     QVERIFY(p.questions.empty()); // nothing to paste: nothing asked
   }
 
-  void clearAllAsksAboutAPastedImage()
-  {
+  void clearAllAsksAboutAPastedImage() {
     Page p;
     QVERIFY(p.page.naClearAllPrepare());
     QGuiApplication::clipboard()->setImage(photo(30, 10));
@@ -383,18 +364,18 @@ private slots:
     QCOMPARE(p.questions.size(), size_t(2));
   }
 
-  void editorGetsThePathAsItsOnlyArgument()
-  {
+  void editorGetsThePathAsItsOnlyArgument() {
     Page p;
     QTemporaryDir dir;
     const QString editor = dir.filePath(QStringLiteral("editeur"));
     {
       QFile script(editor);
       QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write("#!/bin/sh\n"
-                   "out=\"$(dirname \"$0\")/arguments\"\n"
-                   "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-                   "mv \"$out.part\" \"$out\"\n");
+      script.write(
+          "#!/bin/sh\n"
+          "out=\"$(dirname \"$0\")/arguments\"\n"
+          "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+          "mv \"$out.part\" \"$out\"\n");
       script.close();
       QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
@@ -412,14 +393,12 @@ private slots:
     QVERIFY(p.opened.isEmpty());
   }
 
-  void withoutAnEditorTheDesktopOpensTheImage_data()
-  {
+  void withoutAnEditorTheDesktopOpensTheImage_data() {
     QTest::addColumn<QString>("editor");
     QTest::newRow("none set") << QString();
     QTest::newRow("deleted") << QStringLiteral("/nulle/part/editeur");
   }
-  void withoutAnEditorTheDesktopOpensTheImage()
-  {
+  void withoutAnEditorTheDesktopOpensTheImage() {
     QFETCH(QString, editor);
     Page p;
     const QString image = save(QStringLiteral("ouvrir #1.png"), photo(8, 8));
@@ -429,8 +408,7 @@ private slots:
     QCOMPARE(p.opened, QList<QUrl>{QUrl::fromLocalFile(image)});
   }
 
-  void trash_data()
-  {
+  void trash_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("fileThere");
     QTest::addColumn<bool>("trashed");
@@ -440,8 +418,7 @@ private slots:
     QTest::newRow("no changes nothing") << int(QMessageBox::No) << true << false << true;
     QTest::newRow("a file that cannot go stays listed") << int(QMessageBox::Yes) << false << false << true;
   }
-  void trash()
-  {
+  void trash() {
     QFETCH(int, answer);
     QFETCH(bool, fileThere);
     QFETCH(bool, trashed);
@@ -483,8 +460,7 @@ private slots:
     }
   }
 
-  void quitClosesTheWindow()
-  {
+  void quitClosesTheWindow() {
     Page p;
     QVERIFY(p.window.isVisible());
     QTest::keyClick(&p.window, Qt::Key_Q, Qt::ControlModifier);

@@ -19,8 +19,7 @@
 namespace {
 
 // A photo-like picture (gradients) so the JPEG coder has something to code.
-QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888)
-{
+QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888) {
   QImage img(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -28,8 +27,7 @@ QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888)
   return img.convertToFormat(format);
 }
 
-std::shared_ptr<TImageFichier> entryFor(const QString &path)
-{
+std::shared_ptr<TImageFichier> entryFor(const QString &path) {
   auto e = std::make_shared<TImageFichier>();
   e->CreateFromPath(path);
   return e;
@@ -43,8 +41,7 @@ struct Page {
   std::vector<QString> questions;
   QMessageBox::StandardButton answer = QMessageBox::Cancel;
 
-  Page()
-  {
+  Page() {
     window.setFixedSize(410, 640);
     page.SetApercu(&apercu);
     page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
@@ -68,8 +65,7 @@ class TestImprimeFrame : public QObject {
   Q_OBJECT
   QTemporaryDir m_dir;
 
-  QString save(const QString &name, const QImage &img, const char *format)
-  {
+  QString save(const QString &name, const QImage &img, const char *format) {
     const QString path = m_dir.filePath(name);
     if (!img.save(path, format))
       qFatal("cannot write %s", qPrintable(path));
@@ -77,8 +73,7 @@ class TestImprimeFrame : public QObject {
   }
 
 private slots:
-  void startsEmptyAndNarrow()
-  {
+  void startsEmptyAndNarrow() {
     Page p;
     QCOMPARE(p.window.width(), 400);
     QVERIFY(p.page.VideFrame->isVisible());
@@ -96,26 +91,48 @@ private slots:
     QCOMPARE(p.state.LongSide, 1650);
   }
 
-  void commandTable_data()
-  {
+  void commandTable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("shortcuts");
-    QTest::newRow("save") << "aiEnregistrerFichier" << "Image" << "Ctrl+S";
-    QTest::newRow("delete file") << "aiSupprimerFichier" << "Image" << "Shift+Del";
-    QTest::newRow("papers") << "aiFormatsPapier" << "Global" << "Alt+P";
-    QTest::newRow("quit") << "aiQuitter" << "Global" << "Alt+F4, Ctrl+Q";
-    QTest::newRow("full page") << "aiPleinePage" << "Apercu" << "F11";
-    QTest::newRow("preview toggle") << "aiBasculerVisible" << "Apercu" << "Space";
-    QTest::newRow("zoom in is keypad minus") << "aiZoomIn" << "Apercu" << "Num+-";
-    QTest::newRow("zoom out is keypad plus") << "aiZoomOut" << "Apercu" << "Num++";
-    QTest::newRow("print") << "aiImprimer" << "Image" << "F8, Ctrl+P";
-    QTest::newRow("print all") << "aiImprimerTous" << "Liste" << "Ctrl+F8";
-    QTest::newRow("orientation") << "aiChangerorientation" << "Image" << "F4";
-    QTest::newRow("copy") << "aiCopierImage" << "Image" << "Ctrl+C";
+    QTest::newRow("save") << "aiEnregistrerFichier"
+                          << "Image"
+                          << "Ctrl+S";
+    QTest::newRow("delete file") << "aiSupprimerFichier"
+                                 << "Image"
+                                 << "Shift+Del";
+    QTest::newRow("papers") << "aiFormatsPapier"
+                            << "Global"
+                            << "Alt+P";
+    QTest::newRow("quit") << "aiQuitter"
+                          << "Global"
+                          << "Alt+F4, Ctrl+Q";
+    QTest::newRow("full page") << "aiPleinePage"
+                               << "Apercu"
+                               << "F11";
+    QTest::newRow("preview toggle") << "aiBasculerVisible"
+                                    << "Apercu"
+                                    << "Space";
+    QTest::newRow("zoom in is keypad minus") << "aiZoomIn"
+                                             << "Apercu"
+                                             << "Num+-";
+    QTest::newRow("zoom out is keypad plus") << "aiZoomOut"
+                                             << "Apercu"
+                                             << "Num++";
+    QTest::newRow("print") << "aiImprimer"
+                           << "Image"
+                           << "F8, Ctrl+P";
+    QTest::newRow("print all") << "aiImprimerTous"
+                               << "Liste"
+                               << "Ctrl+F8";
+    QTest::newRow("orientation") << "aiChangerorientation"
+                                 << "Image"
+                                 << "F4";
+    QTest::newRow("copy") << "aiCopierImage"
+                          << "Image"
+                          << "Ctrl+C";
   }
-  void commandTable()
-  {
+  void commandTable() {
     QFETCH(QString, name);
     QFETCH(QString, category);
     QFETCH(QString, shortcuts);
@@ -129,8 +146,7 @@ private slots:
     QCOMPARE(keys.join(QStringLiteral(", ")), shortcuts);
   }
 
-  void suspendedListKeepsEnabledStates()
-  {
+  void suspendedListKeepsEnabledStates() {
     Page p;
     TCommandList &list = *p.page.alImprime;
     QAction *print = list.Find("aiImprimer");
@@ -144,8 +160,7 @@ private slots:
     QVERIFY(!print->isEnabled());
   }
 
-  void showEntryReadsEachKind_data()
-  {
+  void showEntryReadsEachKind_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QImage>("image");
     QTest::addColumn<QByteArray>("format");
@@ -154,19 +169,23 @@ private slots:
     // Large JPEG files are shown from a copy decoded at a reduced scale (`reduced`); what the
     // page shows of their sizes and places stays that of the full picture.
     QTest::addColumn<bool>("reduced");
-    QTest::newRow("24-bit JPEG") << "a.jpg" << photo(1600, 1200) << QByteArray("JPEG") << "24 bits 1600x1200" << QRect(45, 0, 277, 208) << true;
-    QTest::newRow("capital JPG") << "b.JPG" << photo(1920, 1080) << QByteArray("JPEG") << "24 bits 1920x1080" << QRect(0, 0, 368, 207) << true;
-    QTest::newRow("jpeg") << "c.jpeg" << photo(300, 300) << QByteArray("JPEG") << "24 bits 300x300" << QRect(80, 0, 208, 208) << false;
-    QTest::newRow("1-bit BMP") << "d.bmp" << photo(640, 480, QImage::Format_Mono) << QByteArray("BMP") << "1 bit640x480" << QRect(45, 0, 277, 208) << false;
-    QTest::newRow("PNG") << "e.png" << photo(208, 368) << QByteArray("PNG") << "24 bits 208x368" << QRect(125, 0, 117, 208) << false;
+    QTest::newRow("24-bit JPEG") << "a.jpg" << photo(1600, 1200) << QByteArray("JPEG") << "24 bits 1600x1200"
+                                 << QRect(45, 0, 277, 208) << true;
+    QTest::newRow("capital JPG") << "b.JPG" << photo(1920, 1080) << QByteArray("JPEG") << "24 bits 1920x1080"
+                                 << QRect(0, 0, 368, 207) << true;
+    QTest::newRow("jpeg") << "c.jpeg" << photo(300, 300) << QByteArray("JPEG") << "24 bits 300x300"
+                          << QRect(80, 0, 208, 208) << false;
+    QTest::newRow("1-bit BMP") << "d.bmp" << photo(640, 480, QImage::Format_Mono) << QByteArray("BMP") << "1 bit640x480"
+                               << QRect(45, 0, 277, 208) << false;
+    QTest::newRow("PNG") << "e.png" << photo(208, 368) << QByteArray("PNG") << "24 bits 208x368"
+                         << QRect(125, 0, 117, 208) << false;
     // 16 bits a sample: the depth of the picture as decoded for printing.
     QTest::newRow("48-bit PNG") << "f.png" << photo(208, 368, QImage::Format_RGBX64) << QByteArray("PNG")
                                 << "24 bits 208x368" << QRect(125, 0, 117, 208) << false;
     QTest::newRow("64-bit PNG") << "g.png" << photo(208, 368, QImage::Format_RGBA64) << QByteArray("PNG")
                                 << "32 bits 208x368" << QRect(125, 0, 117, 208) << false;
   }
-  void showEntryReadsEachKind()
-  {
+  void showEntryReadsEachKind() {
     QFETCH(QString, name);
     QFETCH(QImage, image);
     QFETCH(QByteArray, format);
@@ -188,7 +207,8 @@ private slots:
     const QImage full = p.state.Output;
     QCOMPARE(full.size(), image.size());
     const QImage expected = image.convertToFormat(QImage::Format_RGB888);
-    for (const QPoint at : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(image.width() / 3, image.height() / 2)}) {
+    for (const QPoint at :
+         {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(image.width() / 3, image.height() / 2)}) {
       const QColor a = full.pixelColor(at);
       const QColor b = expected.pixelColor(at);
       QVERIFY2(qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8,
@@ -196,8 +216,7 @@ private slots:
     }
   }
 
-  void unreadableFilesShowTheErrorPicture_data()
-  {
+  void unreadableFilesShowTheErrorPicture_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("PNG named .jpg") << "png.jpg" << QByteArray("\x89PNG\r\n\x1a\n0000", 12);
@@ -205,8 +224,7 @@ private slots:
     QTest::newRow("text named .bmp") << "text.bmp" << QByteArray("BM not really a bitmap");
     QTest::newRow("missing file") << "missing.jpg" << QByteArray("-");
   }
-  void unreadableFilesShowTheErrorPicture()
-  {
+  void unreadableFilesShowTheErrorPicture() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     Page p;
@@ -223,8 +241,7 @@ private slots:
     QCOMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 105x105"));
   }
 
-  void perImageChoicesComeBack()
-  {
+  void perImageChoicesComeBack() {
     Page p;
     const auto a = entryFor(save("A.png", photo(40, 30), "PNG"));
     const auto b = entryFor(save("B.png", photo(30, 40), "PNG"));
@@ -260,8 +277,7 @@ private slots:
     QCOMPARE(a->ImageCrop, quint8(2));
   }
 
-  void confirmPasted_data()
-  {
+  void confirmPasted_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("goOn");
     QTest::addColumn<bool>("stillPasted");
@@ -270,8 +286,7 @@ private slots:
     QTest::newRow("no drops it") << int(QMessageBox::No) << true << false << 0;
     QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << true << false << 1;
   }
-  void confirmPasted()
-  {
+  void confirmPasted() {
     QFETCH(int, answer);
     QFETCH(bool, goOn);
     QFETCH(bool, stillPasted);
@@ -291,8 +306,7 @@ private slots:
                                             "Si vous ne le faites pas, elle sera effacée de la mémoire de Tolvane."));
   }
 
-  void activeChangeKeepsAPastedImageOnCancel()
-  {
+  void activeChangeKeepsAPastedImageOnCancel() {
     Page p;
     const auto a = entryFor(save("kept.png", photo(20, 10), "PNG"));
     p.page.Pasted = true;
@@ -306,8 +320,7 @@ private slots:
     QCOMPARE(p.state.Source.size(), QSize(20, 10));
   }
 
-  void listCountsDriveTheWidth()
-  {
+  void listCountsDriveTheWidth() {
     Page p;
     p.apercu.show();
     p.page.listbox1CountsChange(1, 2);
@@ -328,8 +341,7 @@ private slots:
     QVERIFY(!p.apercu.isVisible());
   }
 
-  void commandRules()
-  {
+  void commandRules() {
     Page p;
     p.page.Pasted = true;
     p.page.UpdateCommands();
@@ -344,8 +356,7 @@ private slots:
     QVERIFY(p.page.Command("waSavePlayList")->isEnabled());
   }
 
-  void openTestExtension_data()
-  {
+  void openTestExtension_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("wanted");
     QTest::newRow("jpg") << "/a/photo.jpg" << true;
@@ -357,15 +368,13 @@ private slots:
     QTest::newRow("dot in the folder only") << "/a.jpg/file" << false;
     QTest::newRow("jpg inside the name") << "/a/x.jpg.txt" << false;
   }
-  void openTestExtension()
-  {
+  void openTestExtension() {
     QFETCH(QString, name);
     QFETCH(bool, wanted);
     QCOMPARE(TImprimeFrame::listbox1OpenTestExtension(name), wanted);
   }
 
-  void optionControls()
-  {
+  void optionControls() {
     Page p;
     p.page.seMarge->setValue(12);
     QCOMPARE(p.state.Margin, 120);

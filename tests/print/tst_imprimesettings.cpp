@@ -21,8 +21,7 @@ namespace {
 
 struct Prefs {
   Prefs(const QString &folder, TSavePreferences mode)
-      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config"))))
-  {
+      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config")))) {
     gp.SetTitre(QStringLiteral("Tolvane"));
     gp.SetMode(mode);
     gp.OpenKey(QStringLiteral("ImprimeFrame"));
@@ -37,8 +36,7 @@ struct Page {
   QWidget apercu;
   TImprimeFrame page{state, &window, &window};
 
-  explicit Page(TMorvekPreferences &gp, std::vector<TPapierRef> papiers = BuiltInPapiers())
-  {
+  explicit Page(TMorvekPreferences &gp, std::vector<TPapierRef> papiers = BuiltInPapiers()) {
     window.setFixedSize(410, 640);
     page.SetApercu(&apercu);
     page.Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
@@ -50,8 +48,7 @@ struct Page {
     QVERIFY(page.alImp->LoadFromPrefs(gp));
   }
 
-  void click(TRadioGroup *group, int item)
-  {
+  void click(TRadioGroup *group, int item) {
     QTest::mouseClick(group->findChildren<QAbstractButton *>().at(item), Qt::LeftButton);
   }
 };
@@ -75,8 +72,7 @@ private slots:
   void defaultPicturesFolder();
 };
 
-void TestImprimeSettings::settingsInLoadingOrder()
-{
+void TestImprimeSettings::settingsInLoadingOrder() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp);
@@ -105,8 +101,7 @@ void TestImprimeSettings::settingsInLoadingOrder()
   QVERIFY(p.state.EditorPath.isEmpty());
 }
 
-void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore()
-{
+void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spPortable);
   {
@@ -125,8 +120,7 @@ void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore()
   QCOMPARE(p.page.seMarge->value(), 50);
 }
 
-void TestImprimeSettings::correctionRoundsHalvesToEven_data()
-{
+void TestImprimeSettings::correctionRoundsHalvesToEven_data() {
   QTest::addColumn<float>("stored");
   QTest::addColumn<float>("correction");
   QTest::newRow("0.75") << 0.75f << 0.8f;
@@ -134,8 +128,7 @@ void TestImprimeSettings::correctionRoundsHalvesToEven_data()
   QTest::newRow("1.26") << 1.26f << 1.3f;
 }
 
-void TestImprimeSettings::correctionRoundsHalvesToEven()
-{
+void TestImprimeSettings::correctionRoundsHalvesToEven() {
   QFETCH(float, stored);
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spPortable);
@@ -144,8 +137,7 @@ void TestImprimeSettings::correctionRoundsHalvesToEven()
   QTEST(p.state.Correction, "correction");
 }
 
-void TestImprimeSettings::storedValuesOutOfRange()
-{
+void TestImprimeSettings::storedValuesOutOfRange() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spPortable);
   prefs.gp.WriteInteger(QStringLiteral("Orientation"), 5);
@@ -163,8 +155,7 @@ void TestImprimeSettings::storedValuesOutOfRange()
   QCOMPARE(p.state.LongSide, 2970);
 }
 
-void TestImprimeSettings::emptyPaperList()
-{
+void TestImprimeSettings::emptyPaperList() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp, {});
@@ -174,8 +165,7 @@ void TestImprimeSettings::emptyPaperList()
   QCOMPARE(p.state.LongSide, 0);
 }
 
-void TestImprimeSettings::ratioIsNotSavedButCropIs()
-{
+void TestImprimeSettings::ratioIsNotSavedButCropIs() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spPortable);
   prefs.gp.WriteInteger(QStringLiteral("Ratio"), 1);
@@ -190,8 +180,7 @@ void TestImprimeSettings::ratioIsNotSavedButCropIs()
   QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Cadre"), -1), 1);
 }
 
-void TestImprimeSettings::cyclingKeys()
-{
+void TestImprimeSettings::cyclingKeys() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp);
@@ -226,8 +215,7 @@ void TestImprimeSettings::cyclingKeys()
   QVERIFY(p.page.caProprietes->Checked());
 }
 
-void TestImprimeSettings::roundTrip()
-{
+void TestImprimeSettings::roundTrip() {
   QTemporaryDir dir;
   Prefs prefs(dir.path(), TSavePreferences::spRegistre);
   {
@@ -266,20 +254,22 @@ void TestImprimeSettings::roundTrip()
   QCOMPARE(p.state.Correction, 1.1f);
 }
 
-void TestImprimeSettings::defaultPicturesFolder_data()
-{
+void TestImprimeSettings::defaultPicturesFolder_data() {
   QTest::addColumn<QStringList>("folders");
   QTest::addColumn<QString>("userDirs");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("recorded pictures folder") << QStringList{"Images", "Documents"}
-                                            << "XDG_PICTURES_DIR=\"$HOME/Images\"\n" << "Images";
-  QTest::newRow("usual pictures folder") << QStringList{"Pictures", "Documents"} << "" << "Pictures";
-  QTest::newRow("documents only") << QStringList{"Documents"} << "" << "Documents";
-  QTest::newRow("neither") << QStringList{} << "" << "/";
+  QTest::newRow("recorded pictures folder")
+      << QStringList{"Images", "Documents"} << "XDG_PICTURES_DIR=\"$HOME/Images\"\n"
+      << "Images";
+  QTest::newRow("usual pictures folder") << QStringList{"Pictures", "Documents"} << ""
+                                         << "Pictures";
+  QTest::newRow("documents only") << QStringList{"Documents"} << ""
+                                  << "Documents";
+  QTest::newRow("neither") << QStringList{} << ""
+                           << "/";
 }
 
-void TestImprimeSettings::defaultPicturesFolder()
-{
+void TestImprimeSettings::defaultPicturesFolder() {
   QFETCH(QStringList, folders);
   QFETCH(QString, userDirs);
   QFETCH(QString, expected);

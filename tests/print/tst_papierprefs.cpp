@@ -1,7 +1,7 @@
 // The paper list in each preference store: written, read back at the next start, and read from
 // lists written by hand or by older versions.
-#include "print/papierprefs.h"
 #include "prefs/morvekpreferences.h"
+#include "print/papierprefs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -11,23 +11,20 @@
 
 namespace {
 
-std::unique_ptr<TMorvekPreferences> MakeGp(const QString &folder, TSavePreferences mode)
-{
-  auto gp = std::make_unique<TMorvekPreferences>(nullptr,
-                                                 TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder)));
+std::unique_ptr<TMorvekPreferences> MakeGp(const QString &folder, TSavePreferences mode) {
+  auto gp =
+      std::make_unique<TMorvekPreferences>(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder)));
   gp->SetTitre(QStringLiteral("Tolvane"));
   gp->SetMode(mode);
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
   return gp;
 }
 
-TPapierRef P(int largeur, int hauteur, const char *libelle)
-{
+TPapierRef P(int largeur, int hauteur, const char *libelle) {
   return std::make_shared<const TPapier>(largeur, hauteur, QString::fromUtf8(libelle));
 }
 
-QStringList Titles(const std::vector<TPapierRef> &papiers)
-{
+QStringList Titles(const std::vector<TPapierRef> &papiers) {
   QStringList titles;
   for (const TPapierRef &p : papiers)
     titles.append(p->Libelle);
@@ -35,8 +32,7 @@ QStringList Titles(const std::vector<TPapierRef> &papiers)
 }
 
 // Writes formats the way an earlier version did: sides only, no position.
-void WriteWithoutPositions(TMorvekPreferences &gp, const QStringList &names)
-{
+void WriteWithoutPositions(TMorvekPreferences &gp, const QStringList &names) {
   QVERIFY(gp.OpenKey(QStringLiteral("Papiers")));
   for (const QString &name : names) {
     QVERIFY(gp.OpenKey(name));
@@ -52,16 +48,14 @@ class TestPapierPrefs : public QObject {
   Q_OBJECT
 
 private slots:
-  void keptStores_data()
-  {
+  void keptStores_data() {
     QTest::addColumn<TSavePreferences>("mode");
     QTest::newRow("user settings") << TSavePreferences::spRegistre;
     QTest::newRow("ini file") << TSavePreferences::spPortable;
   }
 
   void savedListComesBackInItsOrderWithoutDeletedFormats_data() { keptStores_data(); }
-  void savedListComesBackInItsOrderWithoutDeletedFormats()
-  {
+  void savedListComesBackInItsOrderWithoutDeletedFormats() {
     QFETCH(TSavePreferences, mode);
     QTemporaryDir dir;
     SavePapiers(*MakeGp(dir.path(), mode), BuiltInPapiers());
@@ -80,8 +74,7 @@ private slots:
   }
 
   void emptyListStaysEmpty_data() { keptStores_data(); }
-  void emptyListStaysEmpty()
-  {
+  void emptyListStaysEmpty() {
     QFETCH(TSavePreferences, mode);
     QTemporaryDir dir;
     SavePapiers(*MakeGp(dir.path(), mode), BuiltInPapiers());
@@ -90,8 +83,7 @@ private slots:
   }
 
   void missingSidesTakeTheirDefaults_data() { keptStores_data(); }
-  void missingSidesTakeTheirDefaults()
-  {
+  void missingSidesTakeTheirDefaults() {
     QFETCH(TSavePreferences, mode);
     QTemporaryDir dir;
     {
@@ -113,8 +105,7 @@ private slots:
   }
 
   void sameTitleKeepsTheLaterFormat_data() { keptStores_data(); }
-  void sameTitleKeepsTheLaterFormat()
-  {
+  void sameTitleKeepsTheLaterFormat() {
     QFETCH(TSavePreferences, mode);
     QTemporaryDir dir;
     SavePapiers(*MakeGp(dir.path(), mode), {P(1000, 500, "X"), P(2000, 1500, "Y"), P(3000, 2500, "X")});
@@ -126,16 +117,14 @@ private slots:
 
   // Lists without positions are read in the store's own order: the ini file's order of
   // sections, the user settings' sorted order; formats with a position come first.
-  void listsWithoutPositions_data()
-  {
+  void listsWithoutPositions_data() {
     QTest::addColumn<TSavePreferences>("mode");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("user settings") << TSavePreferences::spRegistre << QStringList{"B", "Z", "A", "C"};
     QTest::newRow("ini file") << TSavePreferences::spPortable << QStringList{"B", "Z", "C", "A"};
   }
 
-  void listsWithoutPositions()
-  {
+  void listsWithoutPositions() {
     QFETCH(TSavePreferences, mode);
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
@@ -144,8 +133,7 @@ private slots:
     QCOMPARE(Titles(LoadPapiers(*MakeGp(dir.path(), mode))), expected);
   }
 
-  void notKeptGivesTheBuiltInFormats()
-  {
+  void notKeptGivesTheBuiltInFormats() {
     QTemporaryDir dir;
     auto gp = MakeGp(dir.path(), TSavePreferences::spNone);
     SavePapiers(*gp, {P(1000, 500, "X")});

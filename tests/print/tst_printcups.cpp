@@ -13,8 +13,7 @@
 
 #include <zlib.h>
 
-std::optional<CupsSetup> CupsSetup::fromEnvironment()
-{
+std::optional<CupsSetup> CupsSetup::fromEnvironment() {
   CupsSetup c{qEnvironmentVariable("TOLVANE_CUPS_QUEUE"), qEnvironmentVariable("TOLVANE_CUPS_BORDERS_QUEUE"),
               qEnvironmentVariable("TOLVANE_CUPS_OUT"), qEnvironmentVariable("TOLVANE_CUPS_SPOOL")};
   if (c.queue.isEmpty() || c.bordersQueue.isEmpty() || c.spool.isEmpty())
@@ -26,14 +25,12 @@ std::optional<CupsSetup> CupsSetup::fromEnvironment()
 
 namespace {
 
-QStringList JobFiles(const CupsSetup &cups, const QString &pattern)
-{
+QStringList JobFiles(const CupsSetup &cups, const QString &pattern) {
   return QDir(cups.spool).entryList({pattern}, QDir::Files, QDir::Name);
 }
 
 // Attributes of a job's control file: an IPP message, the job's attributes one after another.
-std::optional<SpooledJob> ReadControlFile(const QString &path)
-{
+std::optional<SpooledJob> ReadControlFile(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     return std::nullopt;
@@ -83,15 +80,13 @@ std::optional<SpooledJob> ReadControlFile(const QString &path)
   return job;
 }
 
-int JobIdOf(const QString &fileName)
-{
+int JobIdOf(const QString &fileName) {
   static const QRegularExpression re(QStringLiteral("^[cd](\\d+)"));
   const auto m = re.match(fileName);
   return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-QByteArray Inflate(const QByteArray &data)
-{
+QByteArray Inflate(const QByteArray &data) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK)
     return {};
@@ -113,9 +108,7 @@ QByteArray Inflate(const QByteArray &data)
 // The objects of a PDF as Qt writes them: "N 0 obj" ... "endobj", streams with a /Length.
 class PdfObjects {
 public:
-  explicit PdfObjects(QByteArray data)
-      : m_data(std::move(data))
-  {
+  explicit PdfObjects(QByteArray data) : m_data(std::move(data)) {
     static const QRegularExpression re(QStringLiteral("(?:^|[\\r\\n])(\\d+) 0 obj\\b"));
     const QString text = QString::fromLatin1(m_data);
     for (auto it = re.globalMatch(text); it.hasNext();) {
@@ -125,8 +118,7 @@ public:
   }
 
   // The dictionary part of an object (everything before "stream" or "endobj").
-  QByteArray dict(int num) const
-  {
+  QByteArray dict(int num) const {
     const qsizetype start = m_offsets.value(num, -1);
     if (start < 0)
       return {};
@@ -137,8 +129,7 @@ public:
     return m_data.mid(start, end - start);
   }
 
-  QByteArray stream(int num) const
-  {
+  QByteArray stream(int num) const {
     const QByteArray d = dict(num);
     const qsizetype start = m_offsets.value(num, -1);
     qsizetype s = m_data.indexOf("stream", start);
@@ -169,14 +160,12 @@ private:
   QMap<int, qsizetype> m_offsets;
 };
 
-int Capture(const QByteArray &text, const QString &pattern)
-{
+int Capture(const QByteArray &text, const QString &pattern) {
   const auto m = QRegularExpression(pattern).match(QString::fromLatin1(text));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-QImage DecodeImage(const PdfObjects &pdf, int num)
-{
+QImage DecodeImage(const PdfObjects &pdf, int num) {
   const QByteArray d = pdf.dict(num);
   const int w = Capture(d, QStringLiteral("/Width\\s+(\\d+)"));
   const int h = Capture(d, QStringLiteral("/Height\\s+(\\d+)"));
@@ -191,8 +180,7 @@ QImage DecodeImage(const PdfObjects &pdf, int num)
   return img;
 }
 
-QString Run(const QString &program, const QStringList &args)
-{
+QString Run(const QString &program, const QStringList &args) {
   QProcess p;
   p.start(program, args);
   if (!p.waitForFinished(30000))
@@ -202,8 +190,7 @@ QString Run(const QString &program, const QStringList &args)
 
 } // namespace
 
-int LastJobId(const CupsSetup &cups)
-{
+int LastJobId(const CupsSetup &cups) {
   int last = 0;
   for (const QString &f : JobFiles(cups, QStringLiteral("d*")))
     last = std::max(last, JobIdOf(f));
@@ -212,8 +199,7 @@ int LastJobId(const CupsSetup &cups)
   return last;
 }
 
-QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int timeoutMs)
-{
+QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   QList<SpooledJob> jobs;
@@ -229,8 +215,8 @@ QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int t
         continue;
       // Only jobs sent to this run's own queues: another run may share the scheduler.
       const QString queue = job->printerUri.section(QLatin1Char('/'), -1);
-      if (queue.compare(cups.queue, Qt::CaseInsensitive) != 0
-          && queue.compare(cups.bordersQueue, Qt::CaseInsensitive) != 0)
+      if (queue.compare(cups.queue, Qt::CaseInsensitive) != 0 &&
+          queue.compare(cups.bordersQueue, Qt::CaseInsensitive) != 0)
         continue;
       job->id = id;
       job->pdfPath = document;
@@ -242,8 +228,7 @@ QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int t
   }
 }
 
-std::optional<PdfDocument> ReadPdf(const QString &path)
-{
+std::optional<PdfDocument> ReadPdf(const QString &path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     return std::nullopt;
@@ -298,7 +283,8 @@ std::optional<PdfDocument> ReadPdf(const QString &path)
       ctm = QTransform(v(0), v(1), v(2), v(3), v(4), v(5)) * ctm;
     } else if (token == QLatin1String("Do") && !operands.isEmpty()) {
       const QString name = operands.last().mid(1);
-      const int num = Capture(resourceDict, QStringLiteral("/%1\\s+(\\d+)\\s+0\\s+R").arg(QRegularExpression::escape(name)));
+      const int num =
+          Capture(resourceDict, QStringLiteral("/%1\\s+(\\d+)\\s+0\\s+R").arg(QRegularExpression::escape(name)));
       const QRectF r = ctm.mapRect(QRectF(0, 0, 1, 1));
       PdfImage image;
       image.rect = QRectF(r.left(), doc.pageSize.height() - r.bottom(), r.width(), r.height());

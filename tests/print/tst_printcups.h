@@ -40,7 +40,7 @@ struct PdfDocument {
 struct SpooledJob {
   int id = 0;
   QString printerUri;
-  QString name;  // job-name
+  QString name; // job-name
   QString media;
   int copies = 1;
   bool collate = false;

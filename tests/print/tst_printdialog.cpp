@@ -34,15 +34,13 @@ namespace {
 
 // Presses keys on the X server as a keyboard would, without waiting: the caller may be inside
 // a dialog's event loop, which must go on running to receive them.
-void PressKeys(const QStringList &keys)
-{
+void PressKeys(const QStringList &keys) {
   QProcess::startDetached(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
 }
 
 // Runs `step` once `ready` answers true, from inside whichever event loop is running then (a
 // dialog's own, while it is up).
-void WhenReady(std::function<bool()> ready, std::function<void()> step)
-{
+void WhenReady(std::function<bool()> ready, std::function<void()> step) {
   auto *timer = new QTimer;
   timer->setInterval(100);
   QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
@@ -56,8 +54,7 @@ void WhenReady(std::function<bool()> ready, std::function<void()> step)
 }
 
 // Runs `step` once a modal window of class `className` is up and has the keyboard.
-void WhenModalShown(const char *className, std::function<void(QWidget *)> step)
-{
+void WhenModalShown(const char *className, std::function<void(QWidget *)> step) {
   WhenReady(
       [className] {
         QWidget *modal = QApplication::activeModalWidget();
@@ -67,29 +64,26 @@ void WhenModalShown(const char *className, std::function<void(QWidget *)> step)
 }
 
 // A click of the mouse's left button in the middle of `widget`.
-void Click(const QWidget *widget)
-{
+void Click(const QWidget *widget) {
   const QPoint at = widget->mapToGlobal(widget->rect().center());
-  QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
-                                                      QString::number(at.y()), QStringLiteral("click"),
-                                                      QStringLiteral("1")});
+  QProcess::startDetached(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                           QStringLiteral("click"), QStringLiteral("1")});
 }
 
-QAbstractButton *ButtonStartingWith(QWidget *dialog, const QString &text)
-{
+QAbstractButton *ButtonStartingWith(QWidget *dialog, const QString &text) {
   for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
     if (b->text().remove(QLatin1Char('&')).startsWith(text))
       return b;
   return nullptr;
 }
 
-template <typename T> T *Child(QWidget *dialog, const char *name)
-{
+template <typename T>
+T *Child(QWidget *dialog, const char *name) {
   return dialog->findChild<T *>(QString::fromLatin1(name));
 }
 
-QImage Photo()
-{
+QImage Photo() {
   QImage img(600, 400, QImage::Format_RGB888);
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
@@ -104,8 +98,7 @@ enum class InDialog { Nothing, Copies, Printer, PageSettingsOpened, PaperAndOrie
 // opened the dialog out), both clicked with the mouse; chooses A5 and landscape there when
 // `change` is set; closes them with Return; and, back in the dialog, where the keyboard is
 // still on "Propriétés", prints with a click on the dialog's print button.
-void ThroughPageSettings(QWidget *dialog, bool change, bool &accepted)
-{
+void ThroughPageSettings(QWidget *dialog, bool change, bool &accepted) {
   auto *properties = Child<QAbstractButton>(dialog, "properties");
   QAbstractButton *more = ButtonStartingWith(dialog, QStringLiteral("Options"));
   QVERIFY(properties && more);
@@ -138,36 +131,34 @@ void ThroughPageSettings(QWidget *dialog, bool change, bool &accepted)
 
 // Plans what the user does once the dialog is up; `accepted` is set when the last step, the
 // one that prints, is under way.
-void InTheDialog(InDialog what, const QString &otherQueue, bool &accepted)
-{
+void InTheDialog(InDialog what, const QString &otherQueue, bool &accepted) {
   WhenModalShown("QPrintDialog", [what, otherQueue, &accepted](QWidget *dialog) {
     switch (what) {
-    case InDialog::Nothing:
-      break;
-    case InDialog::Copies: {
-      auto *tabs = Child<QTabWidget>(dialog, "tabs");
-      auto *spin = Child<QSpinBox>(dialog, "copies");
-      QVERIFY(tabs && spin);
-      tabs->setCurrentWidget(Child<QWidget>(dialog, "copiesTab"));
-      spin->setFocus();
-      spin->selectAll();
-      accepted = true;
-      PressKeys({QStringLiteral("3"), QStringLiteral("Return")});
-      return;
-    }
-    case InDialog::Printer: {
-      auto *printers = Child<QComboBox>(dialog, "printers");
-      QVERIFY(printers);
-      const int other = printers->findText(otherQueue);
-      QVERIFY(other >= 0);
-      printers->setFocus();
-      printers->setCurrentIndex(other);
-      break;
-    }
-    case InDialog::PageSettingsOpened:
-    case InDialog::PaperAndOrientation:
-      ThroughPageSettings(dialog, what == InDialog::PaperAndOrientation, accepted);
-      return;
+      case InDialog::Nothing: break;
+      case InDialog::Copies: {
+        auto *tabs = Child<QTabWidget>(dialog, "tabs");
+        auto *spin = Child<QSpinBox>(dialog, "copies");
+        QVERIFY(tabs && spin);
+        tabs->setCurrentWidget(Child<QWidget>(dialog, "copiesTab"));
+        spin->setFocus();
+        spin->selectAll();
+        accepted = true;
+        PressKeys({QStringLiteral("3"), QStringLiteral("Return")});
+        return;
+      }
+      case InDialog::Printer: {
+        auto *printers = Child<QComboBox>(dialog, "printers");
+        QVERIFY(printers);
+        const int other = printers->findText(otherQueue);
+        QVERIFY(other >= 0);
+        printers->setFocus();
+        printers->setCurrentIndex(other);
+        break;
+      }
+      case InDialog::PageSettingsOpened:
+      case InDialog::PaperAndOrientation:
+        ThroughPageSettings(dialog, what == InDialog::PaperAndOrientation, accepted);
+        return;
     }
     accepted = true;
     PressKeys({QStringLiteral("Return")});
@@ -182,8 +173,7 @@ class TestPrintDialog : public QObject {
   CupsSetup m_cups;
 
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -195,8 +185,7 @@ private slots:
     SetUpApplication(m_french);
   }
 
-  void printsWhatTheDialogShows_data()
-  {
+  void printsWhatTheDialogShows_data() {
     QTest::addColumn<int>("inDialog");
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QString>("printer"); // the queue that prints; empty: the test's own queue
@@ -215,11 +204,10 @@ private slots:
     QTest::newRow("paper and orientation changed")
         << int(InDialog::PaperAndOrientation) << false << QString() << QSizeF(595, 420) << 2 << QMarginsF();
     // That queue cannot print its borders (upright L9 T24 R12 B18 points, turned for landscape).
-    QTest::newRow("printer changed") << int(InDialog::Printer) << true << QStringLiteral("borders")
-                                     << QSizeF(468, 298) << 2 << QMarginsF(18, 9, 24, 12);
+    QTest::newRow("printer changed") << int(InDialog::Printer) << true << QStringLiteral("borders") << QSizeF(468, 298)
+                                     << 2 << QMarginsF(18, 9, 24, 12);
   }
-  void printsWhatTheDialogShows()
-  {
+  void printsWhatTheDialogShows() {
     QFETCH(int, inDialog);
     QFETCH(bool, landscape);
     QFETCH(QString, printer);
@@ -295,8 +283,7 @@ private slots:
   }
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   // The real X server when one is named; the test then skips itself otherwise.
   const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
   if (!display.isEmpty()) {

@@ -15,8 +15,7 @@ namespace {
 
 // A 24-bit picture whose red channel climbs from 0 at the left column to 255 at the right one,
 // so that the columns of a printed part tell which part of it was printed.
-QImage Ramp(int w, int h)
-{
+QImage Ramp(int w, int h) {
   QImage img(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -24,19 +23,14 @@ QImage Ramp(int w, int h)
   return img;
 }
 
-int RedOfColumn(const QImage &img, int x)
-{
-  return qRed(img.pixel(x, img.height() / 2));
-}
+int RedOfColumn(const QImage &img, int x) { return qRed(img.pixel(x, img.height() / 2)); }
 
-bool Near(const QRectF &a, const QRectF &b, qreal tolerance = 0.02)
-{
+bool Near(const QRectF &a, const QRectF &b, qreal tolerance = 0.02) {
   return qAbs(a.left() - b.left()) <= tolerance && qAbs(a.top() - b.top()) <= tolerance &&
          qAbs(a.width() - b.width()) <= tolerance && qAbs(a.height() - b.height()) <= tolerance;
 }
 
-QString Describe(const QRectF &r)
-{
+QString Describe(const QRectF &r) {
   return QStringLiteral("(%1, %2, %3 x %4)").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
@@ -54,8 +48,7 @@ struct PageDouble {
   bool keepPasted = false;
   QStringList log; // questions, confirmations and shown lines, in order
 
-  TPrintPageLink link()
-  {
+  TPrintPageLink link() {
     TPrintPageLink l;
     l.printerItems = [this] { return printers; };
     l.showPrinter = [this](int i, const QString &name) {
@@ -86,16 +79,14 @@ struct PageDouble {
 class TestPrintJobs : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     const auto cups = CupsSetup::fromEnvironment();
     if (!cups)
       QSKIP("no CUPS queues for the tests (TOLVANE_CUPS_* unset, or the spool folder unreadable)");
     m_cups = *cups;
   }
 
-  void init()
-  {
+  void init() {
     m_state = std::make_unique<TPrintState>(96.0);
     m_state->ShortSide = 1050; // "Photo 165x105"
     m_state->LongSide = 1650;
@@ -123,8 +114,7 @@ private slots:
     m_before = LastJobId(m_cups);
   }
 
-  void placementOnThePaper_data()
-  {
+  void placementOnThePaper_data() {
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<int>("crop");
     QTest::addColumn<QSizeF>("page");
@@ -134,14 +124,13 @@ private slots:
     QTest::addColumn<int>("rightRed");
     // 105 x 165 mm is 298 x 468 points, 4967 x 7800 pixels at 1200 dpi; a 5 mm margin is 236
     // pixels. Landscape, whole: the 3:2 image is 6742 x 4495 pixels centred in 7328 x 4495.
-    QTest::newRow("landscape, whole image") << true << 0 << QSizeF(468, 298) << QRectF(31.74, 14.16, 404.52, 269.70)
-                                            << QSize(600, 400) << 0 << 255;
+    QTest::newRow("landscape, whole image")
+        << true << 0 << QSizeF(468, 298) << QRectF(31.74, 14.16, 404.52, 269.70) << QSize(600, 400) << 0 << 255;
     // Portrait, cropped: the margin rectangle is filled by columns 177 to 421 of the image.
-    QTest::newRow("portrait, cropped image") << false << 1 << QSizeF(298, 468) << QRectF(14.16, 14.16, 269.70, 439.68)
-                                             << QSize(245, 400) << 75 << 179;
+    QTest::newRow("portrait, cropped image")
+        << false << 1 << QSizeF(298, 468) << QRectF(14.16, 14.16, 269.70, 439.68) << QSize(245, 400) << 75 << 179;
   }
-  void placementOnThePaper()
-  {
+  void placementOnThePaper() {
     QFETCH(bool, landscape);
     QFETCH(int, crop);
     QFETCH(QSizeF, page);
@@ -180,8 +169,7 @@ private slots:
     QVERIFY(qAbs(RedOfColumn(image.pixels, pixels.width() - 1) - rightRed) <= 6);
   }
 
-  void marginZeroWithoutBordersAsksNothing()
-  {
+  void marginZeroWithoutBordersAsksNothing() {
     m_state->Margin = 0;
     m_state->Landscape = true;
     m_state->Crop = 1;
@@ -194,8 +182,7 @@ private slots:
     QVERIFY2(Near(pdf->images[0].rect, QRectF(0, 0, 468, 298)), qPrintable(Describe(pdf->images[0].rect)));
   }
 
-  void overflowQuestion_data()
-  {
+  void overflowQuestion_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QRectF>("placed"); // empty: nothing printed
     // The borders, upright L9 T24 R12 B18 points, turned for landscape: L18 T9 R24 B12.
@@ -205,8 +192,7 @@ private slots:
     QTest::newRow("No") << int(QMessageBox::No) << QRectF(0, 0, 462, 295.02);
     QTest::newRow("Cancel") << int(QMessageBox::Cancel) << QRectF();
   }
-  void overflowQuestion()
-  {
+  void overflowQuestion() {
     QFETCH(int, answer);
     QFETCH(QRectF, placed);
     QVERIFY(m_jobs->SelectPrinter(m_cups.bordersQueue));
@@ -231,8 +217,7 @@ private slots:
     QVERIFY2(Near(pdf->images[0].rect, placed), qPrintable(Describe(pdf->images[0].rect)));
   }
 
-  void printAllMakesOneJobPerImage()
-  {
+  void printAllMakesOneJobPerImage() {
     QVERIFY(m_jobs->SelectPrinter(m_cups.bordersQueue));
     m_state->Margin = 0;
     m_state->Landscape = true;
@@ -267,8 +252,7 @@ private slots:
     }
   }
 
-  void printAllStops_data()
-  {
+  void printAllStops_data() {
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<bool>("keepPasted");
     QTest::addColumn<int>("answer"); // to the count question
@@ -277,13 +261,12 @@ private slots:
     QTest::newRow("No to the question") << QStringList{"a.jpg", "b.jpg"} << false << int(QMessageBox::No)
                                         << QStringList{PrintAllQuestion(2)};
     // The pasted image is asked about only once the user goes ahead with printing.
-    QTest::newRow("No, a pasted image shown") << QStringList{"a.jpg"} << true << int(QMessageBox::No)
-                                              << QStringList{PrintAllQuestion(1)};
-    QTest::newRow("Yes, pasted image kept") << QStringList{"a.jpg"} << true << int(QMessageBox::Yes)
-                                            << QStringList{PrintAllQuestion(1), "confirm"};
+    QTest::newRow("No, a pasted image shown")
+        << QStringList{"a.jpg"} << true << int(QMessageBox::No) << QStringList{PrintAllQuestion(1)};
+    QTest::newRow("Yes, pasted image kept")
+        << QStringList{"a.jpg"} << true << int(QMessageBox::Yes) << QStringList{PrintAllQuestion(1), "confirm"};
   }
-  void printAllStops()
-  {
+  void printAllStops() {
     QFETCH(QStringList, items);
     QFETCH(bool, keepPasted);
     QFETCH(int, answer);
@@ -297,8 +280,7 @@ private slots:
     QVERIFY(WaitForJobs(m_cups, m_before, 1, 1000).isEmpty());
   }
 
-  void pastedImageTitle()
-  {
+  void pastedImageTitle() {
     m_page->pasted = true;
     m_jobs->aiImprimerExecute();
     const QList<SpooledJob> jobs = WaitForJobs(m_cups, m_before, 1);
@@ -307,8 +289,7 @@ private slots:
     QCOMPARE(ReadPdf(jobs[0].pdfPath)->title, QStringLiteral("Tolvane imprime Image collée"));
   }
 
-  void copiesReachTheSpooler()
-  {
+  void copiesReachTheSpooler() {
     m_page->copies = 3;
     m_jobs->aiImprimerExecute();
     const QList<SpooledJob> jobs = WaitForJobs(m_cups, m_before, 1);
@@ -318,14 +299,12 @@ private slots:
     QCOMPARE(ReadPdf(jobs[0].pdfPath)->pages, 1); // copies are the spooler's, not pages of ours
   }
 
-  void printerDialog_data()
-  {
+  void printerDialog_data() {
     QTest::addColumn<bool>("accept");
     QTest::newRow("accepted") << true;
     QTest::newRow("cancelled") << false;
   }
-  void printerDialog()
-  {
+  void printerDialog() {
     QFETCH(bool, accept);
     m_page->properties = true;
     m_page->copies = 2;
@@ -353,8 +332,7 @@ private slots:
     QVERIFY(m_told.isEmpty());
   }
 
-  void printerChosenInTheDialogIsShown()
-  {
+  void printerChosenInTheDialogIsShown() {
     m_page->properties = true;
     m_jobs->printDialog = [this](QPrinter &printer) {
       printer.setPrinterName(m_cups.bordersQueue);
@@ -369,16 +347,14 @@ private slots:
     QVERIFY(jobs[0].printerUri.endsWith(QLatin1Char('/') + m_cups.bordersQueue));
   }
 
-  void selectPrinter_data()
-  {
+  void selectPrinter_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("known");
     QTest::newRow("exact") << m_cups.queue << true;
     QTest::newRow("other case") << m_cups.queue.toLower() << true;
     QTest::newRow("gone") << QStringLiteral("Imprimante disparue") << false;
   }
-  void selectPrinter()
-  {
+  void selectPrinter() {
     QFETCH(QString, name);
     QFETCH(bool, known);
     // The test's main makes the borders queue the system's default printer.
@@ -390,8 +366,7 @@ private slots:
     QCOMPARE(m_jobs->saImprimanteDefault(), m_cups.bordersQueue);
   }
 
-  void selectingStartsFromDefaults()
-  {
+  void selectingStartsFromDefaults() {
     m_jobs->Printer().setCopyCount(7);
     m_jobs->SetPaperSize(1000, 1500);
     QVERIFY(m_jobs->SelectPrinter(m_cups.queue));
@@ -399,8 +374,7 @@ private slots:
     QVERIFY(m_jobs->Printer().pageLayout().pageSize().size(QPageSize::Millimeter) != QSizeF(100, 150));
   }
 
-  void paperSize_data()
-  {
+  void paperSize_data() {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<bool>("taken");
@@ -408,8 +382,7 @@ private slots:
     QTest::newRow("long, short") << 1650 << 1050 << true;
     QTest::newRow("no paper") << 0 << 0 << false;
   }
-  void paperSize()
-  {
+  void paperSize() {
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(bool, taken);
@@ -433,8 +406,7 @@ private:
   QStringList m_told;
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   // The borders queue stands for the system's default printer.
   if (qEnvironmentVariableIsSet("TOLVANE_CUPS_BORDERS_QUEUE"))
     qputenv("LPDEST", qgetenv("TOLVANE_CUPS_BORDERS_QUEUE"));

@@ -12,16 +12,14 @@ class TestPrintNoPrinter : public QObject {
 private slots:
   void initTestCase() { QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty()); }
 
-  void printingTellsThereIsNoPrinter_data()
-  {
+  void printingTellsThereIsNoPrinter_data() {
     QTest::addColumn<bool>("all");
     QTest::addColumn<bool>("properties");
     QTest::newRow("current image") << false << false;
     QTest::newRow("current image, with the dialog") << false << true;
     QTest::newRow("print all") << true << false;
   }
-  void printingTellsThereIsNoPrinter()
-  {
+  void printingTellsThereIsNoPrinter() {
     QFETCH(bool, all);
     QFETCH(bool, properties);
     TPrintState state(96.0);
@@ -75,8 +73,7 @@ private slots:
   }
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   // A spooler address where nothing answers: the system has no printer at all.
   qputenv("CUPS_SERVER", "/nonexistent/tolvane-no-cups.sock");
   QApplication app(argc, argv);

@@ -7,13 +7,9 @@
 namespace {
 
 // A colour as the program's form files give it: one integer, blue in the high byte.
-QColor FromColourValue(int value)
-{
-  return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
+QColor FromColourValue(int value) { return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff); }
 
-QPageLayout PhotoLayout(QPageLayout::Orientation orientation, const QMarginsF &minimum)
-{
+QPageLayout PhotoLayout(QPageLayout::Orientation orientation, const QMarginsF &minimum) {
   QPageLayout layout(CustomPaperSize(1050, 1650), orientation, QMarginsF(), QPageLayout::Point, minimum);
   layout.setMinimumMargins(minimum);
   return layout;
@@ -24,8 +20,7 @@ QPageLayout PhotoLayout(QPageLayout::Orientation orientation, const QMarginsF &m
 class TestPrintSetup : public QObject {
   Q_OBJECT
 private slots:
-  void texts()
-  {
+  void texts() {
     QCOMPARE(JobTitle(QStringLiteral("plage.jpg")), QStringLiteral("Tolvane imprime plage.jpg"));
     QCOMPARE(JobTitle(PastedJobName()), QStringLiteral("Tolvane imprime Image collée"));
     QCOMPARE(JobTitle(QStringLiteral("%1 et %2.png")), QStringLiteral("Tolvane imprime %1 et %2.png"));
@@ -35,8 +30,7 @@ private slots:
                             "jusqu'à avoir une image bien centrée sur le papier ?"));
   }
 
-  void customPaper_data()
-  {
+  void customPaper_data() {
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
     QTest::addColumn<QSizeF>("millimetres");
@@ -44,8 +38,7 @@ private slots:
     QTest::newRow("long side first") << 1650 << 1050 << QSizeF(105, 165);
     QTest::newRow("tenths kept") << 899 << 1271 << QSizeF(89.9, 127.1);
   }
-  void customPaper()
-  {
+  void customPaper() {
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(QSizeF, millimetres);
@@ -55,28 +48,26 @@ private slots:
     QCOMPARE(size.id(), QPageSize::Custom);
   }
 
-  void noPaperIsNoSize()
-  {
+  void noPaperIsNoSize() {
     QVERIFY(!CustomPaperSize(0, 0).isValid());
     QVERIFY(!CustomPaperSize(-10, 1500).isValid());
   }
 
-  void metricsFromLayout_data()
-  {
+  void metricsFromLayout_data() {
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<QMarginsF>("minimum"); // left, top, right, bottom of the upright paper, points
     QTest::addColumn<QRect>("printable");   // offsets and printable size, pixels at 1200 dpi
     QTest::addColumn<QSize>("paper");
     // 105 x 165 mm, rounded to 298 x 468 points, is 4967 x 7800 pixels at 1200 dpi.
-    QTest::newRow("portrait, no borders") << false << QMarginsF(0, 0, 0, 0) << QRect(0, 0, 4967, 7800) << QSize(4967, 7800);
+    QTest::newRow("portrait, no borders")
+        << false << QMarginsF(0, 0, 0, 0) << QRect(0, 0, 4967, 7800) << QSize(4967, 7800);
     QTest::newRow("portrait, borders") << false << QMarginsF(9, 24, 12, 18) << QRect(150, 400, 4967 - 350, 7800 - 700)
                                        << QSize(4967, 7800);
     // Turned counter-clockwise: top <- left 9, left <- bottom 18, right <- top 24, bottom <- right 12.
     QTest::newRow("landscape, borders") << true << QMarginsF(9, 24, 12, 18) << QRect(300, 150, 7800 - 700, 4967 - 350)
                                         << QSize(7800, 4967);
   }
-  void metricsFromLayout()
-  {
+  void metricsFromLayout() {
     QFETCH(bool, landscape);
     QFETCH(QMarginsF, minimum);
     QFETCH(QRect, printable);
@@ -89,8 +80,7 @@ private slots:
     QCOMPARE(m.logPixelsY, 1200);
   }
 
-  void marginZeroOverflowsTurnedBorders()
-  {
+  void marginZeroOverflowsTurnedBorders() {
     // With the borders turned, a margin of 0 does not fit; grown, the rectangle is the
     // printable area itself in the drawing coordinates.
     const PrinterMetrics m = MetricsFromLayout(PhotoLayout(QPageLayout::Landscape, QMarginsF(9, 24, 12, 18)), 1200);
@@ -102,8 +92,7 @@ private slots:
     QCOMPARE(rect, (TRect{100, 50, 7800 - 700 - 100, 4967 - 350 - 50}));
   }
 
-  void proprietesLooks()
-  {
+  void proprietesLooks() {
     const ProprietesLook on = ProprietesLookFor(true);
     const ProprietesLook off = ProprietesLookFor(false);
     QCOMPARE(on.background, FromColourValue(16056030));

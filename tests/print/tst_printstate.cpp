@@ -10,8 +10,7 @@
 namespace {
 
 // A 24-bit picture whose every pixel tells its own place: red = x, green = y.
-QImage coordinates(int w, int h)
-{
+QImage coordinates(int w, int h) {
   QImage img(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -22,8 +21,7 @@ QImage coordinates(int w, int h)
 QPoint placeOf(QRgb pixel) { return QPoint(qRed(pixel), qGreen(pixel)); }
 
 // The bounding box of the pixels of `canvas` that are not white.
-QRect paintedBox(const QImage &canvas)
-{
+QRect paintedBox(const QImage &canvas) {
   QRect box;
   for (int y = 0; y < canvas.height(); ++y)
     for (int x = 0; x < canvas.width(); ++x)
@@ -33,8 +31,7 @@ QRect paintedBox(const QImage &canvas)
 }
 
 // A photo shown from a reduced copy: `screen` at once, `full` from the worker thread.
-TSourcePicture reducedPicture(const QImage &screen, const QImage &full, std::atomic<int> *decodes = nullptr)
-{
+TSourcePicture reducedPicture(const QImage &screen, const QImage &full, std::atomic<int> *decodes = nullptr) {
   return TSourcePicture{screen, full.size(), 24, [full, decodes](const std::atomic<bool> &) -> std::optional<QImage> {
                           if (decodes)
                             ++*decodes;
@@ -47,8 +44,7 @@ TSourcePicture reducedPicture(const QImage &screen, const QImage &full, std::ato
 class TestPrintState : public QObject {
   Q_OBJECT
 private slots:
-  void rebuildSizes_data()
-  {
+  void rebuildSizes_data() {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<int>("ratio");
     QTest::addColumn<int>("rotation");
@@ -57,14 +53,14 @@ private slots:
     QTest::newRow("16:9 forced to 4:3") << QSize(1920, 1080) << 1 << 0 << QSize(1440, 1080) << QSize(1440, 1080);
     QTest::newRow("4:3 stays") << QSize(1600, 1200) << 1 << 0 << QSize(1600, 1200) << QSize(1600, 1200);
     QTest::newRow("4:3 forced to 16:9") << QSize(1600, 1200) << 2 << 0 << QSize(1600, 900) << QSize(1600, 900);
-    QTest::newRow("portrait squeezed into 4:3") << QSize(3000, 4000) << 1 << 0 << QSize(3000, 2250) << QSize(3000, 2250);
+    QTest::newRow("portrait squeezed into 4:3")
+        << QSize(3000, 4000) << 1 << 0 << QSize(3000, 2250) << QSize(3000, 2250);
     QTest::newRow("wide forced to 16:9") << QSize(2000, 900) << 2 << 0 << QSize(1600, 900) << QSize(1600, 900);
     QTest::newRow("4:3 then a quarter turn") << QSize(1920, 1080) << 1 << 1 << QSize(1440, 1080) << QSize(1080, 1440);
     QTest::newRow("half turn keeps the size") << QSize(300, 200) << 0 << 2 << QSize(300, 200) << QSize(300, 200);
     QTest::newRow("three quarter turns") << QSize(300, 200) << 0 << 3 << QSize(300, 200) << QSize(200, 300);
   }
-  void rebuildSizes()
-  {
+  void rebuildSizes() {
     QFETCH(QSize, source);
     QFETCH(int, ratio);
     QFETCH(int, rotation);
@@ -81,8 +77,7 @@ private slots:
     QCOMPARE(st.Output.format(), QImage::Format_RGB888);
   }
 
-  void rebuildRunsItsHookAndEmptiesForAnEmptySource()
-  {
+  void rebuildRunsItsHookAndEmptiesForAnEmptySource() {
     TPrintState st;
     int runs = 0;
     st.OnRebuilt = [&] { ++runs; };
@@ -96,8 +91,7 @@ private slots:
     QCOMPARE(runs, 2);
   }
 
-  void rebuildLaysTransparencyOnWhite()
-  {
+  void rebuildLaysTransparencyOnWhite() {
     TPrintState st;
     st.Source = QImage(2, 2, QImage::Format_ARGB32);
     st.Source.fill(Qt::transparent);
@@ -105,16 +99,14 @@ private slots:
     QCOMPARE(st.Output.pixel(1, 1), qRgb(255, 255, 255));
   }
 
-  void toScreen_data()
-  {
+  void toScreen_data() {
     QTest::addColumn<int>("tenths");
     QTest::addColumn<int>("pixels");
     QTest::newRow("150 mm") << 1500 << 454;
     QTest::newRow("100 mm") << 1000 << 302;
     QTest::newRow("5 mm") << 50 << 15;
   }
-  void toScreen()
-  {
+  void toScreen() {
     QFETCH(int, tenths);
     QFETCH(int, pixels);
     TPrintState st(96.0);
@@ -124,8 +116,7 @@ private slots:
     QCOMPARE(st.ToScreen(tenths), pixels);
   }
 
-  void rotate90MovesEveryPixel_data()
-  {
+  void rotate90MovesEveryPixel_data() {
     QTest::addColumn<int>("angle");
     QTest::addColumn<QSize>("size");
     // Where the pixel from column x, row y of a 5 x 3 picture lands, for (x, y) = (4, 0) and (0, 0).
@@ -137,8 +128,7 @@ private slots:
     QTest::newRow("270 clockwise") << 270 << QSize(3, 5) << QPoint(2, 4) << QPoint(2, 0);
     QTest::newRow("450 is 90") << 450 << QSize(3, 5) << QPoint(0, 0) << QPoint(0, 4);
   }
-  void rotate90MovesEveryPixel()
-  {
+  void rotate90MovesEveryPixel() {
     QFETCH(int, angle);
     QFETCH(QSize, size);
     QFETCH(QPoint, topRightGoesTo);
@@ -156,8 +146,7 @@ private slots:
     QCOMPARE(back, src);
   }
 
-  void rotate90Refuses()
-  {
+  void rotate90Refuses() {
     const QImage eightBits(4, 4, QImage::Format_Indexed8);
     try {
       Rotate90(90, eightBits);
@@ -178,8 +167,7 @@ private slots:
   // The screen works on the reduced copy; every size the program shows or computes with is the
   // full picture's, and the full stages read back the full picture's pixels, turned as Rotate90
   // turns them.
-  void reducedCopyKeepsTheFullGeometry_data()
-  {
+  void reducedCopyKeepsTheFullGeometry_data() {
     QTest::addColumn<int>("ratio");
     QTest::addColumn<int>("rotation");
     QTest::newRow("own aspect") << 0 << 0;
@@ -187,8 +175,7 @@ private slots:
     QTest::newRow("16:9, half turn") << 2 << 2;
     QTest::newRow("own aspect, three quarters") << 0 << 3;
   }
-  void reducedCopyKeepsTheFullGeometry()
-  {
+  void reducedCopyKeepsTheFullGeometry() {
     QFETCH(int, ratio);
     QFETCH(int, rotation);
     const QImage full = coordinates(240, 160);
@@ -218,8 +205,7 @@ private slots:
 
   // A new image abandons the decode still running for the one before; its late result never
   // replaces the new image, and the state can be destroyed while a decode runs.
-  void newImageAbandonsTheRunningDecode()
-  {
+  void newImageAbandonsTheRunningDecode() {
     std::atomic<bool> started{false};
     std::atomic<bool> sawCancel{false};
     {
@@ -263,16 +249,14 @@ private slots:
   }
 
   // The preview draws the reduced copy into the rectangles that the full picture gives.
-  void screenOutputTakesTheFullRectangles_data()
-  {
+  void screenOutputTakesTheFullRectangles_data() {
     QTest::addColumn<bool>("crop");
     QTest::addColumn<int>("rotation");
     QTest::newRow("whole") << false << 0;
     QTest::newRow("whole, turned") << false << 1;
     QTest::newRow("cropped") << true << 0;
   }
-  void screenOutputTakesTheFullRectangles()
-  {
+  void screenOutputTakesTheFullRectangles() {
     QFETCH(bool, crop);
     QFETCH(int, rotation);
     // 601 x 300 is not quite 2:1; its 1/10 copy is: the rectangles must come from the full size.
@@ -294,8 +278,7 @@ private slots:
     QCOMPARE(paintedBox(canvas), expected.toQRect());
   }
 
-  void drawImageFitsOrCropsOnScreen()
-  {
+  void drawImageFitsOrCropsOnScreen() {
     TPrintState st;
     // A 4 x 2 picture, left half red, right half blue, drawn into a 40 x 40 square.
     QImage pic(4, 2, QImage::Format_RGB888);

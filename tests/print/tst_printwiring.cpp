@@ -25,11 +25,10 @@
 
 namespace {
 
-void Wheel(QWidget *w, int angle)
-{
+void Wheel(QWidget *w, int angle) {
   const QPointF at(w->width() / 2.0, w->height() / 2.0);
-  QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
+  QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
   QApplication::sendEvent(w, &event);
 }
 
@@ -40,16 +39,14 @@ struct Program {
   TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
   TImprimeFrame *page = form.ImprimeFrame;
 
-  Program()
-  {
+  Program() {
     form.FormCreate();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
       qWarning("the main window was not exposed");
   }
   QAction *command(const char *name) { return page->Command(QString::fromLatin1(name)); }
-  void showPicture()
-  {
+  void showPicture() {
     state.Source = QImage(60, 40, QImage::Format_RGB888);
     state.Source.fill(Qt::red);
     page->Pasted = true;
@@ -63,12 +60,12 @@ struct Program {
 class TestPrintWiring : public QObject {
   Q_OBJECT
 private slots:
-  void printButtonFollowsTheProperties()
-  {
+  void printButtonFollowsTheProperties() {
     Program p;
     QVERIFY(p.page->cbProprietes->isChecked());
     QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(222, 254, 244));
-    QCOMPARE(p.page->ImprimerBtn->toolTip(), QStringLiteral("Définir les paramètres de l'impression\npuis Imprimer ou Annuler"));
+    QCOMPARE(p.page->ImprimerBtn->toolTip(),
+             QStringLiteral("Définir les paramètres de l'impression\npuis Imprimer ou Annuler"));
     p.page->cbProprietes->click();
     QVERIFY(!p.page->cbProprietes->isChecked());
     QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(248, 213, 173));
@@ -77,8 +74,7 @@ private slots:
     QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(222, 254, 244));
   }
 
-  void previewStartsOutOfSightAndFollowsItsCommands()
-  {
+  void previewStartsOutOfSightAndFollowsItsCommands() {
     Program p;
     TApercuForm *preview = p.form.Apercu;
     QVERIFY(!preview->isVisible());
@@ -108,8 +104,7 @@ private slots:
     QVERIFY(preview->actions().contains(p.command("aiBasculerVisible")));
   }
 
-  void wheelOverTheMainWindowZoomsTheShownPreview()
-  {
+  void wheelOverTheMainWindowZoomsTheShownPreview() {
     Program p;
     p.showPicture();
     p.command("aiBasculerVisible")->trigger();
@@ -124,8 +119,7 @@ private slots:
     QCOMPARE(p.state.Zoom, 1.2f);
   }
 
-  void previewContextMenuIsThePagesMenu()
-  {
+  void previewContextMenuIsThePagesMenu() {
     Program p;
     p.showPicture();
     p.command("aiBasculerVisible")->trigger();
@@ -136,8 +130,7 @@ private slots:
     p.page->PopImprime->close();
   }
 
-  void printingThroughThePage()
-  {
+  void printingThroughThePage() {
     const auto cups = CupsSetup::fromEnvironment();
     if (!cups)
       QSKIP("no CUPS queues for the tests (TOLVANE_CUPS_* unset, or the spool folder unreadable)");

@@ -27,8 +27,7 @@ namespace {
 
 // Runs a short xdotool script through the shell and waits for its end; answers whether it
 // succeeded. Events keep flowing meanwhile, so dialogs it opens are served.
-bool RunXdotool(const QString &script)
-{
+bool RunXdotool(const QString &script) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
   if (!xdotool.waitForStarted())
@@ -41,8 +40,7 @@ bool RunXdotool(const QString &script)
   return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
-QImage photo(int w, int h)
-{
+QImage photo(int w, int h) {
   QImage img(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -56,8 +54,7 @@ struct Program {
   QTemporaryDir places;
   TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
 
-  Program()
-  {
+  Program() {
     form.FormCreate();
     form.move(300, 100);
     form.show();
@@ -77,15 +74,13 @@ class TestRealImageCommands : public QObject {
   QTranslator m_french;
 
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
     SetUpApplication(m_french);
   }
 
-  void turnAndSaveThroughTheRealDialog()
-  {
+  void turnAndSaveThroughTheRealDialog() {
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(photo(640, 480).save(shown, "JPEG", 95));
@@ -94,9 +89,10 @@ private slots:
     QVERIFY(p.page().CurrentImage);
 
     // Ctrl+R, then Ctrl+S; the dialog opens in the photo's folder, the name is typed, Return.
-    QVERIFY(RunXdotool(QStringLiteral("xdotool key ctrl+r && xdotool key ctrl+s && "
-                                      "xdotool search --sync --onlyvisible --name Enregistrer windowfocus --sync && "
-                                      "sleep 0.5 && xdotool type --delay 20 tourne.png && xdotool key Return")));
+    QVERIFY(
+        RunXdotool(QStringLiteral("xdotool key ctrl+r && xdotool key ctrl+s && "
+                                  "xdotool search --sync --onlyvisible --name Enregistrer windowfocus --sync && "
+                                  "sleep 0.5 && xdotool type --delay 20 tourne.png && xdotool key Return")));
     const QString saved = dir.filePath(QStringLiteral("tourne.png"));
     QTRY_VERIFY_WITH_TIMEOUT(p.page().listbox1->IndexOfPath(saved) >= 0, 10000);
     QCOMPARE(p.state.Rotation, 3);
@@ -106,8 +102,7 @@ private slots:
     QVERIFY(p.page().listbox1->isSelected(p.page().listbox1->IndexOfPath(saved)));
   }
 
-  void copyReachesAnotherProgram()
-  {
+  void copyReachesAnotherProgram() {
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.png"));
     QImage original = photo(640, 480);
@@ -125,8 +120,7 @@ private slots:
     QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("image 640 480 #00ff00"));
   }
 
-  void trashQuestionThroughTheRealMessageBox()
-  {
+  void trashQuestionThroughTheRealMessageBox() {
     // On the home's own disk, so the move goes to the home's trash.
     QVERIFY(QDir().mkpath(QDir::homePath()));
     QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
@@ -145,7 +139,8 @@ private slots:
           questions.append(box->text());
     });
     look.start(50);
-    const QString question = QStringLiteral("Voulez-vous vraiment envoyer le fichier vieille photo.png à la corbeille ?");
+    const QString question =
+        QStringLiteral("Voulez-vous vraiment envoyer le fichier vieille photo.png à la corbeille ?");
 
     // Escape answers "Non": nothing changes.
     QVERIFY(RunXdotool(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Escape")));
@@ -169,10 +164,10 @@ private slots:
                   QStringLiteral("/Trash/info/vieille photo.png.trashinfo"));
   }
 
-  void pasteFromAnotherProgram()
-  {
+  void pasteFromAnotherProgram() {
     QProcess owner;
-    owner.start(QStringLiteral(CLIPBOARD_HELPER), {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
+    owner.start(QStringLiteral(CLIPBOARD_HELPER),
+                {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
     QVERIFY(owner.waitForReadyRead(10000));
     QVERIFY(owner.readLine().startsWith("ready"));
 
@@ -194,8 +189,7 @@ private slots:
   }
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   // The real X server when one is named; the test then skips itself otherwise.
   const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
   if (!display.isEmpty()) {

@@ -70,7 +70,7 @@ void PressAndPull(QListWidget *list, const QPoint &from, const QPoint &to) {
 
 void Release(QListWidget *list, const QPoint &at) { SendMouse(list, QEvent::MouseButtonRelease, at, Qt::NoButton); }
 
-}  // namespace
+} // namespace
 
 class TestDragController : public QObject {
   Q_OBJECT
@@ -88,7 +88,7 @@ private slots:
     QCOMPARE(f.list->viewport()->cursor().shape(), Qt::DragMoveCursor);
     Release(f.list, to);
     QCOMPARE(f.Texts(), (QStringList{"Ligne 2", "Ligne 0", "Ligne 1", "Ligne 3", "Ligne 4"}));
-    QCOMPARE(f.list->item(0)->data(Qt::UserRole).toInt(), 2);  // the data moved with the text
+    QCOMPARE(f.list->item(0)->data(Qt::UserRole).toInt(), 2); // the data moved with the text
     QCOMPARE(f.list->currentRow(), 0);
     QVERIFY(f.list->item(0)->isSelected());
     QCOMPARE(f.moves, (std::vector<Move>{{f.list, 2, 0}}));
@@ -102,7 +102,7 @@ private slots:
     const QPoint to = LinePoint(f.list, 1, 40);
     PressAndPull(f.list, LinePoint(f.list, 1), to);
     QCOMPARE(f.controller.DropTarget(), 1);
-    QVERIFY(!f.controller.DropMark()->isVisible());  // the dragged line is never marked
+    QVERIFY(!f.controller.DropMark()->isVisible()); // the dragged line is never marked
     Release(f.list, to);
     QCOMPARE(f.Texts(), (QStringList{"Ligne 0", "Ligne 1", "Ligne 2", "Ligne 3", "Ligne 4"}));
     QCOMPARE(f.moves, (std::vector<Move>{{f.list, 1, 1}}));
@@ -276,7 +276,7 @@ private slots:
     QVERIFY(f.controller.Active());
     const QPoint to = LinePoint(f.list, 0);
     PressAndPull(f.list, LinePoint(f.list, 3), to);
-    f.window.hide();  // hidden in the middle of a drag: cancelled
+    f.window.hide(); // hidden in the middle of a drag: cancelled
     QVERIFY(!f.controller.DropMark()->isVisible());
     Release(f.list, to);
     QVERIFY(f.moves.empty());

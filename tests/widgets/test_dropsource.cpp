@@ -9,7 +9,7 @@
 class TestDropSource : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void urisCarryTheFilesBytes() {
     TDropFileSourceW source;
     // A Latin-1 name (not UTF-8) and an ordinary one, filled in when the target asks.

@@ -7,14 +7,14 @@
 namespace {
 quint32 U32(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 quint16 U16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-}  // namespace
+} // namespace
 
 class TestDropSourceFormats : public QObject {
   Q_OBJECT
 
- private slots:
+private slots:
   void dropFilesBlock() {
-    const QStringList files{QStringLiteral("/p/abc.jpg"), QStringLiteral("/é.jp")};  // 10 and 5 units
+    const QStringList files{QStringLiteral("/p/abc.jpg"), QStringLiteral("/é.jp")}; // 10 and 5 units
     const QByteArray b = DropFilesBlock(files);
     QCOMPARE(b.size(), 56);
     QCOMPARE(U32(b, 0), 20u);
@@ -89,16 +89,17 @@ class TestDropSourceFormats : public QObject {
     QTest::addColumn<quint32>("allowed");
     QTest::addColumn<bool>("handlerRefuses");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<int>("dropCalledWith");  // -1: not called
+    QTest::addColumn<int>("dropCalledWith"); // -1: not called
     const quint32 copy = DragTypeBit(dtCopy);
-    QTest::newRow("escape") << true << kKeyStateLeftButton << kDropEffectCopy << copy << false << int(kDragDropS_Cancel) << -1;
+    QTest::newRow("escape") << true << kKeyStateLeftButton << kDropEffectCopy << copy << false << int(kDragDropS_Cancel)
+                            << -1;
     QTest::newRow("left down") << false << kKeyStateLeftButton << 0u << copy << false << int(kS_OK) << -1;
     QTest::newRow("right down") << false << kKeyStateRightButton << 0u << copy << false << int(kS_OK) << -1;
     QTest::newRow("no effect") << false << 0u << 0u << copy << false << int(kDragDropS_Cancel) << -1;
-    QTest::newRow("move only, copy allowed") << false << 0u << kDropEffectMove << copy << false
-                                            << int(kDragDropS_Cancel) << -1;
-    QTest::newRow("copy") << false << 0u << (kDropEffectCopy | kDropEffectMove) << copy << false
-                          << int(kDragDropS_Drop) << int(dtCopy);
+    QTest::newRow("move only, copy allowed")
+        << false << 0u << kDropEffectMove << copy << false << int(kDragDropS_Cancel) << -1;
+    QTest::newRow("copy") << false << 0u << (kDropEffectCopy | kDropEffectMove) << copy << false << int(kDragDropS_Drop)
+                          << int(dtCopy);
     QTest::newRow("link allowed") << false << 0u << kDropEffectLink << (copy | DragTypeBit(dtLink)) << false
                                   << int(kDragDropS_Drop) << int(dtLink);
     QTest::newRow("handler refuses") << false << 0u << kDropEffectCopy << copy << true << int(kDragDropS_Cancel)
@@ -129,7 +130,8 @@ class TestDropSourceFormats : public QObject {
     QTest::newRow("copied") << int(kDragDropS_Drop) << (kDropEffectCopy | kDropEffectMove) << all << int(drCopied);
     QTest::newRow("moved") << int(kDragDropS_Drop) << (kDropEffectMove | kDropEffectLink) << all << int(drMoved);
     QTest::newRow("linked") << int(kDragDropS_Drop) << kDropEffectLink << all << int(drLinked);
-    QTest::newRow("no shared bit") << int(kDragDropS_Drop) << kDropEffectMove << DragTypeBit(dtCopy) << int(drCancelled);
+    QTest::newRow("no shared bit") << int(kDragDropS_Drop) << kDropEffectMove << DragTypeBit(dtCopy)
+                                   << int(drCancelled);
     QTest::newRow("cancel") << int(kDragDropS_Cancel) << 0u << all << int(drCancelled);
     QTest::newRow("memory") << int(kE_OutOfMemory) << 0u << all << int(drNoMemory);
     QTest::newRow("other") << int(kE_Fail) << 0u << all << int(drFailed);

@@ -20,12 +20,12 @@ void TestLinkEdit::rendersFormatsAndParagraphs() {
   TLinkEdit edit(&parent);
   edit.hide();
   edit.SetRichText(QStringLiteral("a<b>bold</b>c<br center>next<br>"));
-  QVERIFY(!edit.isHidden());  // a rendering ends visible
+  QVERIFY(!edit.isHidden()); // a rendering ends visible
   QCOMPARE(edit.toPlainText(), QStringLiteral("abold c\nnext\n").remove(QLatin1Char(' ')));
   QTextCursor cursor(edit.document());
-  cursor.setPosition(2);  // the format of the character before the position: "b"
+  cursor.setPosition(2); // the format of the character before the position: "b"
   QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
-  cursor.setPosition(7);  // "c"
+  cursor.setPosition(7); // "c"
   QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Normal));
   QCOMPARE(edit.document()->findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
            Qt::AlignHCenter);
@@ -44,7 +44,7 @@ void TestLinkEdit::reportsLinkUnderMouseAndClicks() {
   edit.SetOnUrlClick([&clicks](const QString &link) { clicks << link; });
   edit.SetRichText(QStringLiteral("<b>Voir <url Deux Mots>ici</url> maintenant</b>"));
   QVERIFY(QTest::qWaitForWindowExposed(&edit));
-  const QPoint overLink = edit.PointOf(6);  // "c" of "ici"
+  const QPoint overLink = edit.PointOf(6); // "c" of "ici"
   QCOMPARE(edit.PositionAt(overLink), 6);
   QTest::mouseMove(edit.viewport(), overLink);
   QCOMPARE(hints, QStringList{QStringLiteral("Deux Mots")});

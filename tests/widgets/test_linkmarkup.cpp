@@ -34,7 +34,7 @@ TLinkCharFormat FormatAt(const TLinkRendering &rendering, qsizetype position) {
   return {};
 }
 
-}  // namespace
+} // namespace
 
 class TestLinkMarkup : public QObject {
   Q_OBJECT
@@ -55,14 +55,22 @@ private slots:
 void TestLinkMarkup::showsText_data() {
   QTest::addColumn<QString>("markup");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("plain") << "abc" << "abc";
-  QTest::newRow("break") << "one<BR>two" << "one\ntwo";
-  QTest::newRow("break any case with word") << "one<bR center>two" << "one\ntwo";
-  QTest::newRow("lone literal") << "a<<>b" << "a<b";
-  QTest::newRow("literal inside a tag") << "a<b<old>c" << "a<c";
-  QTest::newRow("unclosed tag dropped, literal kept") << "ab<b<x" << "ab<";
-  QTest::newRow("leading space is no break") << "a< br>b" << "ab";
-  QTest::newRow("BRX is no break") << "a<brx>b" << "ab";
+  QTest::newRow("plain") << "abc"
+                         << "abc";
+  QTest::newRow("break") << "one<BR>two"
+                         << "one\ntwo";
+  QTest::newRow("break any case with word") << "one<bR center>two"
+                                            << "one\ntwo";
+  QTest::newRow("lone literal") << "a<<>b"
+                                << "a<b";
+  QTest::newRow("literal inside a tag") << "a<b<old>c"
+                                        << "a<c";
+  QTest::newRow("unclosed tag dropped, literal kept") << "ab<b<x"
+                                                      << "ab<";
+  QTest::newRow("leading space is no break") << "a< br>b"
+                                             << "ab";
+  QTest::newRow("BRX is no break") << "a<brx>b"
+                                   << "ab";
 }
 
 void TestLinkMarkup::showsText() {
@@ -75,12 +83,17 @@ void TestLinkMarkup::showsText() {
 
 void TestLinkMarkup::stylesApplyBetweenTags_data() {
   QTest::addColumn<QString>("markup");
-  QTest::addColumn<QString>("styled");  // one letter per shown character: s styled, p plain
-  QTest::newRow("bold") << "a<B>b</B>c" << "psp";
-  QTest::newRow("bold, small letters") << "a<b>b</b>c" << "psp";
-  QTest::newRow("lone literal keeps format") << "a<b>b<<>c</b>d" << "psssp";
-  QTest::newRow("space before a known name") << "a< b>b" << "pp";
-  QTest::newRow("unknown tag") << "a<bold>b" << "pp";
+  QTest::addColumn<QString>("styled"); // one letter per shown character: s styled, p plain
+  QTest::newRow("bold") << "a<B>b</B>c"
+                        << "psp";
+  QTest::newRow("bold, small letters") << "a<b>b</b>c"
+                                       << "psp";
+  QTest::newRow("lone literal keeps format") << "a<b>b<<>c</b>d"
+                                             << "psssp";
+  QTest::newRow("space before a known name") << "a< b>b"
+                                             << "pp";
+  QTest::newRow("unknown tag") << "a<bold>b"
+                               << "pp";
 }
 
 void TestLinkMarkup::stylesApplyBetweenTags() {
@@ -103,7 +116,7 @@ void TestLinkMarkup::linksRestoreColourAndStyle() {
   const TLinkCharFormat b = FormatAt(r, 1);
   QCOMPARE(b.color, QColor(0, 0, 128));
   QVERIFY(b.underline && b.bold);
-  QCOMPARE(FormatAt(r, 2), a);  // red and bold again after the link
+  QCOMPARE(FormatAt(r, 2), a); // red and bold again after the link
   QCOMPARE(FormatAt(r, 3).color, QColor(0, 128, 0));
   QCOMPARE(FormatAt(r, 5).color, QColor(128, 0, 0));
   QVERIFY(!FormatAt(r, 6).underline);
@@ -135,21 +148,20 @@ void TestLinkMarkup::sizesFacesAndColours() {
 
 void TestLinkMarkup::breaksAlignTheirParagraph() {
   TLinkCharFormat format = StartFormat();
-  const TLinkRendering r =
-      RenderLinkMarkup(QStringLiteral("one<br Center>two<br>three<BR right>"), Style(), format);
+  const TLinkRendering r = RenderLinkMarkup(QStringLiteral("one<br Center>two<br>three<BR right>"), Style(), format);
   QCOMPARE(r.text, QStringLiteral("one\ntwo\nthree\n"));
   QCOMPARE(r.paragraphs.size(), 3);
   QCOMPARE(r.paragraphs[0].start, 0);
-  QCOMPARE(r.paragraphs[0].length, 4);  // "one" and its break
+  QCOMPARE(r.paragraphs[0].length, 4); // "one" and its break
   QCOMPARE(r.paragraphs[0].alignment, TLinkAlignment::Center);
-  QCOMPARE(r.paragraphs[1].alignment, TLinkAlignment::Left);  // the control's alignment
+  QCOMPARE(r.paragraphs[1].alignment, TLinkAlignment::Left); // the control's alignment
   QCOMPARE(r.paragraphs[2].alignment, TLinkAlignment::Right);
 }
 
 void TestLinkMarkup::formatCarriesOverRenderings() {
   TLinkCharFormat format = StartFormat();
   RenderLinkMarkup(QStringLiteral("plain<b"), Style(), format);
-  QVERIFY(!format.bold);  // the unclosed tag is dropped
+  QVERIFY(!format.bold); // the unclosed tag is dropped
   RenderLinkMarkup(QStringLiteral("plain<b>"), Style(), format);
   const TLinkRendering next = RenderLinkMarkup(QStringLiteral("still bold"), Style(), format);
   QVERIFY(FormatAt(next, 0).bold);

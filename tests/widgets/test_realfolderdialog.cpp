@@ -17,16 +17,14 @@ class TestRealFolderDialog : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase()
-  {
+  void initTestCase() {
     if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
       QSKIP("TOLVANE_TEST_DISPLAY names no X display");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
       QSKIP("xdotool is missing");
   }
 
-  void folderChosenWithKeys()
-  {
+  void folderChosenWithKeys() {
     QTemporaryDir dir;
     const QString photos = dir.filePath(QStringLiteral("Mes Photos"));
     QVERIFY(QDir().mkpath(photos));
@@ -68,8 +66,7 @@ private slots:
   }
 };
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
   const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
   if (!display.isEmpty()) {
     qputenv("DISPLAY", display);

@@ -15,8 +15,7 @@ private slots:
   void encodedUrl();
 };
 
-void TestUrlAddress::fullUrl_data()
-{
+void TestUrlAddress::fullUrl_data() {
   QTest::addColumn<TUrlType>("type");
   QTest::addColumn<QString>("subject");
   QTest::addColumn<QString>("body");
@@ -40,8 +39,7 @@ void TestUrlAddress::fullUrl_data()
                               << QStringLiteral("mailto:a b?Subject=Bonjour à tous&Body=Corps & âme");
 }
 
-void TestUrlAddress::fullUrl()
-{
+void TestUrlAddress::fullUrl() {
   QFETCH(TUrlType, type);
   QFETCH(QString, subject);
   QFETCH(QString, body);
@@ -50,8 +48,7 @@ void TestUrlAddress::fullUrl()
   QCOMPARE(a.FullUrl(), expected);
 }
 
-void TestUrlAddress::encodedUrl_data()
-{
+void TestUrlAddress::encodedUrl_data() {
   QTest::addColumn<TUrlType>("type");
   QTest::addColumn<QString>("url");
   QTest::addColumn<QString>("subject");
@@ -59,18 +56,17 @@ void TestUrlAddress::encodedUrl_data()
   QTest::addColumn<QByteArray>("expected");
   QTest::newRow("web page with a space") << TUrlType::utHttps << QStringLiteral("orvanel.fr/mes photos") << QString()
                                          << QString() << QByteArray("https://orvanel.fr/mes%20photos");
-  QTest::newRow("custom prefix holding the scheme")
-      << TUrlType::utCustom << QStringLiteral("www.orvanel.fr/") << QString() << QString()
-      << QByteArray("https://www.orvanel.fr/");
+  QTest::newRow("custom prefix holding the scheme") << TUrlType::utCustom << QStringLiteral("www.orvanel.fr/")
+                                                    << QString() << QString() << QByteArray("https://www.orvanel.fr/");
   // A "&" or "=" in the subject stays in the subject; the body is not cut short.
   QTest::newRow("mail") << TUrlType::utMail << QStringLiteral("contact@orvanel.fr")
                         << QStringLiteral("A propos de Tolvane  avec Qt & co=1") << QStringLiteral("Ça va?")
-                        << QByteArray("mailto:contact@orvanel.fr?Subject=A%20propos%20de%20Tolvane%20%20avec%20Qt%20%26%20"
-                                      "co%3D1&Body=%C3%87a%20va%3F");
+                        << QByteArray(
+                               "mailto:contact@orvanel.fr?Subject=A%20propos%20de%20Tolvane%20%20avec%20Qt%20%26%20"
+                               "co%3D1&Body=%C3%87a%20va%3F");
 }
 
-void TestUrlAddress::encodedUrl()
-{
+void TestUrlAddress::encodedUrl() {
   QFETCH(TUrlType, type);
   QFETCH(QString, url);
   QFETCH(QString, subject);

@@ -31,37 +31,33 @@ namespace {
 
 QColor TextColor(const QLabel &label) { return label.palette().color(QPalette::WindowText); }
 
-void Enter(QWidget &w)
-{
+void Enter(QWidget &w) {
   QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
   QCoreApplication::sendEvent(&w, &enter);
 }
 
-void Leave(QWidget &w)
-{
+void Leave(QWidget &w) {
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&w, &leave);
 }
 
 } // namespace
 
-void TestUrlLabel::construction()
-{
+void TestUrlLabel::construction() {
   TUrlLabel label;
   QCOMPARE(TextColor(label), QColor(0, 0, 128));
   QCOMPARE(label.ActiveColor(), QColor(0, 0, 255));
   QCOMPARE(label.InactiveColor(), QColor(0, 0, 128));
   QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
-  QCOMPARE(label.font().family(), QFontDatabase::hasFamily(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
-                                                                                     : QStringLiteral("Arial"));
+  QCOMPARE(label.font().family(),
+           QFontDatabase::hasFamily(QStringLiteral("Verdana")) ? QStringLiteral("Verdana") : QStringLiteral("Arial"));
   QVERIFY(label.DetectMouse());
   QVERIFY(label.ShowUrlHint());
   QCOMPARE(label.URLType(), TUrlType::utHttp);
   QVERIFY(label.URL().isEmpty() && label.MailSubject().isEmpty() && label.CustomURLType().isEmpty());
 }
 
-void TestUrlLabel::hintFollowsAddress()
-{
+void TestUrlLabel::hintFollowsAddress() {
   TUrlLabel label;
   label.SetURLType(TUrlType::utMail);
   label.SetURL(QStringLiteral("contact@orvanel.fr"));
@@ -82,8 +78,7 @@ void TestUrlLabel::hintFollowsAddress()
   QCOMPARE(label.toolTip(), QStringLiteral("Écrivez-nous"));
 }
 
-void TestUrlLabel::lightsUpUnderMouse()
-{
+void TestUrlLabel::lightsUpUnderMouse() {
   TUrlLabel label;
   QFont bold = label.font();
   bold.setBold(true);
@@ -108,8 +103,7 @@ void TestUrlLabel::lightsUpUnderMouse()
   QCOMPARE(events, QStringList({QStringLiteral("enter underlined"), QStringLiteral("leave")}));
 }
 
-void TestUrlLabel::detectMouseOffUnderlinesForGood()
-{
+void TestUrlLabel::detectMouseOffUnderlinesForGood() {
   TUrlLabel label;
   QStringList events;
   label.SetOnMouseEnter([&](QObject *) { events << QStringLiteral("enter"); });
@@ -124,8 +118,7 @@ void TestUrlLabel::detectMouseOffUnderlinesForGood()
   QVERIFY(!label.font().underline());
 }
 
-void TestUrlLabel::clickOpensEncodedUrl()
-{
+void TestUrlLabel::clickOpensEncodedUrl() {
   UrlCatcher catcher;
   // The desktop's URL handling calls the catcher by its slot's name.
   QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
@@ -138,8 +131,10 @@ void TestUrlLabel::clickOpensEncodedUrl()
   QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 3));
   QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
   QCOMPARE(catcher.opened.size(), 1);
-  QCOMPARE(catcher.opened[0].toEncoded(),
-           QByteArray("mailto:contact@orvanel.fr?Subject=A%20propos%20de%20Tolvane%203.1.1%20fr%20%20avec%20Linux%20%26%20Qt"));
+  QCOMPARE(
+      catcher.opened[0].toEncoded(),
+      QByteArray(
+          "mailto:contact@orvanel.fr?Subject=A%20propos%20de%20Tolvane%203.1.1%20fr%20%20avec%20Linux%20%26%20Qt"));
   QCOMPARE(catcher.opened[0].scheme(), QStringLiteral("mailto"));
 }
 

@@ -14,16 +14,14 @@ namespace {
 struct Events {
   QStringList after;
   QStringList abort;
-  void Watch(TWideDialogEdit &box)
-  {
+  void Watch(TWideDialogEdit &box) {
     box.SetOnAfterDialog([this](QObject *, const QString &name) { after << name; });
     box.SetOnAbortDialog([this](QObject *, const QString &name) { abort << name; });
   }
 };
 
 // A part's place within the box's client area (inside its border).
-QRect InClient(const TWideDialogEdit &box, const QWidget *part)
-{
+QRect InClient(const TWideDialogEdit &box, const QWidget *part) {
   return part->geometry().translated(-box.contentsRect().topLeft());
 }
 
@@ -46,8 +44,7 @@ private slots:
   void nameFilters();
 };
 
-void TestWideDialogEdit::defaults()
-{
+void TestWideDialogEdit::defaults() {
   TWideDirectoryEdit folder;
   QCOMPARE(folder.height(), 21);
   QCOMPARE(folder.ButtonWidth(), 21);
@@ -66,8 +63,7 @@ void TestWideDialogEdit::defaults()
   QCOMPARE(file.TnTopenDialog->parent(), &file);
 }
 
-void TestWideDialogEdit::layout_data()
-{
+void TestWideDialogEdit::layout_data() {
   QTest::addColumn<QSize>("size");
   QTest::addColumn<int>("buttonWidth");
   QTest::addColumn<QRect>("edit");
@@ -76,8 +72,7 @@ void TestWideDialogEdit::layout_data()
   QTest::newRow("wide button, taller box") << QSize(150, 25) << 30 << QRect(0, 1, 116, 23) << QRect(116, 1, 30, 21);
 }
 
-void TestWideDialogEdit::layout()
-{
+void TestWideDialogEdit::layout() {
   QFETCH(QSize, size);
   QFETCH(int, buttonWidth);
   QFETCH(QRect, edit);
@@ -98,8 +93,7 @@ void TestWideDialogEdit::layout()
   QCOMPARE(InClient(other, other.TntSpeedButton), button);
 }
 
-void TestWideDialogEdit::folderSetFromProgramRaisesNothing()
-{
+void TestWideDialogEdit::folderSetFromProgramRaisesNothing() {
   TWideDirectoryEdit box;
   Events events;
   events.Watch(box);
@@ -113,15 +107,13 @@ void TestWideDialogEdit::folderSetFromProgramRaisesNothing()
   QVERIFY(events.after.isEmpty() && events.abort.isEmpty());
 }
 
-void TestWideDialogEdit::folderChosenEndsWithSlash_data()
-{
+void TestWideDialogEdit::folderChosenEndsWithSlash_data() {
   QTest::addColumn<bool>("useRoot");
   QTest::newRow("a folder") << false;
   QTest::newRow("the root folder") << true;
 }
 
-void TestWideDialogEdit::folderChosenEndsWithSlash()
-{
+void TestWideDialogEdit::folderChosenEndsWithSlash() {
   QFETCH(bool, useRoot);
   QTemporaryDir dir;
   const QString photos = useRoot ? QStringLiteral("/") : dir.filePath(QStringLiteral("Photos"));
@@ -151,8 +143,7 @@ void TestWideDialogEdit::folderChosenEndsWithSlash()
   QVERIFY(events.abort.isEmpty());
 }
 
-void TestWideDialogEdit::folderDialogCancelled()
-{
+void TestWideDialogEdit::folderDialogCancelled() {
   QTemporaryDir dir;
   TWideDirectoryEdit box;
   box.SetCanCreateNew(true);
@@ -171,8 +162,7 @@ void TestWideDialogEdit::folderDialogCancelled()
   QCOMPARE(box.Folder(), dir.path() + QLatin1Char('/'));
 }
 
-void TestWideDialogEdit::goneFolderIsForgottenBeforeDialog()
-{
+void TestWideDialogEdit::goneFolderIsForgottenBeforeDialog() {
   QTemporaryDir dir;
   const QString gone = dir.filePath(QStringLiteral("parti")) + QLatin1Char('/');
   TWideDirectoryEdit box;
@@ -191,8 +181,7 @@ void TestWideDialogEdit::goneFolderIsForgottenBeforeDialog()
   QCOMPARE(box.TntEdit->text(), gone);
 }
 
-void TestWideDialogEdit::fileChosenAndCancelled()
-{
+void TestWideDialogEdit::fileChosenAndCancelled() {
   QTemporaryDir dir;
   const QString editor = dir.filePath(QStringLiteral("éditeur"));
   TWideFileEdit box;
@@ -214,9 +203,9 @@ void TestWideDialogEdit::fileChosenAndCancelled()
     return true;
   });
   box.Browse();
-  QCOMPARE(seen.mid(0, 6), QStringList({QStringLiteral("Editeur d'images"), dir.path(),
-                                        QStringLiteral("Programmes (*.sh *.bin)"), QStringLiteral("Tous (*)"),
-                                        QStringLiteral("Tous (*)"), QStringLiteral("sh")}));
+  QCOMPARE(seen.mid(0, 6),
+           QStringList({QStringLiteral("Editeur d'images"), dir.path(), QStringLiteral("Programmes (*.sh *.bin)"),
+                        QStringLiteral("Tous (*)"), QStringLiteral("Tous (*)"), QStringLiteral("sh")}));
   QVERIFY(!seen.value(6).endsWith(QStringLiteral("ancien")));
   // The default extension completes a name typed without one.
   const QString chosen = editor + QStringLiteral(".sh");
@@ -233,8 +222,7 @@ void TestWideDialogEdit::fileChosenAndCancelled()
   QCOMPARE(box.TntEdit->text(), chosen);
 }
 
-void TestWideDialogEdit::nameFilters_data()
-{
+void TestWideDialogEdit::nameFilters_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("none") << QString() << QStringList();
@@ -244,8 +232,7 @@ void TestWideDialogEdit::nameFilters_data()
       << QStringLiteral("Images|*.jpg|Seul") << QStringList{QStringLiteral("Images (*.jpg)")};
 }
 
-void TestWideDialogEdit::nameFilters()
-{
+void TestWideDialogEdit::nameFilters() {
   QFETCH(QString, filter);
   QFETCH(QStringList, expected);
   QCOMPARE(NameFiltersOf(filter), expected);
