@@ -1,5 +1,6 @@
 #include "app/aproposframe.h"
 
+#include "core/product.h"
 #include "print/pictures.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
@@ -23,8 +24,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTitle = QStringLiteral("Tolvane 3.1.1 fr");
 
 // The maker's portrait beside the links: a cheerful face, slightly puzzled.
 QPixmap MakerPortrait(QSize size) {
@@ -205,12 +204,12 @@ void TAproposFrame::createAboutPanel() {
   link.setStyleHint(QFont::SansSerif);
   link.setPixelSize(13);
   UrlLabel1 = new TUrlLabel(this);
-  UrlLabel1->setText(QStringLiteral("Homepage de Orvanel"));
+  UrlLabel1->setText(QStringLiteral("Homepage de %1").arg(productMaker()));
   UrlLabel1->SetURLType(TUrlType::utCustom);
   UrlLabel1->SetURL(MakerSite());
   UrlLabel1->move(532, 404);
   UrlLabel2 = new TUrlLabel(this);
-  UrlLabel2->setText(QStringLiteral("e-mail de Orvanel"));
+  UrlLabel2->setText(QStringLiteral("e-mail de %1").arg(productMaker()));
   UrlLabel2->SetURLType(TUrlType::utMail);
   UrlLabel2->SetURL(MakerMail());
   UrlLabel2->move(542, 433);
@@ -231,13 +230,13 @@ void TAproposFrame::createAboutPanel() {
 void TAproposFrame::ShowAbout() {
   raise();
   move(0, 0);
-  UrlLabel2->SetMailSubject(
-      QStringLiteral("A propos de %1  avec %2")
-          .arg(kTitle, QSysInfo::prettyProductName() + QStringLiteral(", Qt ") + QString::fromLatin1(qVersion())));
+  UrlLabel2->SetMailSubject(QStringLiteral("A propos de %1  avec %2")
+                                .arg(productTitle(), QSysInfo::prettyProductName() + QStringLiteral(", Qt ") +
+                                                         QString::fromLatin1(qVersion())));
   // Shown again while already shown, the page keeps the size it will give back.
   if (!isVisible())
     m_windowSize = m_mainWindow->size();
-  RxLabel1->setText(kTitle);
+  RxLabel1->setText(productTitle());
   RxLabel1->resize(RxLabel1->sizeHint());
   Memo1->setPlainText(AboutText());
   m_mainWindow->setFixedSize(kWidth, kHeight);

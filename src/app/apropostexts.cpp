@@ -1,6 +1,8 @@
 // The about page's texts: the shortcut list, the about text and the maker's addresses.
 #include "app/aproposframe.h"
 
+#include "core/product.h"
+
 QString TAproposFrame::MakerSite() { return QStringLiteral("https://www.orvanel.fr/tolvane/"); }
 
 QString TAproposFrame::MakerMail() { return QStringLiteral("contact@orvanel.fr"); }
@@ -16,8 +18,8 @@ QString TAproposFrame::AboutText() {
       "Vous trouverez de l'aide et les mises à jour sur le site de %2. Envoyez-nous vos suggestions par "
       "e-mail : chaque message sera lu, mais nous ne pourrons pas répondre à tous.";
   static const char *const libraries = "Qt, libjpeg-turbo, libpng et zlib";
-  return QString::fromUtf8(format).arg(QStringLiteral("Tolvane"), QStringLiteral("Orvanel"),
-                                       QString::fromUtf8(libraries), QStringLiteral("28/05/2016"));
+  return QString::fromUtf8(format).arg(productName(), productMaker(), QString::fromUtf8(libraries),
+                                       QStringLiteral("28/05/2016"));
 }
 
 QStringList TAproposFrame::ShortcutRows() {

@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 
 #include "app/aproposframe.h"
+#include "core/localfile.h"
+#include "core/product.h"
 #include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
 #include "print/apercu.h"
@@ -83,9 +85,9 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
 void TForm1::FormCreate() {
   StatusBar1->setText(QStringLiteral("Réservé à un usage personnel"));
   StatusBar1->setAlignment(Qt::AlignCenter);
-  gp->SetTitre(QStringLiteral("Tolvane"));
-  gp->SetVersion(QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
-  setWindowTitle(QStringLiteral("Tolvane de Orvanel"));
+  gp->SetTitre(productName());
+  gp->SetVersion(QStringLiteral("%1 de %2").arg(productTitle(), productMaker()));
+  setWindowTitle(QStringLiteral("%1 de %2").arg(productName(), productMaker()));
   ImprimeFrame->InitPage();
 }
 
@@ -141,23 +143,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 
 void TForm1::AppEventsActivate() {
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-  bool files = false;
-  if (data && data->hasUrls())
-    for (const QUrl &url : data->urls())
-      files = files || url.isLocalFile();
+  const bool files = !localFilesFromMimeData(data).isEmpty();
   ImprimeFrame->Command(QStringLiteral("naPasteFiles"))->setEnabled(files || (data && data->hasImage()));
 }
 
 namespace {
 
-bool carriesLocalFiles(const QMimeData *data) {
-  if (!data || !data->hasUrls())
-    return false;
-  for (const QUrl &url : data->urls())
-    if (url.isLocalFile())
-      return true;
-  return false;
-}
+bool carriesLocalFiles(const QMimeData *data) { return !localFilesFromMimeData(data).isEmpty(); }
 
 } // namespace
 

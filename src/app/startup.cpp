@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "core/product.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -11,8 +13,8 @@
 void SetUpApplication(QTranslator &translator) {
   // No display name: Qt would add it to every window's title as the window manager shows it.
   // The message boxes take the application's name as their title.
-  QApplication::setApplicationName(QStringLiteral("Tolvane"));
-  QApplication::setOrganizationName(QStringLiteral("Orvanel"));
+  QApplication::setApplicationName(productName());
+  QApplication::setOrganizationName(productMaker());
   // The menu entry installed with the program bears this name; the desktop matches windows to
   // it. The icon comes with the executable, so an uninstalled build shows it too.
   QGuiApplication::setDesktopFileName(QStringLiteral("fr.orvanel.tolvane"));

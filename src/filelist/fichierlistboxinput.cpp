@@ -1,7 +1,7 @@
 // TFichierListbox: painting, mouse, keyboard, drops in and drags out.
 #include "filelist/fichierlistbox.h"
 
-#include "imaging/localfile.h"
+#include "core/localfile.h"
 #include "widgets/dropsource.h"
 
 #include <QDragEnterEvent>
@@ -10,22 +10,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QUrl>
-
-namespace {
-
-// The local files a drop carries.
-QStringList LocalFiles(const QMimeData *data) {
-  QStringList paths;
-  if (!data || !data->hasUrls())
-    return paths;
-  for (const QUrl &url : data->urls())
-    if (url.isLocalFile())
-      paths.append(LocalPathFromUrl(url));
-  return paths;
-}
-
-} // namespace
 
 int TFichierListbox::RowAt(const QPoint &pos) const {
   const int row = verticalScrollBar()->value() + pos.y() / kItemHeight;
@@ -223,13 +207,13 @@ void TFichierListbox::keyReleaseEvent(QKeyEvent *event) {
 }
 
 bool TFichierListbox::CanAcceptDrop(const QMimeData *data) const {
-  return m_acceptFiles && !LocalFiles(data).isEmpty();
+  return m_acceptFiles && !localFilesFromMimeData(data).isEmpty();
 }
 
 void TFichierListbox::AcceptDrop(const QMimeData *data) {
   if (!m_acceptFiles)
     return;
-  const QStringList paths = LocalFiles(data);
+  const QStringList paths = localFilesFromMimeData(data);
   if (!paths.isEmpty())
     DropFiles(paths);
 }

@@ -1,8 +1,8 @@
 // TFichierListbox: starting, serving and stopping the opening workers.
 #include "filelist/fichierlistbox.h"
 
+#include "core/localfile.h"
 #include "filelist/playlistwriter.h"
-#include "imaging/localfile.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -11,10 +11,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaMethod>
-#include <QMimeData>
 #include <QStorageInfo>
 #include <QThread>
-#include <QUrl>
 
 void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
   auto flags = std::make_shared<TOpenFlags>();
@@ -101,13 +99,7 @@ void TFichierListbox::OpenAll() { StartWorker(TOpenMode::omDrives, {}); }
 
 void TFichierListbox::PasteFiles() {
   // The clipboard belongs to this thread: its list of files is read here, the worker expands it.
-  QStringList paths;
-  if (const QMimeData *data = QGuiApplication::clipboard()->mimeData(); data && data->hasUrls()) {
-    for (const QUrl &url : data->urls())
-      if (url.isLocalFile())
-        paths.append(LocalPathFromUrl(url));
-  }
-  StartWorker(TOpenMode::omClipboard, paths);
+  StartWorker(TOpenMode::omClipboard, localFilesFromMimeData(QGuiApplication::clipboard()->mimeData()));
 }
 
 void TFichierListbox::DropFiles(const QStringList &paths) { StartWorker(TOpenMode::omDrop, paths); }

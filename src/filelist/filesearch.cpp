@@ -1,6 +1,6 @@
 #include "filelist/filesearch.h"
 
-#include "imaging/localfile.h"
+#include "core/localfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

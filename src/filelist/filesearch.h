@@ -6,7 +6,7 @@
 //   the mask asks for them;
 // - a name part without "*" or "?" (or any name part, for a literal search) names one file,
 //   looked up as it is written;
-// - names are kept as their bytes (imaging/localfile.h), whether they are valid UTF-8 or not;
+// - names are kept as their bytes (core/localfile.h), whether they are valid UTF-8 or not;
 // - "*" matches any run of characters, "?" one character, "*.*" everything; wildcard masks
 //   match without regard to letter case, as the shell's searches do;
 // - a symbolic link is reported with the reparse-point bit; a link to a folder also carries the

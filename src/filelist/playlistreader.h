@@ -14,7 +14,7 @@
 inline constexpr qint64 kMaxPlayListBytes = qint64{64} << 20;
 
 enum class TPlayListRead { Read, Unreadable, TooLarge };
-// Reads the patterns of the playlist file `fileName` (a local name, see imaging/localfile.h).
+// Reads the patterns of the playlist file `fileName` (a local name, see core/localfile.h).
 // Only a regular file is opened, without ever blocking on a pipe or a device: anything else, or
 // a file that cannot be read, is Unreadable; a file above kMaxPlayListBytes is TooLarge.
 TPlayListRead ReadPlayListFile(const QString &fileName, QStringList &patterns);

@@ -1,7 +1,7 @@
 #include "filelist/threadopen.h"
 
+#include "core/localfile.h"
 #include "filelist/playlistreader.h"
-#include "imaging/localfile.h"
 
 #include <QDir>
 #include <QFile>

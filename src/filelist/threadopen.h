@@ -54,7 +54,7 @@ struct TOpenFlags {
 };
 
 // Paths that come from a drop, the clipboard or a file dialog are names as they are written;
-// only playlist lines are patterns. File names are kept as their bytes (imaging/localfile.h).
+// only playlist lines are patterns. File names are kept as their bytes (core/localfile.h).
 // Names longer than this, in a drop or on the clipboard, are skipped.
 inline constexpr int kMaxDroppedName = 65530;
 

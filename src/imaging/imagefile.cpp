@@ -1,7 +1,8 @@
 // Choosing a decoder by extension and reading a whole file for it.
 #include "imaging/imagefile.h"
 
-#include "imaging/localfile.h"
+#include "core/imageext.h"
+#include "core/localfile.h"
 
 #include <QFile>
 
@@ -13,11 +14,7 @@ constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 } // namespace
 
 ImageKind ImageKindFromPath(const QString &path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0 || dot < slash)
-    return ImageKind::Unknown;
-  const QString extension = path.mid(dot).toLower();
+  const QString extension = lowerExtension(path);
   if (extension == QLatin1String(".bmp"))
     return ImageKind::Bmp;
   if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg")) {

@@ -1,74 +1,15 @@
 #include "prefs/inifile.h"
 
+#include "core/text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <array>
 #include <cmath>
 
-namespace {
-
-// Windows-1252 differs from Latin-1 in 0x80..0x9F; the five unassigned bytes keep their value.
-constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeCp1252(const QByteArray &bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    text.append(byte >= 0x80 && byte < 0xA0 ? QChar(kCp1252High[byte - 0x80]) : QChar(byte));
-  }
-  return text;
-}
-
-QString DecodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
-  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-  return decoder.decode(bytes);
-}
-
-QString DecodeText(const QByteArray &bytes) {
-  const QByteArrayView view(bytes);
-  if (view.startsWith("\xFF\xFE")) {
-    return DecodeWith(QStringConverter::Utf16LE, view.sliced(2));
-  }
-  if (view.startsWith("\xFE\xFF")) {
-    return DecodeWith(QStringConverter::Utf16BE, view.sliced(2));
-  }
-  if (view.startsWith("\xEF\xBB\xBF")) {
-    return DecodeWith(QStringConverter::Utf8, view.sliced(3));
-  }
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = utf8.decode(view);
-  return utf8.hasError() ? DecodeCp1252(bytes) : text;
-}
-
-} // namespace
-
-QStringList DecodeIniLines(const QByteArray &bytes) {
-  const QString text = DecodeText(bytes);
-  QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      lines.append(text.mid(start, i - start));
-      if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-        ++i;
-      }
-      start = i + 1;
-    }
-  }
-  if (start < text.size()) {
-    lines.append(text.mid(start));
-  }
-  return lines;
-}
+QStringList DecodeIniLines(const QByteArray &bytes) { return splitLines(textFromBytes(bytes)); }
 
 QByteArray EncodeIniLines(const QStringList &lines) {
   QString text;
@@ -187,20 +128,8 @@ QString FormatIniFloat(double value, const QString &decimalSeparator) {
   return text + digits.left(integerDigits) + decimalSeparator + digits.mid(integerDigits);
 }
 
-QString TrimBlanks(const QString &text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 0x20) {
-    ++first;
-  }
-  while (last > first && text.at(last - 1).unicode() <= 0x20) {
-    --last;
-  }
-  return text.mid(first, last - first);
-}
-
 bool ParseIniFloat(const QString &text, const QString &decimalSeparator, double &value) {
-  QString trimmed = TrimBlanks(text);
+  QString trimmed = trimmedBlanks(text);
   if (!decimalSeparator.isEmpty() && decimalSeparator != QLatin1String(".")) {
     if (trimmed.contains(QLatin1Char('.'))) {
       return false;
@@ -223,7 +152,7 @@ bool ParseIniFloat(const QString &text, const QString &decimalSeparator, double 
 }
 
 bool ParseIniInteger(const QString &text, qint32 &value) {
-  const QString trimmed = TrimBlanks(text);
+  const QString trimmed = trimmedBlanks(text);
   for (const QChar c : trimmed) {
     if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-') && c != QLatin1Char('+')) {
       return false;

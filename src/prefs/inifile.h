@@ -39,5 +39,3 @@ QString FormatIniFloat(double value, const QString &decimalSeparator);
 bool ParseIniFloat(const QString &text, const QString &decimalSeparator, double &value);
 // Parses a decimal 32-bit integer, blanks and control characters around it allowed.
 bool ParseIniInteger(const QString &text, qint32 &value);
-// Removes leading and trailing blanks and control characters (every character up to U+0020).
-QString TrimBlanks(const QString &text);

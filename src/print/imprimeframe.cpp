@@ -1,9 +1,11 @@
 #include "print/imprimeframe.h"
 
+#include "core/imageext.h"
+#include "core/localfile.h"
+#include "core/product.h"
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
-#include "imaging/localfile.h"
 #include "imaging/screendecode.h"
 #include "prefs/scriptaction.h"
 #include "print/commandlist.h"
@@ -163,9 +165,8 @@ QAction *TImprimeFrame::Command(const QString &name) const {
 void TImprimeFrame::InitPage() {
   listbox1->setFichierClass(TlfCLass::Of<TImageFichier>());
   Command(QStringLiteral("aiAide"))
-      ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2")
-                       .arg(QStringLiteral("Tolvane"), QStringLiteral("Orvanel")));
-  Command(QStringLiteral("aiQuitter"))->setToolTip(QStringLiteral("Quitter %1").arg(QStringLiteral("Tolvane")));
+      ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2").arg(productName(), productMaker()));
+  Command(QStringLiteral("aiQuitter"))->setToolTip(QStringLiteral("Quitter %1").arg(productName()));
   cbImprimantes->addItems(QPrinterInfo::availablePrinterNames());
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomIn")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomOut")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
@@ -251,7 +252,7 @@ bool TImprimeFrame::ConfirmPasted() {
       Ask(this, QMessageBox::Warning,
           QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
                          "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
-              .arg(QStringLiteral("Tolvane")),
+              .arg(productName()),
           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer != QMessageBox::Yes && answer != QMessageBox::No)
     return false;
@@ -286,15 +287,7 @@ void TImprimeFrame::listbox1CountsChange(int iselcount, int icount) {
   UpdateCommands();
 }
 
-bool TImprimeFrame::listbox1OpenTestExtension(const QString &wfilename) {
-  const qsizetype dot = wfilename.lastIndexOf(QLatin1Char('.'));
-  const qsizetype slash = wfilename.lastIndexOf(QLatin1Char('/'));
-  if (dot < 0 || dot < slash)
-    return false;
-  const QString ext = wfilename.mid(dot).toLower();
-  return ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".png") ||
-         ext == QLatin1String(".jpeg");
-}
+bool TImprimeFrame::listbox1OpenTestExtension(const QString &wfilename) { return isImageExtension(wfilename); }
 
 void TImprimeFrame::SetListVisible(bool visible) {
   if (visible) {
@@ -352,10 +345,7 @@ void TImprimeFrame::UpdateCommands() {
 }
 
 void TImprimeFrame::FilesDropped(const QList<QUrl> &urls) {
-  QStringList paths;
-  for (const QUrl &url : urls)
-    if (url.isLocalFile())
-      paths.append(LocalPathFromUrl(url));
+  const QStringList paths = localFilesFromUrls(urls);
   if (!paths.isEmpty() && listbox1->AcceptFiles())
     listbox1->DropFiles(paths);
 }

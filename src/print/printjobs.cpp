@@ -1,4 +1,5 @@
 #include "print/printjobs.h"
+#include "core/product.h"
 
 #include "print/geometry.h"
 #include "print/printdialog.h"
@@ -44,11 +45,9 @@ int IndexIgnoringCase(const QStringList &items, const QString &name) {
 TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
     : m_state(state), m_parent(parent), m_page(std::move(page)), m_printer(NewPrinter(DefaultPrinterName())) {
   ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
-    return QMessageBox::warning(m_parent, QLatin1String(kProgramName), ForDisplay(text), buttons);
+    return QMessageBox::warning(m_parent, productName(), ForDisplay(text), buttons);
   };
-  tell = [this](const QString &text) {
-    QMessageBox::critical(m_parent, QLatin1String(kProgramName), ForDisplay(text));
-  };
+  tell = [this](const QString &text) { QMessageBox::critical(m_parent, productName(), ForDisplay(text)); };
   printDialog = [this](QPrinter &printer) { return ExecPrintDialog(printer, m_parent); };
 }
 

@@ -1,13 +1,13 @@
 #include "print/printsetup.h"
 
+#include "core/product.h"
+
 #include <QMarginsF>
 #include <QtMath>
 
 #include <algorithm>
 
-QString JobTitle(const QString &jobName) {
-  return QStringLiteral("%1 imprime %2").arg(QLatin1String(kProgramName), jobName);
-}
+QString JobTitle(const QString &jobName) { return QStringLiteral("%1 imprime %2").arg(productName(), jobName); }
 
 QString PastedJobName() { return QStringLiteral("Image collée"); }
 

@@ -10,9 +10,6 @@
 #include <QPageSize>
 #include <QString>
 
-// The program's name as the job titles and questions use it.
-inline constexpr char kProgramName[] = "Tolvane";
-
 // "%s imprime %s" filled with the program's name and the image's name.
 QString JobTitle(const QString &jobName);
 

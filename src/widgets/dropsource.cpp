@@ -1,6 +1,6 @@
 #include "widgets/dropsource.h"
 
-#include "imaging/localfile.h"
+#include "core/localfile.h"
 
 #include <QDrag>
 #include <QUrl>

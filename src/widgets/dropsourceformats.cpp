@@ -1,5 +1,7 @@
 #include "widgets/dropsourceformats.h"
 
+#include "core/text.h"
+
 #include <QtEndian>
 
 namespace {
@@ -17,20 +19,6 @@ void AppendUtf16(QByteArray &out, const QString &s) {
     out.append(char(u >> 8));
   }
   out.append(2, '\0');
-}
-
-// Windows-1252 for code points U+0080 and above that it holds.
-char ToCp1252(char16_t u) {
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-    return char(u);
-  static constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == u)
-      return char(0x80 + i);
-  return '?';
 }
 
 } // namespace
@@ -119,8 +107,7 @@ QByteArray FileNameMapWBlock(const QStringList &names) {
 QByteArray FileNameMapBlock(const QStringList &names) {
   QByteArray out;
   for (const QString &name : names) {
-    for (const QChar c : name)
-      out.append(ToCp1252(c.unicode()));
+    out.append(encodeCp1252(name));
     out.append('\0');
   }
   out.append('\0');

@@ -1,20 +1,10 @@
 #include "widgets/linkmarkup.h"
 
+#include "core/text.h"
+
 #include <functional>
 
 namespace {
-
-QString TrimBlanks(const QString &text) {
-  qsizetype first = 0;
-  qsizetype last = text.size();
-  while (first < last && text.at(first).unicode() <= 0x20) {
-    ++first;
-  }
-  while (last > first && text.at(last - 1).unicode() <= 0x20) {
-    --last;
-  }
-  return text.mid(first, last - first);
-}
 
 struct Tag {
   QString name;  // in capitals
@@ -24,9 +14,9 @@ struct Tag {
 Tag SplitTag(const QString &text) {
   const qsizetype space = text.indexOf(QLatin1Char(' '));
   if (space < 0) {
-    return {TrimBlanks(text).toUpper(), QString()};
+    return {trimmedBlanks(text).toUpper(), QString()};
   }
-  return {TrimBlanks(text.left(space)).toUpper(), TrimBlanks(text.mid(space + 1))};
+  return {trimmedBlanks(text.left(space)).toUpper(), trimmedBlanks(text.mid(space + 1))};
 }
 
 bool IsBreak(const QString &tagText) {

@@ -1,8 +1,8 @@
 // The list box: AddFichier's cases, the current line, Delete, counts and hints, drag threshold,
 // entry classes, and its workers on real folders.
+#include "core/localfile.h"
 #include "filelist/fichierlistbox.h"
 #include "filelist/playlistreader.h"
-#include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The opening worker on real folders the test makes: which files it hands over, on which
 // thread, link loops, playlists, drops, stopping.
+#include "core/localfile.h"
 #include "filelist/playlistreader.h"
 #include "filelist/threadopen.h"
-#include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Choosing the decoder by extension, and reading files: the file's content must be what its
 // extension says, and an unreadable file gives no picture.
+#include "core/localfile.h"
 #include "imaging/imagefile.h"
-#include "imaging/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>

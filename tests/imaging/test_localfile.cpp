@@ -1,6 +1,6 @@
 // Local file names kept as their bytes, file URLs that carry them, and opening only regular
 // files.
-#include "imaging/localfile.h"
+#include "core/localfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The data a drag out of the program offers: file URLs that carry each file's own bytes.
-#include "imaging/localfile.h"
+#include "core/localfile.h"
 #include "widgets/dropsource.h"
 
 #include <QTest>

@@ -1,5 +1,8 @@
-// Round-trip safe local file names, file URLs and opening only regular files.
-#include "imaging/localfile.h"
+// Round-trip safe local file names, file URLs, the files a drop carries and opening only
+// regular files.
+#include "core/localfile.h"
+
+#include <QMimeData>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,6 +115,20 @@ QString LocalPathFromUrl(const QUrl &url) {
     return url.toLocalFile(); // a share's name, as Qt gives it
   }
   return DecodeLocalName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QStringList localFilesFromUrls(const QList<QUrl> &urls) {
+  QStringList paths;
+  for (const QUrl &url : urls)
+    if (url.isLocalFile())
+      paths.append(LocalPathFromUrl(url));
+  return paths;
+}
+
+QStringList localFilesFromMimeData(const QMimeData *data) {
+  if (!data || !data->hasUrls())
+    return {};
+  return localFilesFromUrls(data->urls());
 }
 
 TOpenRefusal OpenRegularFile(const QString &path, QFile &file, qint64 maxBytes) {

@@ -12,8 +12,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+class QMimeData;
 
 QString DecodeLocalName(QByteArrayView bytes);
 QByteArray EncodeLocalName(const QString &name);
@@ -23,6 +27,13 @@ QByteArray EncodeLocalName(const QString &name);
 QUrl LocalFileUrl(const QString &path);
 // The local path a file URL names, its bytes kept; empty when the URL is not a local file.
 QString LocalPathFromUrl(const QUrl &url);
+
+// The local paths among `urls`, in their order; other URLs are skipped.
+QStringList localFilesFromUrls(const QList<QUrl> &urls);
+// The local files a drop or the clipboard carries: its URL list (text/uri-list) read as
+// localFilesFromUrls does. Plain text is not taken for a list of files, even when it reads as
+// one. No data gives no files.
+QStringList localFilesFromMimeData(const QMimeData *data);
 
 // Why OpenRegularFile refused a file.
 enum class TOpenRefusal { None, Missing, NotRegular, Unreadable, TooLarge };
