@@ -141,17 +141,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::AppEventsActivate() {
-  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-  const bool files = !localFilesFromMimeData(data).isEmpty();
-  ImprimeFrame->Command(QStringLiteral("naPasteFiles"))->setEnabled(files || (data && data->hasImage()));
-}
-
 namespace {
 
 bool carriesLocalFiles(const QMimeData *data) { return !localFilesFromMimeData(data).isEmpty(); }
 
 } // namespace
+
+void TForm1::AppEventsActivate() {
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  ImprimeFrame->Command(QStringLiteral("naPasteFiles"))
+      ->setEnabled(carriesLocalFiles(data) || (data && data->hasImage()));
+}
 
 void TForm1::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
