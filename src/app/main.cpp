@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "core/localfile.h"
 #include "filelist/fichierlistbox.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
-#include <QTextStream>
 #include <QTranslator>
 
 int main(int argc, char *argv[]) {
@@ -32,20 +32,24 @@ int main(int argc, char *argv[]) {
   if (qEnvironmentVariableIsSet("TOLVANE_TEST_LIST_AND_QUIT")) {
     TFichierListbox *list = form.ImprimeFrame->listbox1;
     QObject::connect(list, &TFichierListbox::OpenEnd, &app, [list] {
-      QTextStream out(stdout);
-      for (const QString &path : list->GetFileNames())
-        out << path << '\n';
-      out.flush();
+      // Each path as its bytes on disk, so that names that are not UTF-8 can be checked.
+      QFile out;
+      if (out.open(stdout, QIODevice::WriteOnly)) {
+        for (const QString &path : list->GetFileNames())
+          out.write(EncodeLocalName(path) + '\n');
+        out.flush();
+      }
       QCoreApplication::exit(0);
     });
   }
 
   form.show();
 
-  // Files named on the command line (by the menu entry or "Open with") come in as a drop.
+  // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
+  // that is not UTF-8 keeps its bytes, as names found by walking a folder do.
   QStringList arguments;
   for (int i = 1; i < argc; ++i)
-    arguments.append(QFile::decodeName(argv[i]));
+    arguments.append(DecodeLocalName(argv[i]));
   form.ImprimeFrame->FilesDropped(CommandLineDrop(arguments, QDir::currentPath()));
   return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "core/localfile.h"
 #include "core/product.h"
 
 #include <QApplication>
@@ -40,6 +41,6 @@ QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &current
   for (const QString &argument : arguments)
     if (!argument.isEmpty())
       // A folder given as "dossier/" is the folder itself, as a drop names it.
-      urls.append(QUrl::fromLocalFile(QDir::cleanPath(current.absoluteFilePath(argument))));
+      urls.append(LocalFileUrl(QDir::cleanPath(current.absoluteFilePath(argument))));
   return urls;
 }

@@ -1,5 +1,6 @@
 // The real program started with files on its command line, as the menu entry and "Open with"
 // start it: what the command line names comes into the list exactly as a drop on the window.
+#include "core/localfile.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 class TestCommandLine : public QObject {
   Q_OBJECT
 
@@ -15,11 +19,15 @@ private slots:
   void initTestCase();
   void namedFilesComeInAsADrop_data();
   void namedFilesComeInAsADrop();
+  void namesThatAreNotUtf8KeepTheirBytes();
 
 private:
   void Write(const QString &name, const QByteArray &bytes);
   // Starts the program in the test folder with `arguments` and answers the paths it listed.
   QStringList ListedBy(const QStringList &arguments);
+  // The same through `sh`, so that an argument can be any bytes `printf` makes.
+  QStringList ListedByShell(const QString &command);
+  QStringList Run(const QString &program, const QStringList &arguments);
 
   QTemporaryDir m_dir;
 };
@@ -69,13 +77,21 @@ void TestCommandLine::namedFilesComeInAsADrop_data() {
 }
 
 QStringList TestCommandLine::ListedBy(const QStringList &arguments) {
+  return Run(QStringLiteral(TOLVANE_EXE), arguments);
+}
+
+QStringList TestCommandLine::ListedByShell(const QString &command) {
+  return Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command, QStringLiteral(TOLVANE_EXE)});
+}
+
+QStringList TestCommandLine::Run(const QString &executable, const QStringList &arguments) {
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("TOLVANE_TEST_LIST_AND_QUIT"), QStringLiteral("1"));
   env.insert(QStringLiteral("TOLVANE_EXE_DIR"), m_dir.filePath(QStringLiteral("exe")));
   program.setProcessEnvironment(env);
   program.setWorkingDirectory(m_dir.path());
-  program.start(QStringLiteral(TOLVANE_EXE), arguments);
+  program.start(executable, arguments);
   if (!program.waitForFinished(30000)) {
     program.kill();
     program.waitForFinished();
@@ -83,7 +99,11 @@ QStringList TestCommandLine::ListedBy(const QStringList &arguments) {
   }
   if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
     return {QStringLiteral("(the program failed) ") + QString::fromLocal8Bit(program.readAllStandardError())};
-  QStringList listed = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  // The program writes each path as its bytes on disk.
+  QStringList listed;
+  for (const QByteArray &line : program.readAllStandardOutput().split('\n'))
+    if (!line.isEmpty())
+      listed.append(DecodeLocalName(line));
   listed.sort();
   return listed;
 }
@@ -95,6 +115,27 @@ void TestCommandLine::namedFilesComeInAsADrop() {
     name = m_dir.filePath(name);
   listed.sort();
   QCOMPARE(ListedBy(arguments), listed);
+}
+
+// Two Latin-1 names that differ in one byte ("café", "cafè") are two files: each one named on
+// the command line comes into the list with its own bytes.
+void TestCommandLine::namesThatAreNotUtf8KeepTheirBytes() {
+  const QByteArray folder = QFile::encodeName(m_dir.path());
+  QStringList expected;
+  for (const char *name : {"/caf\xe9.jpg", "/caf\xe8.jpg"}) {
+    const QByteArray path = folder + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const QByteArray jpeg = MakeJpeg(picture);
+    QCOMPARE(::write(fd, jpeg.constData(), size_t(jpeg.size())), ssize_t(jpeg.size()));
+    ::close(fd);
+    expected.append(DecodeLocalName(path));
+  }
+  expected.sort();
+  QCOMPARE(ListedByShell(QStringLiteral(R"sh(exec "$0" "$(printf 'caf\351.jpg')" "$(printf 'caf\350.jpg')")sh")),
+           expected);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
