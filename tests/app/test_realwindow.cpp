@@ -273,4 +273,4 @@ int main(int argc, char **argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_realwindow.moc"
+#include "test_realwindow.moc"

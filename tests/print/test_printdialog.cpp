@@ -8,7 +8,7 @@
 #include "print/imprimeframe.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "tst_printcups.h"
+#include "test_printcups.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -297,4 +297,4 @@ int main(int argc, char **argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_printdialog.moc"
+#include "test_printdialog.moc"

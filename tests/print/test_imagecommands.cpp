@@ -469,4 +469,4 @@ private slots:
 };
 
 QTEST_MAIN(TestImageCommands)
-#include "tst_imagecommands.moc"
+#include "test_imagecommands.moc"

@@ -338,4 +338,4 @@ void TestAproposFrame::boxesShowLoadedSettings() {
 }
 
 QTEST_MAIN(TestAproposFrame)
-#include "tst_aproposframe.moc"
+#include "test_aproposframe.moc"

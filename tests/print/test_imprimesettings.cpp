@@ -293,4 +293,4 @@ void TestImprimeSettings::defaultPicturesFolder() {
 }
 
 QTEST_MAIN(TestImprimeSettings)
-#include "tst_imprimesettings.moc"
+#include "test_imprimesettings.moc"

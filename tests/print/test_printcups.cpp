@@ -1,4 +1,4 @@
-#include "tst_printcups.h"
+#include "test_printcups.h"
 
 #include <QDir>
 #include <QElapsedTimer>

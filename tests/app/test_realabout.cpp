@@ -123,4 +123,4 @@ int main(int argc, char **argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_realabout.moc"
+#include "test_realabout.moc"

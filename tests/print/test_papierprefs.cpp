@@ -143,4 +143,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPapierPrefs)
-#include "tst_papierprefs.moc"
+#include "test_papierprefs.moc"

@@ -406,4 +406,4 @@ private slots:
 };
 
 QTEST_MAIN(TestImprimeFrame)
-#include "tst_imprimeframe.moc"
+#include "test_imprimeframe.moc"

@@ -327,4 +327,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintState)
-#include "tst_printstate.moc"
+#include "test_printstate.moc"

@@ -203,4 +203,4 @@ int main(int argc, char **argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_realimagecommands.moc"
+#include "test_realimagecommands.moc"

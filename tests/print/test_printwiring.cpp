@@ -7,7 +7,7 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "tst_printcups.h"
+#include "test_printcups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,4 +162,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintWiring)
-#include "tst_printwiring.moc"
+#include "test_printwiring.moc"
