@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -124,15 +126,42 @@ void TestAproposFrame::controlsAtTheirPlaces() {
 void TestAproposFrame::shortcutRowsInOrder() {
   Window w;
   const QTableWidget *list = w.page().ValueListEditor1;
-  const QStringList rows = TAproposFrame::ShortcutRows();
   QCOMPARE(list->rowCount(), 38);
   QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Fonction"));
   QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Touches"));
   QCOMPARE(list->columnWidth(0), 196);
+  // Every key the page names is one the window's commands answer (the number pad's and the
+  // window manager's keys aside), but one: the page's text, kept as users know it, names
+  // Shift+CTRL+Suppr for emptying the list, which the list's command has on Ctrl+Shift+X.
+  QStringList unanswered;
+  QSet<QKeySequence> answered;
+  for (const QAction *a : w.form->findChildren<QAction *>())
+    for (const QKeySequence &k : a->shortcuts())
+      answered.insert(k);
+  for (const QShortcut *s : w.form->findChildren<QShortcut *>())
+    answered.insert(s->key());
+  QStringList rows; // as the table shows them
   for (int r = 0; r < list->rowCount(); ++r) {
-    QCOMPARE(list->item(r, 0)->text() + QLatin1Char('=') + list->item(r, 1)->text(), rows[r]);
     QVERIFY(!(list->item(r, 0)->flags() & Qt::ItemIsEditable));
+    rows << list->item(r, 0)->text() + QLatin1Char('=') + list->item(r, 1)->text();
+    const QString function = list->item(r, 0)->text();
+    QVERIFY2(!function.isEmpty() && !function.contains(QLatin1Char('=')), qPrintable(function));
+    QString keys = list->item(r, 1)->text().trimmed();
+    if (function == QStringLiteral("-") || keys.contains(QStringLiteral("clavier")))
+      continue;
+    keys.replace(QStringLiteral("CTRL"), QStringLiteral("Ctrl"))
+        .replace(QStringLiteral("ALT"), QStringLiteral("Alt"))
+        .replace(QStringLiteral("Suppr"), QStringLiteral("Del"))
+        .replace(QStringLiteral("Echap"), QStringLiteral("Esc"))
+        .replace(QStringLiteral("Espace"), QStringLiteral("Space"));
+    for (const QString &key : keys.split(QStringLiteral(" ou "))) {
+      if (key == QStringLiteral("Alt+F4"))
+        continue;
+      if (!answered.contains(QKeySequence::fromString(key, QKeySequence::PortableText)))
+        unanswered << function + QLatin1Char('=') + key;
+    }
   }
+  QCOMPARE(unanswered, QStringList{QStringLiteral("Vider la Liste=Shift+Ctrl+Del")});
   QCOMPARE(rows.first(), QStringLiteral("Dossier Préferré=F7 ou CTRL+N"));
   QCOMPARE(rows.last(), QStringLiteral("Imprimer Tous=CTRL+F8"));
   QCOMPARE(rows[7], QStringLiteral("-="));
