@@ -7,6 +7,7 @@
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "programwindow.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/urllabel.h"
 #include "widgets/widedialogedit.h"
@@ -34,19 +35,9 @@
 namespace {
 
 // A main window on its own preference places, shown and loaded as at start-up.
-struct Window {
-  TPrintState state;
-  QTemporaryDir places;
-  std::unique_ptr<TForm1> form;
-
-  Window() {
-    form = std::make_unique<TForm1>(state,
-                                    TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form->FormCreate();
-    form->show();
-  }
-  TAproposFrame &page() const { return *form->AproposFrame; }
-  void PressF1() const { form->ImprimeFrame->Command(QStringLiteral("aiAide"))->trigger(); }
+struct Window : ProgramWindow {
+  TAproposFrame &about() const { return *form.AproposFrame; }
+  void PressF1() const { command("aiAide")->trigger(); }
 };
 
 } // namespace
@@ -73,7 +64,7 @@ private slots:
 
 void TestAproposFrame::controlsAtTheirPlaces() {
   Window w;
-  TAproposFrame &p = w.page();
+  TAproposFrame &p = w.about();
   QVERIFY(!p.isVisible());
   QCOMPARE(p.geometry(), QRect(-800, -2, 759, 534));
   const struct {
@@ -125,7 +116,7 @@ void TestAproposFrame::controlsAtTheirPlaces() {
 
 void TestAproposFrame::shortcutRowsInOrder() {
   Window w;
-  const QTableWidget *list = w.page().ValueListEditor1;
+  const QTableWidget *list = w.about().ValueListEditor1;
   QCOMPARE(list->rowCount(), 38);
   QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Fonction"));
   QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Touches"));
@@ -135,10 +126,10 @@ void TestAproposFrame::shortcutRowsInOrder() {
   // Shift+CTRL+Suppr for emptying the list, which the list's command has on Ctrl+Shift+X.
   QStringList unanswered;
   QSet<QKeySequence> answered;
-  for (const QAction *a : w.form->findChildren<QAction *>())
+  for (const QAction *a : w.form.findChildren<QAction *>())
     for (const QKeySequence &k : a->shortcuts())
       answered.insert(k);
-  for (const QShortcut *s : w.form->findChildren<QShortcut *>())
+  for (const QShortcut *s : w.form.findChildren<QShortcut *>())
     answered.insert(s->key());
   QStringList rows; // as the table shows them
   for (int r = 0; r < list->rowCount(); ++r) {
@@ -182,42 +173,42 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QFETCH(bool, listShown);
   QFETCH(QSize, size);
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  w.form->ImprimeFrame->SetListVisible(listShown);
-  QCOMPARE(w.form->size(), size);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  w.form.ImprimeFrame->SetListVisible(listShown);
+  QCOMPARE(w.form.size(), size);
 
   w.PressF1();
-  TAproposFrame &p = w.page();
+  TAproposFrame &p = w.about();
   QVERIFY(p.isVisible());
   QCOMPARE(p.geometry(), QRect(0, 0, 759, 534));
-  QCOMPARE(w.form->size(), QSize(759, 534));
+  QCOMPARE(w.form.size(), QSize(759, 534));
   QCOMPARE(p.RxLabel1->text(), QStringLiteral("Tolvane 3.1.1 fr"));
   QVERIFY(p.RxLabel1->width() >= p.RxLabel1->sizeHint().width());
   QCOMPARE(p.Memo1->toPlainText(), TAproposFrame::AboutText());
   QCOMPARE(p.UrlLabel2->MailSubject().left(34), QStringLiteral("A propos de Tolvane 3.1.1 fr  avec"));
   QVERIFY(p.UrlLabel2->MailSubject().size() > 35);
   // Shown over the print page, which stays under it.
-  QVERIFY(p.isAncestorOf(w.form->childAt(200, 300)));
-  QCOMPARE(w.form->childAt(620, 500), p.FermerBtn);
+  QVERIFY(p.isAncestorOf(w.form.childAt(200, 300)));
+  QCOMPARE(w.form.childAt(620, 500), p.FermerBtn);
 
   w.PressF1();
   QVERIFY(!p.isVisible());
-  QCOMPARE(w.form->size(), size);
+  QCOMPARE(w.form.size(), size);
 }
 
 void TestAproposFrame::closeButtonAndEscape() {
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
   w.PressF1();
-  QTest::mouseClick(w.page().FermerBtn, Qt::LeftButton);
-  QVERIFY(!w.page().isVisible());
-  QCOMPARE(w.form->size(), QSize(400, 640));
+  QTest::mouseClick(w.about().FermerBtn, Qt::LeftButton);
+  QVERIFY(!w.about().isVisible());
+  QCOMPARE(w.form.size(), QSize(400, 640));
 
   w.PressF1();
   // Escape closes the page although the print page's "Interrompre" answers Escape too.
-  QTest::keyClick(w.page().FermerBtn, Qt::Key_Escape);
-  QTRY_VERIFY(!w.page().isVisible());
-  QCOMPARE(w.form->size(), QSize(400, 640));
+  QTest::keyClick(w.about().FermerBtn, Qt::Key_Escape);
+  QTRY_VERIFY(!w.about().isVisible());
+  QCOMPARE(w.form.size(), QSize(400, 640));
 }
 
 void TestAproposFrame::correctionLeavingTheBox_data() {
@@ -240,11 +231,11 @@ void TestAproposFrame::correctionLeavingTheBox() {
   QFETCH(QString, shown);
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  w.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  w.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w.form));
   w.PressF1();
-  QLineEdit *box = w.page().edCorrection;
+  QLineEdit *box = w.about().edCorrection;
   box->setFocus(Qt::MouseFocusReason);
   QTRY_VERIFY(box->hasFocus());
   box->selectAll();
@@ -253,18 +244,18 @@ void TestAproposFrame::correctionLeavingTheBox() {
     QTest::keyClick(box, Qt::Key_Delete);
   QCOMPARE(box->text(), typed);
   // The focus goes to another control: the box is read into the print state and shown again.
-  w.page().FermerBtn->setFocus(Qt::TabFocusReason);
+  w.about().FermerBtn->setFocus(Qt::TabFocusReason);
   QCOMPARE(w.state.Correction, stored);
-  QCOMPARE(w.form->ImprimeFrame->saCorrection->Value(), stored);
+  QCOMPARE(w.form.ImprimeFrame->saCorrection->Value(), stored);
   QCOMPARE(box->text(), shown);
 }
 
 void TestAproposFrame::modeChosenAppliesAtOnce() {
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  TRadioGroup *modes = w.page().rgPrefs;
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  TRadioGroup *modes = w.about().rgPrefs;
   // First start: no mode, and the page says so.
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spNone);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spNone);
   QCOMPARE(modes->ItemIndex(), 2);
   w.PressF1();
   const QList<QRadioButton *> items = modes->findChildren<QRadioButton *>();
@@ -272,14 +263,14 @@ void TestAproposFrame::modeChosenAppliesAtOnce() {
   QCOMPARE(items[1]->text(), QStringLiteral("Mode portable (clé USB)"));
 
   QTest::mouseClick(items[1], Qt::LeftButton, {}, QPoint(5, items[1]->height() / 2));
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spPortable);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spPortable);
   QTest::mouseClick(items[0], Qt::LeftButton, {}, QPoint(5, items[0]->height() / 2));
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spRegistre);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spRegistre);
   QTest::mouseClick(items[2], Qt::LeftButton, {}, QPoint(5, items[2]->height() / 2));
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spNone);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spNone);
 
   // A mode set elsewhere shows in the page.
-  w.form->gp->SetMode(TSavePreferences::spPortable);
+  w.form.gp->SetMode(TSavePreferences::spPortable);
   QCOMPARE(modes->ItemIndex(), 1);
 }
 
@@ -290,9 +281,9 @@ void TestAproposFrame::boxesHandChoicesOn() {
   QVERIFY(QDir().mkpath(photos) && QDir().mkpath(ouvrir));
   const QString editor = dir.filePath(QStringLiteral("gimp"));
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  TAproposFrame &p = w.page();
-  TImprimeFrame &print = *w.form->ImprimeFrame;
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  TAproposFrame &p = w.about();
+  TImprimeFrame &print = *w.form.ImprimeFrame;
 
   // The preferred folder, chosen in its box, ends with "/" and becomes the list's.
   p.weDossierPreferre->SetDialogRunner([&](QFileDialog &dialog) {

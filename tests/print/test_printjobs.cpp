@@ -4,7 +4,7 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "test_printcups.h"
+#include "printcups.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "test_printcups.h"
+#include "printcups.h"
 
 #include <QDir>
 #include <QElapsedTimer>
