@@ -6,104 +6,23 @@
 // cost: the full decode that runs in the background and the forced aspect at full size.
 //
 //   build/bench/decodebench [runs]
+#include "benchphoto.h"
 #include "imaging/imagefile.h"
 #include "imaging/screendecode.h"
 #include "print/apercu.h"
 #include "print/printstate.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <limits>
 #include <vector>
 
-#include <jpeglib.h>
-
 namespace {
-
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-
-// A picture that compresses like a photo: broad gradients, some texture and sensor noise.
-QByteArray MakePhoto() {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr error{};
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char *buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-
-  std::vector<float> wave(kWidth + kHeight);
-  for (std::size_t i = 0; i < wave.size(); ++i)
-    wave[i] = std::sin(float(i) / 23.0f);
-  std::vector<unsigned char> row(kWidth * 3);
-  std::uint32_t noise = 2024;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = int(cinfo.next_scanline);
-    const float sky = std::sin(float(y) / 900.0f);
-    for (int x = 0; x < kWidth; ++x) {
-      const float broad = std::sin(float(x) / 700.0f) * 60.0f + sky * 50.0f;
-      const float texture = wave[std::size_t(x + y)] * wave[std::size_t(x / 2 + kHeight - 1 - y / 2)] * 30.0f;
-      for (int c = 0; c < 3; ++c) {
-        noise = noise * 1664525u + 1013904223u;
-        const float grain = float(noise >> 28) - 8.0f;
-        const float v = 120.0f + broad * (1.0f - 0.3f * float(c)) + texture + grain;
-        row[std::size_t(x) * 3 + std::size_t(c)] = static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
-      }
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  QByteArray result(reinterpret_cast<const char *>(buffer), qsizetype(size));
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-  return result;
-}
-
-// Seconds taken by `work`, or a negative number when it answers false.
-double Seconds(const std::function<bool()> &work) {
-  QElapsedTimer timer;
-  timer.start();
-  if (!work())
-    return -1;
-  return double(timer.nsecsElapsed()) / 1e9;
-}
-
-// The best of `runs` timings of each task, the tasks taking turns so that a busy moment of the
-// machine weighs on both alike. `between` runs after each task, untimed.
-std::vector<double> BestOf(int runs, const std::vector<std::function<bool()>> &tasks,
-                           const std::function<void()> &between = {}) {
-  std::vector<double> best(tasks.size(), std::numeric_limits<double>::infinity());
-  for (int i = 0; i < runs; ++i) {
-    for (std::size_t t = 0; t < tasks.size(); ++t) {
-      const double seconds = Seconds(tasks[t]);
-      if (seconds < 0)
-        return {};
-      best[t] = std::min(best[t], seconds);
-      if (between)
-        between();
-    }
-  }
-  return best;
-}
 
 // What the print page does with a decoded screen copy (ShowEntry).
 TSourcePicture PictureOf(ScreenDecode decoded) {
@@ -126,17 +45,9 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-  {
-    QFile file(path);
-    const QByteArray photo = MakePhoto();
-    if (!file.open(QIODevice::WriteOnly) || file.write(photo) != photo.size()) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-      return 1;
-    }
-  }
-  std::printf("photo: %d x %d, quality 90, %.1f MB, best of %d runs\n", kWidth, kHeight,
-              double(QFile(path).size()) / 1e6, runs);
+  const QString path = WriteBenchPhoto(dir, runs);
+  if (path.isEmpty())
+    return 1;
 
   // The print page's state on 10 x 15 cm paper, landscape, and its visible preview.
   TPrintState state(96.0);
@@ -181,12 +92,7 @@ int main(int argc, char **argv) {
     state.Margin = 0;
     return rebuildAndPaint() && !state.ScreenSource().isNull();
   };
-  auto runDjpeg = [&] {
-    QProcess process;
-    process.start(QStringLiteral("djpeg"),
-                  {QStringLiteral("-bmp"), QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  };
+  auto runDjpeg = [&] { return RunDjpeg(path); };
   // The full picture decoded in the background is not timed; it ends before the next task.
   const std::vector<double> times = BestOf(runs, {show, runDjpeg}, [&] { state.WaitForSource(); });
   if (times.empty()) {

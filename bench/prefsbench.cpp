@@ -1,6 +1,7 @@
 // Saves the preferences at a program's end and loads them at the next start, in each store
-// (the user's settings, the portable ini file, none), with a paper list of 200 formats, and
-// prints the slowest store's save-plus-load time beside its target.
+// (the user's settings, the portable ini file, none), as the main window does: the print page's
+// settings together with a paper list of 200 formats. Prints the slowest store's save-plus-load
+// time beside its target.
 //
 // Saving ends with the files written through to the disk (fdatasync), so that a crash or a
 // power cut after it leaves them whole; the time that takes is shown apart.
@@ -8,8 +9,12 @@
 // Usage: prefsbench [RUNS] [FOLDER]   (default 20 runs, each figure the best of the runs;
 // FOLDER: where the temporary preference files go, default the system's temporary folder)
 
+#include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
+#include "prefs/scriptaction.h"
+#include "print/imprimeframe.h"
 #include "print/papierprefs.h"
+#include "print/printstate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,17 +45,38 @@ std::unique_ptr<TMorvekPreferences> MakeGp(const TPrefsPlaces &places) {
   return gp;
 }
 
-// The end of a run: the stamp, the print page's key, the store written out. `writeMs` receives
-// the part spent writing the file.
+// The print page as the main window holds it, its settings at their defaults.
+struct Page {
+  TPrintState state;
+  QWidget window;
+  QWidget apercu;
+  TImprimeFrame page{state, &window, &window};
+  Page() {
+    page.SetApercu(&apercu);
+    page.InitPage();
+  }
+};
+
+// What a run leaves for the next one to find, beside the papers: settings away from their defaults.
+constexpr qint32 kCopies = 3;
+constexpr float kCorrection = 1.3f;
+
+// The end of a run: the stamp, the print page's key with its settings then the paper list, the
+// store written out. `writeMs` receives the part spent writing the file.
 double SaveMs(const TPrefsPlaces &places, TSavePreferences mode, const std::vector<TPapierRef> &papiers,
               double &writeMs) {
   auto gp = MakeGp(places);
   gp->SetMode(mode);
+  Page ended;
+  ended.page.SetPapiers(papiers);
+  ended.page.iaCopies->SetValue(kCopies);
+  ended.page.saCorrection->SetValue(kCorrection);
   QElapsedTimer t;
   t.start();
   gp->WriteStamp(gp->version());
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  SavePapiers(*gp, papiers);
+  ended.page.alImp->SaveToPrefs(*gp);
+  SavePapiers(*gp, ended.page.Papiers());
   gp->CloseKey();
   const qint64 inMemory = t.nsecsElapsed();
   gp.reset(); // the store is written when it goes
@@ -58,18 +84,29 @@ double SaveMs(const TPrefsPlaces &places, TSavePreferences mode, const std::vect
   return t.nsecsElapsed() / 1e6;
 }
 
-// The start of a run: the mode found, the store read, the list loaded.
-double LoadMs(const TPrefsPlaces &places, size_t &count) {
+// What a start found: the papers listed, and whether the settings came back.
+struct Loaded {
+  size_t papiers = 0;
+  bool settingsKept = false;
+};
+
+// The start of a run: the mode found, the store read, the paper list then the settings loaded.
+double LoadMs(const TPrefsPlaces &places, Loaded &loaded) {
   auto gp = MakeGp(places);
+  Page started;
   QElapsedTimer t;
   t.start();
-  gp->SetOnLoadPrefs([&count](TMorvekPreferences &prefs) {
+  gp->SetOnLoadPrefs([&started](TMorvekPreferences &prefs) {
     prefs.OpenKey(QStringLiteral("ImprimeFrame"));
-    count = LoadPapiers(prefs).size();
+    started.page.SetPapiers(LoadPapiers(prefs));
+    started.page.alImp->LoadFromPrefs(prefs);
     prefs.CloseKey();
   });
   gp->HandleShow();
-  return t.nsecsElapsed() / 1e6;
+  const double ms = t.nsecsElapsed() / 1e6;
+  loaded.papiers = started.page.Papiers().size();
+  loaded.settingsKept = started.page.iaCopies->Value() == kCopies && started.state.Correction == kCorrection;
+  return ms;
 }
 
 // The best of the runs: what the work costs when nothing else gets in its way.
@@ -97,24 +134,29 @@ int main(int argc, char **argv) {
     std::vector<double> saves;
     std::vector<double> writes;
     std::vector<double> loads;
-    size_t count = 0;
+    Loaded loaded;
     for (int i = 0; i < runs; ++i) {
       QTemporaryDir dir(folder + QStringLiteral("/prefsbench-XXXXXX"));
       const TPrefsPlaces places = TPrefsPlaces::WithExeFolder(dir.path(), TUserSettingsLocation(dir.path()));
       double write = 0;
       saves.push_back(SaveMs(places, store.mode, papiers, write));
       writes.push_back(write);
-      loads.push_back(LoadMs(places, count));
+      loads.push_back(LoadMs(places, loaded));
     }
-    const size_t expected = store.mode == TSavePreferences::spNone ? BuiltInPapiers().size() : size_t(kPapiers);
-    complete = complete && count == expected;
+    const bool kept = store.mode != TSavePreferences::spNone;
+    const size_t expected = kept ? size_t(kPapiers) : BuiltInPapiers().size();
+    complete = complete && loaded.papiers == expected && loaded.settingsKept == kept;
     const double save = Best(saves);
     const double load = Best(loads);
     worst = std::max(worst, save + load);
-    std::printf("%-14s save %6.2f ms (of which writing the file %6.2f ms)  load %6.2f ms  (%zu formats read back)\n",
-                store.name, save, Best(writes), load, count);
+    std::printf(
+        "%-14s save %6.2f ms (of which writing the file %6.2f ms)  load %6.2f ms  (%zu formats read back, "
+        "settings %s)\n",
+        store.name, save, Best(writes), load, loaded.papiers, loaded.settingsKept ? "kept" : "at their defaults");
   }
-  std::printf("preferences with %d paper formats: slowest store %.2f ms to save and load (target under %.0f ms)\n",
-              kPapiers, worst, kTargetMs);
+  std::printf(
+      "preferences with %lld print settings and %d paper formats: slowest store %.2f ms to save and load "
+      "(target under %.0f ms)\n",
+      static_cast<long long>(Page().page.alImp->Actions().size()), kPapiers, worst, kTargetMs);
   return complete ? 0 : 1;
 }

@@ -30,7 +30,7 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The tests that drive the real program on the X server run alone: slowed by the sanitizers,
 # they would otherwise race their own time limits.
-(cd build-asan && ctest --output-on-failure -j"$jobs" -LE "x11|xvfb" && ctest --output-on-failure -L "x11|xvfb")
+(cd build-asan && ctest --output-on-failure -j"$jobs" -LE xvfb && ctest --output-on-failure -L xvfb)
 
 # --- short fuzz runs ------------------------------------------------------------------------
 # Thirty seconds each, two at a time. What a run finds goes to a scratch folder; the seeds in

@@ -8,6 +8,7 @@
 #include "print/papierframe.h"
 #include "print/papierprefs.h"
 #include "print/printstate.h"
+#include "realx.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,37 +22,10 @@
 
 namespace {
 
-// Runs xdotool with `args` while events keep flowing; answers whether it ran to its end.
-bool Xdotool(const QStringList &args) {
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), args);
-  if (!xdotool.waitForStarted())
-    return false;
-  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
-}
-
-QStringList At(const QPoint &p) {
-  return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())};
-}
-
-bool Click(QWidget *w, QPoint at = QPoint(-1, -1)) {
-  const QPoint p = w->mapToGlobal(at.x() < 0 ? w->rect().center() : at);
-  return Xdotool(At(p) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
-}
-
 // Clicks into `edit`, selects all it holds and types `text` over it.
 bool TypeInto(QLineEdit *edit, const QString &text) {
   return Click(edit) && Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
          Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-}
-
-// Presses at `from`, moves to `to` in ten steps and releases there, as a hand would.
-bool DragWithMouse(QPoint from, QPoint to) {
-  QStringList steps = At(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
-  for (int i = 1; i <= 10; ++i)
-    steps << QStringLiteral("sleep") << QStringLiteral("0.05") << At(from + (to - from) * i / 10);
-  steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-  return Xdotool(steps);
 }
 
 QPoint LineCentre(QListWidget *list, int row) {
@@ -73,8 +47,7 @@ class TestRealPapiers : public QObject {
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     SetUpApplication(m_french);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   }
@@ -98,8 +71,7 @@ private slots:
       form.move(300, 100);
       form.show();
       QVERIFY(QTest::qWaitForWindowExposed(&form));
-      QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(form.winId())}));
-      QVERIFY(QTest::qWaitForWindowActive(&form));
+      QVERIFY(FocusWindow(&form));
 
       QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("alt+p")}));
       TPapierFrame *e = form.PapierFrame;
@@ -142,18 +114,6 @@ private slots:
   }
 };
 
-int main(int argc, char **argv) {
-  // The real X server when one is named; the test then skips itself otherwise.
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  TestRealPapiers test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealPapiers)
 
 #include "test_realpapiers.moc"

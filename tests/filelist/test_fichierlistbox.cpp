@@ -12,8 +12,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
+
+#include <atomic>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -358,12 +361,30 @@ private slots:
     QTemporaryDir dir;
     for (int f = 0; f < 500; ++f)
       Touch(dir.filePath(QStringLiteral("f%1.jpg").arg(f)));
+    // The workers' first question waits until the test lets it go: the list is destroyed with
+    // its workers surely in the middle of the folder.
+    std::atomic<int> asked{0};
+    std::atomic<int> inside{0};
+    std::atomic<bool> release{false};
     auto list = std::make_unique<TFichierListbox>();
+    list->OnOpenTestExtension = [&](const QString &) {
+      ++inside;
+      ++asked;
+      for (int i = 0; i < 1000 && !release.load(); ++i)
+        QThread::msleep(10);
+      --inside;
+      return true;
+    };
     list->OpenFolder(dir.path());
     list->OpenFolder(dir.path());
-    QTest::qWait(5);
+    QTRY_VERIFY(asked.load() > 0);
+    release.store(true);
     list.reset(); // must neither hang nor touch the dead list
+    // Every worker has ended with the list: none is inside a callback, none asks again later.
+    QCOMPARE(inside.load(), 0);
+    const int askedAtEnd = asked.load();
     QTest::qWait(20);
+    QCOMPARE(asked.load(), askedAtEnd);
   }
 
   void acceptFilesOff() {

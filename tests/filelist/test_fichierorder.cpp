@@ -49,7 +49,8 @@ private slots:
     TFichierOrder again;
     again.insert(upper, keys.Make(*upper, siPath), false);
     again.insert(lower, keys.Make(*lower, siPath), false);
-    QCOMPARE(Paths(again), Paths(order));
+    QCOMPARE(Paths(order), QStringList({"/p/IMG.JPG", "/p/img.jpg"}));
+    QCOMPARE(Paths(again), QStringList({"/p/IMG.JPG", "/p/img.jpg"}));
   }
 
   // Thousands of lines in random order, removals among them: the store stays sorted, every

@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
+#include "programwindow.h"
+#include "realx.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,37 +20,13 @@
 #include <QTest>
 #include <QTranslator>
 
-namespace {
-
-// Presses the left button at `from`, moves to `to` in ten steps and releases there, through
-// xdotool, as a user's hand would. Events keep flowing while it runs; answers whether xdotool
-// ran to its end.
-bool DragWithMouse(QPoint from, QPoint to) {
-  QStringList steps{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                    QStringLiteral("mousedown"), QStringLiteral("1")};
-  for (int i = 1; i <= 10; ++i) {
-    const QPoint p = from + (to - from) * i / 10;
-    steps << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << QString::number(p.x())
-          << QString::number(p.y());
-  }
-  steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup") << QStringLiteral("1");
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), steps);
-  if (!xdotool.waitForStarted())
-    return false;
-  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000);
-}
-
-} // namespace
-
 class TestRealDrag : public QObject {
   Q_OBJECT
   QTranslator m_french;
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     SetUpApplication(m_french);
   }
 
@@ -67,12 +45,8 @@ private slots:
     // A link from deep inside back to the dropped folder: never entered.
     QVERIFY(QFile::link(root, root + QStringLiteral("/plage/soir/retour")));
 
-    TPrintState state;
-    QTemporaryDir places;
-    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form.FormCreate();
-    form.move(400, 100);
-    form.show();
+    ProgramWindow program(QPoint(400, 100));
+    TForm1 &form = program.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TFichierListbox *list = form.ImprimeFrame->listbox1;
     QSignalSpy end(list, &TFichierListbox::OpenEnd);
@@ -148,18 +122,6 @@ private slots:
   }
 };
 
-int main(int argc, char **argv) {
-  // The real X server when one is named; the test then skips itself otherwise.
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  TestRealDrag test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealDrag)
 
 #include "test_realdrag.moc"

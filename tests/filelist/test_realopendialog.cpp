@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
+#include "programwindow.h"
+#include "realx.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,10 +25,7 @@ class TestRealOpenDialog : public QObject {
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      QSKIP("xdotool is missing");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     SetUpApplication(m_french);
   }
 
@@ -39,13 +38,9 @@ private slots:
     for (const char *name : {"a.jpg", "b.png", "c.bmp", "d.jpg"})
       QVERIFY(picture.save(root + QLatin1Char('/') + QLatin1String(name)));
 
-    TPrintState state;
-    QTemporaryDir places;
-    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form.FormCreate();
+    ProgramWindow program(QPoint(50, 50));
+    TForm1 &form = program.form;
     form.setWindowTitle(QStringLiteral("TolvaneDialogTest"));
-    form.move(50, 50);
-    form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.ImprimeFrame->lfman->SetInitialDir(root);
     TFichierListbox *list = form.ImprimeFrame->listbox1;
@@ -77,18 +72,6 @@ private slots:
   }
 };
 
-int main(int argc, char **argv) {
-  // The real X server when one is named; the test then skips itself otherwise.
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  TestRealOpenDialog test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealOpenDialog)
 
 #include "test_realopendialog.moc"

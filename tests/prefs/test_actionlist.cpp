@@ -5,6 +5,7 @@
 #include "prefs/morvekpreferences.h"
 #include "prefs/scriptaction.h"
 #include "prefs/scriptengine.h"
+#include "prefsstore.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -13,16 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct Prefs {
-  Prefs(const QString &folder, TSavePreferences mode)
-      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config")))) {
-    gp.SetTitre(QStringLiteral("Tolvane"));
-    gp.SetMode(mode);
-    gp.OpenKey(QStringLiteral("ImprimeFrame"));
-  }
-  TMorvekPreferences gp;
-};
 
 struct FakeScript : TPSScript {
   QList<QByteArray> declared;
@@ -116,7 +107,7 @@ void TestActionList::loadAndSaveInListOrder() {
   copies->IncludePrefs = false;
   list.AddAction(new QAction(&page)); // a plain command is skipped
   {
-    Prefs prefs(dir.path(), TSavePreferences::spPortable);
+    PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
     papier->SetValue(2);
     marge->SetValue(120);
     copies->SetValue(3);
@@ -124,7 +115,7 @@ void TestActionList::loadAndSaveInListOrder() {
     QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Copies"), -1), -1);
   }
   applied.clear();
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   int raised = 0;
   list.OnLoadFromPrefs = [&](TMorvekPreferences &) {
     ++raised;
@@ -138,7 +129,7 @@ void TestActionList::loadAndSaveInListOrder() {
 
 void TestActionList::failuresAndEscapes() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   QWidget page;
   TMVActionList list(&page);
   QStringList loaded;
@@ -175,7 +166,7 @@ void TestActionList::failuresAndEscapes() {
 
 void TestActionList::notKept() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   QWidget page;
   TMVActionList list(&page);
   auto *c = new TCheckAction(QStringLiteral("caProprietes"), &list);

@@ -4,6 +4,7 @@
 #include "prefs/morvekpreferences.h"
 #include "prefs/scriptaction.h"
 #include "prefs/scriptengine.h"
+#include "prefsstore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,17 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-// A preferences component on a temporary store, standing on the key "ImprimeFrame".
-struct Prefs {
-  explicit Prefs(const QString &folder, TSavePreferences mode)
-      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config")))) {
-    gp.SetTitre(QStringLiteral("Tolvane"));
-    gp.SetMode(mode);
-    gp.OpenKey(QStringLiteral("ImprimeFrame"));
-  }
-  TMorvekPreferences gp;
-};
 
 // An engine that records what it is asked to declare.
 struct FakeScript : TPSScript {
@@ -138,7 +128,7 @@ void TestScriptAction::loadProtocol() {
   QFETCH(bool, stored);
   QFETCH(bool, applyWhenLoad);
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   if (stored)
     prefs.gp.WriteInteger(QStringLiteral("Marge"), 42);
 
@@ -179,7 +169,7 @@ void TestScriptAction::valuesSurviveTheStore() {
   auto *l = new TWStringsAction(&owner);
   l->SetName(QStringLiteral("waRecents"));
   {
-    Prefs prefs(dir.path(), TSavePreferences::spPortable);
+    PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
     w->SetValue(QStringLiteral("/usr/bin/gimp é"));
     s->SetValue(QStringLiteral("Imprimante «bureau»"));
     i->SetValue(-3);
@@ -199,7 +189,7 @@ void TestScriptAction::valuesSurviveTheStore() {
   i->SetValue(0);
   f->SetValue(0);
   l->SetValue({});
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   for (TCustomAbstractAction *a : std::initializer_list<TCustomAbstractAction *>{w, s, i, f, l})
     QVERIFY(a->LoadFromPrefs(prefs.gp));
   QCOMPARE(w->Value(), QStringLiteral("/usr/bin/gimp é"));
@@ -211,7 +201,7 @@ void TestScriptAction::valuesSurviveTheStore() {
 
 void TestScriptAction::notKeptGivesDefaultsAndSaveFails() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   QObject owner;
   auto *w = new TWidestringAction(&owner);
   w->SetName(QStringLiteral("waDossierOuvrir"));
@@ -234,7 +224,7 @@ void TestScriptAction::notKeptGivesDefaultsAndSaveFails() {
 
 void TestScriptAction::failuresInsideLoadAndSave() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   QObject owner;
   auto *i = new TIntegerAction(&owner);
   i->OnDefault = [](qint32 &) -> bool { throw std::runtime_error("default"); };
@@ -307,7 +297,7 @@ void TestScriptAction::checkActionLoadAndSave() {
   int applied = 0;
   c->OnTrueApply = c->OnFalseApply = [&] { ++applied; };
   {
-    Prefs prefs(dir.path(), TSavePreferences::spPortable);
+    PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
     // The copy offered before saving is what is written; the state stays.
     c->SetChecked(true);
     c->BeforeSave = [](bool &v) {
@@ -317,7 +307,7 @@ void TestScriptAction::checkActionLoadAndSave() {
     QVERIFY(c->SaveToPrefs(prefs.gp));
     QVERIFY(c->Checked());
   }
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   applied = 0;
   c->OnDefault = [](bool &v) {
     v = true;

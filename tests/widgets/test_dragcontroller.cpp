@@ -286,11 +286,22 @@ private slots:
     Fixture f;
     delete f.list;
     QCOMPARE(f.controller.ListBox(), nullptr);
+    // Another list attached is the one reordered; once let go, a drag on it moves nothing.
     QListWidget again(&f.window);
+    again.setGeometry(10, 10, 200, 257);
+    again.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    again.show();
     f.controller.SetListBox(&again);
-    QCOMPARE(f.controller.ListBox(), &again);
+    PressAndPull(&again, LinePoint(&again, 2), LinePoint(&again, 0));
+    Release(&again, LinePoint(&again, 0));
+    QCOMPARE(f.moves, (std::vector<Move>{{&again, 2, 0}}));
+    QCOMPARE(again.item(0)->text(), QStringLiteral("c"));
     f.controller.SetListBox(nullptr);
-    QCOMPARE(f.controller.ListBox(), nullptr);
+    PressAndPull(&again, LinePoint(&again, 2), LinePoint(&again, 0));
+    Release(&again, LinePoint(&again, 0));
+    QCOMPARE(f.moves.size(), size_t(1));
+    QCOMPARE(again.item(0)->text(), QStringLiteral("c"));
+    QCOMPARE(again.item(2)->text(), QStringLiteral("b"));
   }
 };
 

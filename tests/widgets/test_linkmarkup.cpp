@@ -142,7 +142,8 @@ void TestLinkMarkup::sizesFacesAndColours() {
   QCOMPARE(FormatAt(r, 6).color, QColor(0, 0, 128));
   QCOMPARE(FormatAt(r, 7).color, QColor(1, 2, 3));
   QCOMPARE(FormatAt(r, 8).color, Style().buttonFace);
-  QCOMPARE(LinkColorByName(QStringLiteral("dkgray"), {}, {}), LinkColorByName(QStringLiteral("GRAY"), {}, {}));
+  QCOMPARE(LinkColorByName(QStringLiteral("dkgray"), {}, {}), std::optional<QColor>(QColor(128, 128, 128)));
+  QCOMPARE(LinkColorByName(QStringLiteral("GRAY"), {}, {}), std::optional<QColor>(QColor(128, 128, 128)));
   QCOMPARE(LinkColorByName(QStringLiteral("LtGray"), {}, {}), std::optional<QColor>(QColor(192, 192, 192)));
 }
 

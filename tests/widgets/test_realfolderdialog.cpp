@@ -1,6 +1,7 @@
 // The folder box with the real folder dialog, under an X server of its own (TOLVANE_TEST_DISPLAY;
 // skipped without it): xdotool clicks the browse button, types the folder's path into the
 // dialog and presses Return, as a user's hand would.
+#include "realx.h"
 #include "widgets/widedialogedit.h"
 
 #include <QApplication>
@@ -17,12 +18,7 @@ class TestRealFolderDialog : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      QSKIP("xdotool is missing");
-  }
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
 
   void folderChosenWithKeys() {
     QTemporaryDir dir;
@@ -67,15 +63,7 @@ private slots:
 };
 
 int main(int argc, char **argv) {
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // Qt's own dialog, the same on every desktop.
-    qputenv("QT_QPA_PLATFORMTHEME", "");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  UseTestDisplay(true); // Qt's own dialog, the same on every desktop
   QApplication app(argc, argv);
   TestRealFolderDialog test;
   return QTest::qExec(&test, argc, argv);

@@ -148,4 +148,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestGeometry)
-#include "tst_geometry.moc"
+#include "test_geometry.moc"

@@ -8,7 +8,9 @@
 #include "print/imprimeframe.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "tst_printcups.h"
+#include "printcups.h"
+#include "programwindow.h"
+#include "realx.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,8 +65,9 @@ void WhenModalShown(const char *className, std::function<void(QWidget *)> step) 
       [step] { step(QApplication::activeModalWidget()); });
 }
 
-// A click of the mouse's left button in the middle of `widget`.
-void Click(const QWidget *widget) {
+// A click of the left button in the middle of `widget`, not waited for (the caller may be inside
+// a dialog's event loop).
+void ClickWithoutWaiting(const QWidget *widget) {
   const QPoint at = widget->mapToGlobal(widget->rect().center());
   QProcess::startDetached(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
@@ -120,13 +123,13 @@ void ThroughPageSettings(QWidget *dialog, bool change, bool &accepted) {
                 auto *buttons = dialog->findChild<QDialogButtonBox *>();
                 QVERIFY(buttons && buttons->button(QDialogButtonBox::Ok));
                 accepted = true;
-                Click(buttons->button(QDialogButtonBox::Ok));
+                ClickWithoutWaiting(buttons->button(QDialogButtonBox::Ok));
               });
     PressKeys({QStringLiteral("Return")});
   });
   if (!properties->isVisible())
-    Click(more);
-  WhenReady([properties] { return properties->isVisible(); }, [properties] { Click(properties); });
+    ClickWithoutWaiting(more);
+  WhenReady([properties] { return properties->isVisible(); }, [properties] { ClickWithoutWaiting(properties); });
 }
 
 // Plans what the user does once the dialog is up; `accepted` is set when the last step, the
@@ -174,10 +177,7 @@ class TestPrintDialog : public QObject {
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      QSKIP("xdotool is missing");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     const auto cups = CupsSetup::fromEnvironment();
     if (!cups)
       QSKIP("no CUPS queues for the tests (TOLVANE_CUPS_* unset, or the spool folder unreadable)");
@@ -216,13 +216,11 @@ private slots:
     QFETCH(QMarginsF, borders);
     const QString printingQueue = printer.isEmpty() ? m_cups.queue : m_cups.bordersQueue;
 
-    TPrintState state(96.0);
-    QTemporaryDir places;
-    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form.FormCreate();
-    form.show();
+    ProgramWindow program;
+    TForm1 &form = program.form;
+    TPrintState &state = program.state;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TImprimeFrame *p = form.ImprimeFrame;
+    TImprimeFrame *p = program.page;
     // The options as the user sets them on the page: the test's queue, the first paper
     // ("Photo 165x105"), a 10 mm margin (wider than any queue's unprintable strips), two copies.
     const int index = p->cbImprimantes->findText(m_cups.queue);
@@ -248,9 +246,7 @@ private slots:
 
     const int before = LastJobId(m_cups);
     // The keyboard on the main window, as after a click on it.
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(form.winId())});
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(FocusWindow(&form));
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F8")});
     QVERIFY(QTest::qWaitFor([&] { return accepted && !QApplication::activeModalWidget(); }, 30000));
 
@@ -283,18 +279,6 @@ private slots:
   }
 };
 
-int main(int argc, char **argv) {
-  // The real X server when one is named; the test then skips itself otherwise.
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  TestPrintDialog test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestPrintDialog)
 
-#include "tst_printdialog.moc"
+#include "test_printdialog.moc"

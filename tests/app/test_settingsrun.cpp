@@ -150,4 +150,4 @@ void TestSettingsRun::optionsComeBack() {
 }
 
 QTEST_MAIN(TestSettingsRun)
-#include "tst_settingsrun.moc"
+#include "test_settingsrun.moc"

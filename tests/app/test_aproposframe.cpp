@@ -7,6 +7,7 @@
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "programwindow.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/urllabel.h"
 #include "widgets/widedialogedit.h"
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -32,19 +35,9 @@
 namespace {
 
 // A main window on its own preference places, shown and loaded as at start-up.
-struct Window {
-  TPrintState state;
-  QTemporaryDir places;
-  std::unique_ptr<TForm1> form;
-
-  Window() {
-    form = std::make_unique<TForm1>(state,
-                                    TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form->FormCreate();
-    form->show();
-  }
-  TAproposFrame &page() const { return *form->AproposFrame; }
-  void PressF1() const { form->ImprimeFrame->Command(QStringLiteral("aiAide"))->trigger(); }
+struct Window : ProgramWindow {
+  TAproposFrame &about() const { return *form.AproposFrame; }
+  void PressF1() const { command("aiAide")->trigger(); }
 };
 
 } // namespace
@@ -71,7 +64,7 @@ private slots:
 
 void TestAproposFrame::controlsAtTheirPlaces() {
   Window w;
-  TAproposFrame &p = w.page();
+  TAproposFrame &p = w.about();
   QVERIFY(!p.isVisible());
   QCOMPARE(p.geometry(), QRect(-800, -2, 759, 534));
   const struct {
@@ -123,16 +116,43 @@ void TestAproposFrame::controlsAtTheirPlaces() {
 
 void TestAproposFrame::shortcutRowsInOrder() {
   Window w;
-  const QTableWidget *list = w.page().ValueListEditor1;
-  const QStringList rows = TAproposFrame::ShortcutRows();
+  const QTableWidget *list = w.about().ValueListEditor1;
   QCOMPARE(list->rowCount(), 38);
   QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Fonction"));
   QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Touches"));
   QCOMPARE(list->columnWidth(0), 196);
+  // Every key the page names is one the window's commands answer (the number pad's and the
+  // window manager's keys aside), but one: the page's text, kept as users know it, names
+  // Shift+CTRL+Suppr for emptying the list, which the list's command has on Ctrl+Shift+X.
+  QStringList unanswered;
+  QSet<QKeySequence> answered;
+  for (const QAction *a : w.form.findChildren<QAction *>())
+    for (const QKeySequence &k : a->shortcuts())
+      answered.insert(k);
+  for (const QShortcut *s : w.form.findChildren<QShortcut *>())
+    answered.insert(s->key());
+  QStringList rows; // as the table shows them
   for (int r = 0; r < list->rowCount(); ++r) {
-    QCOMPARE(list->item(r, 0)->text() + QLatin1Char('=') + list->item(r, 1)->text(), rows[r]);
     QVERIFY(!(list->item(r, 0)->flags() & Qt::ItemIsEditable));
+    rows << list->item(r, 0)->text() + QLatin1Char('=') + list->item(r, 1)->text();
+    const QString function = list->item(r, 0)->text();
+    QVERIFY2(!function.isEmpty() && !function.contains(QLatin1Char('=')), qPrintable(function));
+    QString keys = list->item(r, 1)->text().trimmed();
+    if (function == QStringLiteral("-") || keys.contains(QStringLiteral("clavier")))
+      continue;
+    keys.replace(QStringLiteral("CTRL"), QStringLiteral("Ctrl"))
+        .replace(QStringLiteral("ALT"), QStringLiteral("Alt"))
+        .replace(QStringLiteral("Suppr"), QStringLiteral("Del"))
+        .replace(QStringLiteral("Echap"), QStringLiteral("Esc"))
+        .replace(QStringLiteral("Espace"), QStringLiteral("Space"));
+    for (const QString &key : keys.split(QStringLiteral(" ou "))) {
+      if (key == QStringLiteral("Alt+F4"))
+        continue;
+      if (!answered.contains(QKeySequence::fromString(key, QKeySequence::PortableText)))
+        unanswered << function + QLatin1Char('=') + key;
+    }
   }
+  QCOMPARE(unanswered, QStringList{QStringLiteral("Vider la Liste=Shift+Ctrl+Del")});
   QCOMPARE(rows.first(), QStringLiteral("Dossier Préferré=F7 ou CTRL+N"));
   QCOMPARE(rows.last(), QStringLiteral("Imprimer Tous=CTRL+F8"));
   QCOMPARE(rows[7], QStringLiteral("-="));
@@ -153,42 +173,42 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QFETCH(bool, listShown);
   QFETCH(QSize, size);
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  w.form->ImprimeFrame->SetListVisible(listShown);
-  QCOMPARE(w.form->size(), size);
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  w.form.ImprimeFrame->SetListVisible(listShown);
+  QCOMPARE(w.form.size(), size);
 
   w.PressF1();
-  TAproposFrame &p = w.page();
+  TAproposFrame &p = w.about();
   QVERIFY(p.isVisible());
   QCOMPARE(p.geometry(), QRect(0, 0, 759, 534));
-  QCOMPARE(w.form->size(), QSize(759, 534));
+  QCOMPARE(w.form.size(), QSize(759, 534));
   QCOMPARE(p.RxLabel1->text(), QStringLiteral("Tolvane 3.1.1 fr"));
   QVERIFY(p.RxLabel1->width() >= p.RxLabel1->sizeHint().width());
   QCOMPARE(p.Memo1->toPlainText(), TAproposFrame::AboutText());
   QCOMPARE(p.UrlLabel2->MailSubject().left(34), QStringLiteral("A propos de Tolvane 3.1.1 fr  avec"));
   QVERIFY(p.UrlLabel2->MailSubject().size() > 35);
   // Shown over the print page, which stays under it.
-  QVERIFY(p.isAncestorOf(w.form->childAt(200, 300)));
-  QCOMPARE(w.form->childAt(620, 500), p.FermerBtn);
+  QVERIFY(p.isAncestorOf(w.form.childAt(200, 300)));
+  QCOMPARE(w.form.childAt(620, 500), p.FermerBtn);
 
   w.PressF1();
   QVERIFY(!p.isVisible());
-  QCOMPARE(w.form->size(), size);
+  QCOMPARE(w.form.size(), size);
 }
 
 void TestAproposFrame::closeButtonAndEscape() {
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
   w.PressF1();
-  QTest::mouseClick(w.page().FermerBtn, Qt::LeftButton);
-  QVERIFY(!w.page().isVisible());
-  QCOMPARE(w.form->size(), QSize(400, 640));
+  QTest::mouseClick(w.about().FermerBtn, Qt::LeftButton);
+  QVERIFY(!w.about().isVisible());
+  QCOMPARE(w.form.size(), QSize(400, 640));
 
   w.PressF1();
   // Escape closes the page although the print page's "Interrompre" answers Escape too.
-  QTest::keyClick(w.page().FermerBtn, Qt::Key_Escape);
-  QTRY_VERIFY(!w.page().isVisible());
-  QCOMPARE(w.form->size(), QSize(400, 640));
+  QTest::keyClick(w.about().FermerBtn, Qt::Key_Escape);
+  QTRY_VERIFY(!w.about().isVisible());
+  QCOMPARE(w.form.size(), QSize(400, 640));
 }
 
 void TestAproposFrame::correctionLeavingTheBox_data() {
@@ -211,11 +231,11 @@ void TestAproposFrame::correctionLeavingTheBox() {
   QFETCH(QString, shown);
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  w.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  w.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w.form));
   w.PressF1();
-  QLineEdit *box = w.page().edCorrection;
+  QLineEdit *box = w.about().edCorrection;
   box->setFocus(Qt::MouseFocusReason);
   QTRY_VERIFY(box->hasFocus());
   box->selectAll();
@@ -224,18 +244,18 @@ void TestAproposFrame::correctionLeavingTheBox() {
     QTest::keyClick(box, Qt::Key_Delete);
   QCOMPARE(box->text(), typed);
   // The focus goes to another control: the box is read into the print state and shown again.
-  w.page().FermerBtn->setFocus(Qt::TabFocusReason);
+  w.about().FermerBtn->setFocus(Qt::TabFocusReason);
   QCOMPARE(w.state.Correction, stored);
-  QCOMPARE(w.form->ImprimeFrame->saCorrection->Value(), stored);
+  QCOMPARE(w.form.ImprimeFrame->saCorrection->Value(), stored);
   QCOMPARE(box->text(), shown);
 }
 
 void TestAproposFrame::modeChosenAppliesAtOnce() {
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  TRadioGroup *modes = w.page().rgPrefs;
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  TRadioGroup *modes = w.about().rgPrefs;
   // First start: no mode, and the page says so.
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spNone);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spNone);
   QCOMPARE(modes->ItemIndex(), 2);
   w.PressF1();
   const QList<QRadioButton *> items = modes->findChildren<QRadioButton *>();
@@ -243,14 +263,14 @@ void TestAproposFrame::modeChosenAppliesAtOnce() {
   QCOMPARE(items[1]->text(), QStringLiteral("Mode portable (clé USB)"));
 
   QTest::mouseClick(items[1], Qt::LeftButton, {}, QPoint(5, items[1]->height() / 2));
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spPortable);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spPortable);
   QTest::mouseClick(items[0], Qt::LeftButton, {}, QPoint(5, items[0]->height() / 2));
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spRegistre);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spRegistre);
   QTest::mouseClick(items[2], Qt::LeftButton, {}, QPoint(5, items[2]->height() / 2));
-  QCOMPARE(w.form->gp->Mode(), TSavePreferences::spNone);
+  QCOMPARE(w.form.gp->Mode(), TSavePreferences::spNone);
 
   // A mode set elsewhere shows in the page.
-  w.form->gp->SetMode(TSavePreferences::spPortable);
+  w.form.gp->SetMode(TSavePreferences::spPortable);
   QCOMPARE(modes->ItemIndex(), 1);
 }
 
@@ -261,9 +281,9 @@ void TestAproposFrame::boxesHandChoicesOn() {
   QVERIFY(QDir().mkpath(photos) && QDir().mkpath(ouvrir));
   const QString editor = dir.filePath(QStringLiteral("gimp"));
   Window w;
-  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-  TAproposFrame &p = w.page();
-  TImprimeFrame &print = *w.form->ImprimeFrame;
+  QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+  TAproposFrame &p = w.about();
+  TImprimeFrame &print = *w.form.ImprimeFrame;
 
   // The preferred folder, chosen in its box, ends with "/" and becomes the list's.
   p.weDossierPreferre->SetDialogRunner([&](QFileDialog &dialog) {
@@ -338,4 +358,4 @@ void TestAproposFrame::boxesShowLoadedSettings() {
 }
 
 QTEST_MAIN(TestAproposFrame)
-#include "tst_aproposframe.moc"
+#include "test_aproposframe.moc"

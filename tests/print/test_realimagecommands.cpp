@@ -6,9 +6,12 @@
 #include "app/startup.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
+#include "pictures.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
+#include "programwindow.h"
+#include "realx.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,46 +28,13 @@
 
 namespace {
 
-// Runs a short xdotool script through the shell and waits for its end; answers whether it
-// succeeded. Events keep flowing meanwhile, so dialogs it opens are served.
-bool RunXdotool(const QString &script) {
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
-  if (!xdotool.waitForStarted())
-    return false;
-  if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 30000)) {
-    xdotool.kill();
-    xdotool.waitForFinished();
-    return false;
-  }
-  return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
-}
-
-QImage photo(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB888);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
-  return img;
-}
-
-// The main window on fresh preference places, shown and holding the keyboard.
-struct Program {
-  TPrintState state;
-  QTemporaryDir places;
-  TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
-
-  Program() {
-    form.FormCreate();
-    form.move(300, 100);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-      qWarning("the main window was not exposed");
+// The main window holding the keyboard.
+struct Program : ProgramWindow {
+  Program() : ProgramWindow(QPoint(300, 100)) {
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form))
       qWarning("the main window did not get the keyboard");
   }
-  TImprimeFrame &page() { return *form.ImprimeFrame; }
 };
 
 } // namespace
@@ -75,42 +45,41 @@ class TestRealImageCommands : public QObject {
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     SetUpApplication(m_french);
   }
 
   void turnAndSaveThroughTheRealDialog() {
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.jpg"));
-    QVERIFY(photo(640, 480).save(shown, "JPEG", 95));
+    QVERIFY(GradientPhoto(640, 480).save(shown, "JPEG", 95));
     Program p;
-    p.page().listbox1->AddFile(shown);
-    QVERIFY(p.page().CurrentImage);
+    p.page->listbox1->AddFile(shown);
+    QVERIFY(p.page->CurrentImage);
 
     // Ctrl+R, then Ctrl+S; the dialog opens in the photo's folder, the name is typed, Return.
     QVERIFY(
-        RunXdotool(QStringLiteral("xdotool key ctrl+r && xdotool key ctrl+s && "
-                                  "xdotool search --sync --onlyvisible --name Enregistrer windowfocus --sync && "
-                                  "sleep 0.5 && xdotool type --delay 20 tourne.png && xdotool key Return")));
+        RunXdotoolScript(QStringLiteral("xdotool key ctrl+r && xdotool key ctrl+s && "
+                                        "xdotool search --sync --onlyvisible --name Enregistrer windowfocus --sync && "
+                                        "sleep 0.5 && xdotool type --delay 20 tourne.png && xdotool key Return")));
     const QString saved = dir.filePath(QStringLiteral("tourne.png"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.page().listbox1->IndexOfPath(saved) >= 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.page->listbox1->IndexOfPath(saved) >= 0, 10000);
     QCOMPARE(p.state.Rotation, 3);
     const std::optional<DecodedImage> back = DecodeFile(saved, ImageKindFromPath(saved));
     QVERIFY(back);
     QCOMPARE(back->image.size(), QSize(480, 640));
-    QVERIFY(p.page().listbox1->isSelected(p.page().listbox1->IndexOfPath(saved)));
+    QVERIFY(p.page->listbox1->isSelected(p.page->listbox1->IndexOfPath(saved)));
   }
 
   void copyReachesAnotherProgram() {
     QTemporaryDir dir;
     const QString shown = dir.filePath(QStringLiteral("photo.png"));
-    QImage original = photo(640, 480);
+    QImage original = GradientPhoto(640, 480);
     original.setPixel(0, 0, qRgb(0, 255, 0));
     QVERIFY(original.save(shown));
     Program p;
-    p.page().listbox1->AddFile(shown);
-    QVERIFY(RunXdotool(QStringLiteral("xdotool key ctrl+l && xdotool key ctrl+c")));
+    p.page->listbox1->AddFile(shown);
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+l && xdotool key ctrl+c")));
 
     QProcess reader;
     reader.start(QStringLiteral(CLIPBOARD_HELPER), {QStringLiteral("--read")});
@@ -125,10 +94,10 @@ private slots:
     QVERIFY(QDir().mkpath(QDir::homePath()));
     QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("vieille photo.png"));
-    QVERIFY(photo(64, 48).save(path));
+    QVERIFY(GradientPhoto(64, 48).save(path));
     Program p;
-    p.page().listbox1->AddFile(path);
-    QVERIFY(p.page().CurrentImage);
+    p.page->listbox1->AddFile(path);
+    QVERIFY(p.page->CurrentImage);
 
     // Notes the questions shown while the keys are pressed.
     QStringList questions;
@@ -143,18 +112,18 @@ private slots:
         QStringLiteral("Voulez-vous vraiment envoyer le fichier vieille photo.png à la corbeille ?");
 
     // Escape answers "Non": nothing changes.
-    QVERIFY(RunXdotool(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Escape")));
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Escape")));
     QCOMPARE(questions, QStringList{question});
     QVERIFY(QFile::exists(path));
-    QCOMPARE(p.page().listbox1->count(), 1);
+    QCOMPARE(p.page->listbox1->count(), 1);
 
     // Return takes the default answer, "Oui": the file goes to the trash and its line away.
     questions.clear();
     p.form.activateWindow(); // no window manager gives the keyboard back after the box
     QVERIFY(QTest::qWaitForWindowActive(&p.form));
-    QVERIFY(RunXdotool(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Return")));
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Return")));
     QCOMPARE(questions, QStringList{question});
-    QTRY_COMPARE_WITH_TIMEOUT(p.page().listbox1->count(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.page->listbox1->count(), 0, 5000);
     QVERIFY(!QFile::exists(path));
     const QString inTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                             QStringLiteral("/Trash/files/vieille photo.png");
@@ -174,8 +143,8 @@ private slots:
     Program p;
     // As when the user comes back from the other program.
     p.form.AppEventsActivate();
-    QVERIFY(RunXdotool(QStringLiteral("xdotool key ctrl+v")));
-    QTRY_VERIFY_WITH_TIMEOUT(p.page().Pasted, 10000);
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
+    QTRY_VERIFY_WITH_TIMEOUT(p.page->Pasted, 10000);
     owner.kill();
     owner.waitForFinished();
 
@@ -184,23 +153,11 @@ private slots:
     QCOMPARE(p.state.Source.pixel(10, 10), qRgb(0, 0, 255));
     QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu d'une image collée"));
     QVERIFY(p.form.Apercu->isVisible());
-    QCOMPARE(p.page().nomlabel->text(), QStringLiteral("Image collée"));
-    QCOMPARE(p.page().taillelabel->text(), QStringLiteral("300x200"));
+    QCOMPARE(p.page->nomlabel->text(), QStringLiteral("Image collée"));
+    QCOMPARE(p.page->taillelabel->text(), QStringLiteral("300x200"));
   }
 };
 
-int main(int argc, char **argv) {
-  // The real X server when one is named; the test then skips itself otherwise.
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  TestRealImageCommands test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealImageCommands)
 
-#include "tst_realimagecommands.moc"
+#include "test_realimagecommands.moc"

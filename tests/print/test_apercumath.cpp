@@ -165,4 +165,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestApercuMath)
-#include "tst_apercumath.moc"
+#include "test_apercumath.moc"

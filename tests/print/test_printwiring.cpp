@@ -7,7 +7,8 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "tst_printcups.h"
+#include "printcups.h"
+#include "programwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,20 +33,8 @@ void Wheel(QWidget *w, int angle) {
   QApplication::sendEvent(w, &event);
 }
 
-// The program's main window on a fresh preference folder, shown.
-struct Program {
-  TPrintState state{96.0};
-  QTemporaryDir places;
-  TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
-  TImprimeFrame *page = form.ImprimeFrame;
-
-  Program() {
-    form.FormCreate();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-      qWarning("the main window was not exposed");
-  }
-  QAction *command(const char *name) { return page->Command(QString::fromLatin1(name)); }
+// The main window, shown.
+struct Program : ProgramWindow {
   void showPicture() {
     state.Source = QImage(60, 40, QImage::Format_RGB888);
     state.Source.fill(Qt::red);
@@ -162,4 +151,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintWiring)
-#include "tst_printwiring.moc"
+#include "test_printwiring.moc"

@@ -11,6 +11,9 @@
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "print/videframe.h"
+#include "programwindow.h"
+#include "realx.h"
+#include "x11windows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,57 +32,13 @@
 #include <QToolTip>
 #include <QTranslator>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <new>
 
 namespace {
 
-bool Xdotool(const QStringList &arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
-// The title the window manager reads: the window's _NET_WM_NAME.
-QString NetWmName(WId window) {
-  Display *display = XOpenDisplay(nullptr);
-  if (!display)
-    return QString();
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char *data = nullptr;
-  QString name;
-  if (XGetWindowProperty(display, Window(window), XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
-                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
-                         &data) == Success &&
-      data) {
-    name = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
-    XFree(data);
-  }
-  XCloseDisplay(display);
-  return name;
-}
-
-// The program's main window on a fresh preference folder, shown, with the keyboard.
-struct Program {
-  TPrintState state{96.0};
-  QTemporaryDir places;
-  TForm1 form{state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path()))};
-  TImprimeFrame *page = form.ImprimeFrame;
-
-  Program() {
-    form.FormCreate();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-      qWarning("the main window was not exposed");
-    Focus(&form);
-  }
-  static void Focus(QWidget *window) {
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())});
-    if (!QTest::qWaitForWindowActive(window))
-      qWarning("the window did not get the keyboard");
-  }
-  QAction *command(const char *name) { return page->Command(QString::fromLatin1(name)); }
+// The main window, shown, with the keyboard.
+struct Program : ProgramWindow {
+  Program() { FocusWindow(&form); }
   void showPicture() {
     state.Source = QImage(60, 40, QImage::Format_RGB888);
     state.Source.fill(Qt::red);
@@ -95,7 +54,7 @@ QString HintShownOver(const QWidget *widget) {
   QToolTip::hideText();
   if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
     return QString();
-  Program::Focus(widget->window()); // hints show over the active window
+  FocusWindow(widget->window()); // hints show over the active window
   Xdotool({QStringLiteral("mousemove"), QString::number(0), QString::number(0)});
   const QPoint at = widget->mapToGlobal(widget->rect().center());
   Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -112,10 +71,7 @@ class TestRealWindow : public QObject {
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      QSKIP("xdotool is missing");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     SetUpApplication(m_french);
   }
 
@@ -124,17 +80,17 @@ private slots:
     p.showPicture();
     p.command("aiBasculerVisible")->trigger();
     QVERIFY(p.form.Apercu->isVisible());
-    Program::Focus(&p.form);
+    FocusWindow(&p.form);
     Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
     QTRY_COMPARE(p.state.Zoom, 1.2f);
     Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
     QTRY_COMPARE(p.state.Zoom, 1.4f);
     // Also while the preview has the keyboard.
-    Program::Focus(p.form.Apercu);
+    FocusWindow(p.form.Apercu);
     Xdotool({QStringLiteral("key"), QStringLiteral("KP_Subtract")});
     QTRY_COMPARE(p.state.Zoom, 1.2f);
     // The keys of the main keyboard are not the zoom keys.
-    Program::Focus(&p.form);
+    FocusWindow(&p.form);
     Xdotool({QStringLiteral("key"), QStringLiteral("minus")});
     QTest::qWait(300);
     QCOMPARE(p.state.Zoom, 1.2f);
@@ -189,7 +145,7 @@ private slots:
     const QString fallback =
         QPrinterInfo::defaultPrinterName().isEmpty() ? printers[0] : QPrinterInfo::defaultPrinterName();
     const QPoint at = box->mapToGlobal(box->rect().center());
-    Program::Focus(&p.form);
+    FocusWindow(&p.form);
     Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
              QStringLiteral("1")});
     QTRY_VERIFY(box->lineEdit()->hasFocus());
@@ -245,32 +201,20 @@ private slots:
       }
     });
     timer->start();
-    Program::Focus(&p.form);
+    FocusWindow(&p.form);
     Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+l")});
     QTRY_COMPARE(text, shown);
     QCOMPARE(title, QStringLiteral("Tolvane"));
     delete timer;
     // The program goes on: the next command runs (the keyboard given back to the window, as
     // a window manager would once the message box is closed).
-    Program::Focus(&p.form);
+    FocusWindow(&p.form);
     const bool landscape = p.state.Landscape;
     Xdotool({QStringLiteral("key"), QStringLiteral("F4")});
     QTRY_VERIFY(p.state.Landscape != landscape);
   }
 };
 
-int main(int argc, char **argv) {
-  // The real X server when one is named; the test then skips itself otherwise.
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  TApplication app(argc, argv);
-  TestRealWindow test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(TApplication, TestRealWindow)
 
-#include "tst_realwindow.moc"
+#include "test_realwindow.moc"

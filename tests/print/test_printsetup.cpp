@@ -106,4 +106,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestPrintSetup)
-#include "tst_printsetup.moc"
+#include "test_printsetup.moc"

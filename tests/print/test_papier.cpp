@@ -103,4 +103,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestPapier)
-#include "tst_papier.moc"
+#include "test_papier.moc"

@@ -1,12 +1,14 @@
 // The print page driven as a user drives it: real image files shown, options chosen, the list
 // growing and shrinking, a pasted image kept or given up.
 #include "filelist/fichier.h"
+#include "pictures.h"
 #include "print/commandlist.h"
 #include "print/imprimeframe.h"
 #include "print/picturebox.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "print/videframe.h"
+#include "printpage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,11 +22,7 @@ namespace {
 
 // A photo-like picture (gradients) so the JPEG coder has something to code.
 QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888) {
-  QImage img(w, h, QImage::Format_RGB888);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
-  return img.convertToFormat(format);
+  return GradientPhoto(w, h).convertToFormat(format);
 }
 
 std::shared_ptr<TImageFichier> entryFor(const QString &path) {
@@ -33,23 +31,8 @@ std::shared_ptr<TImageFichier> entryFor(const QString &path) {
   return e;
 }
 
-struct Page {
-  TPrintState state{96.0};
-  QWidget window;
-  QWidget apercu;
-  TImprimeFrame page{state, &window, &window};
-  std::vector<QString> questions;
-  QMessageBox::StandardButton answer = QMessageBox::Cancel;
-
+struct Page : PrintPage {
   Page() {
-    window.setFixedSize(410, 640);
-    page.SetApercu(&apercu);
-    page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
-      questions.push_back(text);
-      return answer;
-    };
-    page.InitPage();
-    page.SetPapiers(BuiltInPapiers());
     page.iaPapierActifApply(0);
     page.iaOrientationApply(0);
     page.iaCadreApply(0);
@@ -406,4 +389,4 @@ private slots:
 };
 
 QTEST_MAIN(TestImprimeFrame)
-#include "tst_imprimeframe.moc"
+#include "test_imprimeframe.moc"

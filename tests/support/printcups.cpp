@@ -1,4 +1,4 @@
-#include "tst_printcups.h"
+#include "printcups.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -384,4 +384,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPapierFrame)
-#include "tst_papierframe.moc"
+#include "test_papierframe.moc"

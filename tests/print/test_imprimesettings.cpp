@@ -5,9 +5,11 @@
 #include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
 #include "prefs/scriptaction.h"
+#include "prefsstore.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "printpage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -19,31 +21,10 @@
 
 namespace {
 
-struct Prefs {
-  Prefs(const QString &folder, TSavePreferences mode)
-      : gp(nullptr, TPrefsPlaces::WithExeFolder(folder, TUserSettingsLocation(folder + QStringLiteral("/config")))) {
-    gp.SetTitre(QStringLiteral("Tolvane"));
-    gp.SetMode(mode);
-    gp.OpenKey(QStringLiteral("ImprimeFrame"));
-  }
-  TMorvekPreferences gp;
-};
-
 // The page in its window, loaded as the main window loads it: the paper list, then alImp.
-struct Page {
-  TPrintState state{96.0};
-  QWidget window;
-  QWidget apercu;
-  TImprimeFrame page{state, &window, &window};
-
-  explicit Page(TMorvekPreferences &gp, std::vector<TPapierRef> papiers = BuiltInPapiers()) {
-    window.setFixedSize(410, 640);
-    page.SetApercu(&apercu);
-    page.Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
-      return QMessageBox::Cancel;
-    };
-    page.InitPage();
-    page.SetPapiers(papiers);
+struct Page : PrintPage {
+  explicit Page(TMorvekPreferences &gp, const std::vector<TPapierRef> &papiers = BuiltInPapiers())
+      : PrintPage(papiers) {
     apercu.show();
     QVERIFY(page.alImp->LoadFromPrefs(gp));
   }
@@ -74,7 +55,7 @@ private slots:
 
 void TestImprimeSettings::settingsInLoadingOrder() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp);
   QStringList names;
   for (QAction *a : p.page.alImp->Actions())
@@ -103,7 +84,7 @@ void TestImprimeSettings::settingsInLoadingOrder() {
 
 void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   {
     Page p(prefs.gp);
     p.page.seMarge->setFocus();
@@ -131,7 +112,7 @@ void TestImprimeSettings::correctionRoundsHalvesToEven_data() {
 void TestImprimeSettings::correctionRoundsHalvesToEven() {
   QFETCH(float, stored);
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   prefs.gp.WriteSingle(QStringLiteral("Correction"), stored);
   Page p(prefs.gp);
   QTEST(p.state.Correction, "correction");
@@ -139,7 +120,7 @@ void TestImprimeSettings::correctionRoundsHalvesToEven() {
 
 void TestImprimeSettings::storedValuesOutOfRange() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   prefs.gp.WriteInteger(QStringLiteral("Orientation"), 5);
   prefs.gp.WriteInteger(QStringLiteral("Cadre"), -1);
   prefs.gp.WriteInteger(QStringLiteral("Ratio"), 3);
@@ -157,7 +138,7 @@ void TestImprimeSettings::storedValuesOutOfRange() {
 
 void TestImprimeSettings::emptyPaperList() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp, {});
   QCOMPARE(p.page.iaPapierActif->DefaultValue, -1);
   QCOMPARE(p.page.iaPapierActif->Value(), -1);
@@ -167,7 +148,7 @@ void TestImprimeSettings::emptyPaperList() {
 
 void TestImprimeSettings::ratioIsNotSavedButCropIs() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spPortable);
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   prefs.gp.WriteInteger(QStringLiteral("Ratio"), 1);
   Page p(prefs.gp);
   QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
@@ -182,7 +163,7 @@ void TestImprimeSettings::ratioIsNotSavedButCropIs() {
 
 void TestImprimeSettings::cyclingKeys() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spNone);
+  PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp);
   p.window.show();
   p.window.activateWindow();
@@ -217,7 +198,7 @@ void TestImprimeSettings::cyclingKeys() {
 
 void TestImprimeSettings::roundTrip() {
   QTemporaryDir dir;
-  Prefs prefs(dir.path(), TSavePreferences::spRegistre);
+  PrefsStore prefs(dir.path(), TSavePreferences::spRegistre);
   {
     Page p(prefs.gp);
     QTest::keyClick(p.page.cbPapiers, Qt::Key_Down);
@@ -293,4 +274,4 @@ void TestImprimeSettings::defaultPicturesFolder() {
 }
 
 QTEST_MAIN(TestImprimeSettings)
-#include "tst_imprimesettings.moc"
+#include "test_imprimesettings.moc"

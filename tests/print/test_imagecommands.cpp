@@ -3,9 +3,11 @@
 // a real program started by the page; the trash is the real one under the test's own home.
 #include "filelist/fichier.h"
 #include "imaging/imagefile.h"
+#include "pictures.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "printpage.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,36 +25,17 @@ namespace {
 
 // A picture whose corners differ, so a turn or a squeeze shows in the pixels.
 QImage photo(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB888);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 128));
+  QImage img = GradientPhoto(w, h);
   img.setPixel(0, 0, qRgb(255, 0, 0));
   return img;
 }
 
-struct Page {
-  TPrintState state{96.0};
-  QWidget window;
-  QWidget apercu;
-  TImprimeFrame page{state, &window, &window};
-  std::vector<QString> questions;
-  std::vector<QMessageBox::StandardButton> answers; // given in turn; Cancel once they run out
-  QString saveName;                                 // what the save dialog answers
+struct Page : PrintPage {
+  QString saveName; // what the save dialog answers
   int saveDialogs = 0;
   QList<QUrl> opened;
 
   Page() {
-    window.setFixedSize(410, 640);
-    page.SetApercu(&apercu);
-    page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
-      questions.push_back(text);
-      if (answers.empty())
-        return QMessageBox::Cancel;
-      const QMessageBox::StandardButton a = answers.front();
-      answers.erase(answers.begin());
-      return a;
-    };
     page.AskSaveName = [this](QWidget *, const QString &) {
       ++saveDialogs;
       return saveName;
@@ -61,8 +44,6 @@ struct Page {
       opened.append(url);
       return true;
     };
-    page.InitPage();
-    page.SetPapiers(BuiltInPapiers());
     page.iaPapierActifApply(0);
     page.iaCadreApply(0);
     page.iaRatioApply(0);
@@ -469,4 +450,4 @@ private slots:
 };
 
 QTEST_MAIN(TestImageCommands)
-#include "tst_imagecommands.moc"
+#include "test_imagecommands.moc"

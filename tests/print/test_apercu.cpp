@@ -282,4 +282,4 @@ private:
 };
 
 QTEST_MAIN(TestApercu)
-#include "tst_apercu.moc"
+#include "test_apercu.moc"

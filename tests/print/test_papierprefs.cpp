@@ -137,10 +137,11 @@ private slots:
     QTemporaryDir dir;
     auto gp = MakeGp(dir.path(), TSavePreferences::spNone);
     SavePapiers(*gp, {P(1000, 500, "X")});
-    QCOMPARE(Titles(LoadPapiers(*gp)), Titles(BuiltInPapiers()));
+    QCOMPARE(Titles(LoadPapiers(*gp)),
+             (QStringList{"Photo 165x105", "Canon 101.6x152.4", "Page A4 210x297", "Carton 111x155", "A6 105x148.5"}));
     QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
   }
 };
 
 QTEST_MAIN(TestPapierPrefs)
-#include "tst_papierprefs.moc"
+#include "test_papierprefs.moc"

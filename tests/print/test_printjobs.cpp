@@ -4,7 +4,7 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "tst_printcups.h"
+#include "printcups.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -415,4 +415,4 @@ int main(int argc, char **argv) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_printjobs.moc"
+#include "test_printjobs.moc"

@@ -7,6 +7,8 @@
 #include "prefs/morvekpreferences.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "programwindow.h"
+#include "realx.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,46 +23,19 @@
 #include <QTimer>
 #include <QTranslator>
 
-namespace {
-
-// Runs xdotool with `arguments` to its end while events keep flowing.
-bool Xdotool(const QStringList &arguments) {
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), arguments);
-  if (!xdotool.waitForStarted())
-    return false;
-  return QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000) && xdotool.exitCode() == 0;
-}
-
-bool PressKey(const QString &key) { return Xdotool({QStringLiteral("key"), key}); }
-
-bool ClickAt(const QPoint &global) {
-  return Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                  QStringLiteral("click"), QStringLiteral("1")});
-}
-
-} // namespace
-
 class TestRealAbout : public QObject {
   Q_OBJECT
   QTranslator m_french;
 
 private slots:
   void initTestCase() {
-    if (qEnvironmentVariableIsEmpty("TOLVANE_TEST_DISPLAY"))
-      QSKIP("TOLVANE_TEST_DISPLAY names no X display");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      QSKIP("xdotool is missing");
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
     SetUpApplication(m_french);
   }
 
   void f1ThenPortableModeAndQuit() {
-    TPrintState state;
-    QTemporaryDir places;
-    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form.FormCreate();
-    form.move(50, 50);
-    form.show();
+    ProgramWindow program(QPoint(50, 50));
+    TForm1 &form = program.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(form.winId())}));
     QTRY_VERIFY(form.isActiveWindow());
@@ -106,21 +81,10 @@ private slots:
     QVERIFY(PressKey(QStringLiteral("ctrl+q")));
     QTRY_VERIFY(!form.isVisible());
     QVERIFY(!asked);
-    QVERIFY(QFile::exists(places.filePath(QStringLiteral("Tolvane.ini"))));
+    QVERIFY(QFile::exists(program.places.filePath(QStringLiteral("Tolvane.ini"))));
   }
 };
 
-int main(int argc, char **argv) {
-  const QByteArray display = qgetenv("TOLVANE_TEST_DISPLAY");
-  if (!display.isEmpty()) {
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  TestRealAbout test;
-  return QTest::qExec(&test, argc, argv);
-}
+TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealAbout)
 
-#include "tst_realabout.moc"
+#include "test_realabout.moc"

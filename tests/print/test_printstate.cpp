@@ -252,13 +252,17 @@ private slots:
   void screenOutputTakesTheFullRectangles_data() {
     QTest::addColumn<bool>("crop");
     QTest::addColumn<int>("rotation");
-    QTest::newRow("whole") << false << 0;
-    QTest::newRow("whole, turned") << false << 1;
-    QTest::newRow("cropped") << true << 0;
+    QTest::addColumn<QRect>("expected");
+    // 601 x 300 fitted into 100 x 50 is 100 x 49 (the copy alone would give 100 x 50); turned,
+    // 24 x 50 centred (the copy alone: 25 x 50 at 47).
+    QTest::newRow("whole") << false << 0 << QRect(10, 10, 100, 49);
+    QTest::newRow("whole, turned") << false << 1 << QRect(48, 10, 24, 50);
+    QTest::newRow("cropped") << true << 0 << QRect(10, 10, 100, 50);
   }
   void screenOutputTakesTheFullRectangles() {
     QFETCH(bool, crop);
     QFETCH(int, rotation);
+    QFETCH(QRect, expected);
     // 601 x 300 is not quite 2:1; its 1/10 copy is: the rectangles must come from the full size.
     QImage full(601, 300, QImage::Format_RGB32);
     full.fill(Qt::red);
@@ -273,9 +277,7 @@ private slots:
       QPainter p(&canvas);
       st.DrawScreenOutput(p, area, crop);
     }
-    const TRect image{0, 0, st.Output.width(), st.Output.height()};
-    const TRect expected = crop ? area : FitRect(area, image, false);
-    QCOMPARE(paintedBox(canvas), expected.toQRect());
+    QCOMPARE(paintedBox(canvas), expected);
   }
 
   void drawImageFitsOrCropsOnScreen() {
@@ -327,4 +329,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintState)
-#include "tst_printstate.moc"
+#include "test_printstate.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// The print page in a window of its own with a stand-in preview, set up as the main window sets
+// it up, the paper list filled. Its questions are recorded and answered from `answers` in turn,
+// then with `answer`.
+
+#include "print/imprimeframe.h"
+#include "print/printstate.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <vector>
+
+struct PrintPage {
+  TPrintState state{96.0};
+  QWidget window;
+  QWidget apercu;
+  TImprimeFrame page{state, &window, &window};
+  std::vector<QString> questions;
+  std::vector<QMessageBox::StandardButton> answers;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+
+  explicit PrintPage(const std::vector<TPapierRef> &papiers = BuiltInPapiers()) {
+    window.setFixedSize(410, 640);
+    page.SetApercu(&apercu);
+    page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+      questions.push_back(text);
+      if (answers.empty())
+        return answer;
+      const QMessageBox::StandardButton a = answers.front();
+      answers.erase(answers.begin());
+      return a;
+    };
+    page.InitPage();
+    page.SetPapiers(papiers);
+  }
+};
