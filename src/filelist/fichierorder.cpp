@@ -19,10 +19,10 @@ TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &so
 TFichierOrder::TFichierOrder() = default;
 TFichierOrder::~TFichierOrder() = default;
 
-bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) {
-  int c = a.Key.Collated->compare(*b.Key.Collated);
+bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) const {
+  int c = a.Collated->compare(*b.Collated);
   if (c == 0)
-    c = a.Key.Text.compare(b.Key.Text);
+    c = a.Entry->GetSortKey(m_order).compare(b.Entry->GetSortKey(m_order));
   if (c == 0)
     c = a.Entry->Path.compare(b.Entry->Path);
   return c < 0;
@@ -48,7 +48,7 @@ std::pair<int, int> TFichierOrder::Bisect(const TFichierLine &line) const {
   }
   const Block &block = m_blocks[lo];
   const auto it = std::lower_bound(block.begin(), block.end(), line,
-                                   [](const auto &a, const TFichierLine &b) { return Less(*a, b); });
+                                   [this](const auto &a, const TFichierLine &b) { return Less(*a, b); });
   return {lo, int(it - block.begin())};
 }
 
@@ -85,8 +85,9 @@ void TFichierOrder::setAllSelected(bool selected) {
 int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
   auto line = std::make_unique<TFichierLine>();
   line->Entry = std::move(entry);
-  line->Key = std::move(key);
+  line->Collated = std::move(key.Collated);
   line->Selected = selected;
+  m_order.Key = key.Order;
   TFichierLine *raw = line.get();
   auto [b, i] = Bisect(*line);
   if (m_blocks.empty())

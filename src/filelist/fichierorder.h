@@ -4,7 +4,9 @@
 //
 // Keys compare with the user's locale, ignoring letter case (QCollator); keys that compare equal
 // fall back on their exact text and then on the entry's exact path, so files whose paths differ
-// only in letter case (two files on Linux) both get a line, always in the same order.
+// only in letter case (two files on Linux) both get a line, always in the same order. A line
+// keeps only the collated form of its key: the text is made again from the entry in the rare
+// case of a tie.
 //
 // Lines live in blocks of a few hundred, so inserting or removing one line moves at most one
 // block; a line is found by bisection, a path by a hash.
@@ -38,7 +40,7 @@ private:
 
 struct TFichierLine {
   std::shared_ptr<TAbstractListFichier> Entry;
-  TListKey Key;
+  std::optional<QCollatorSortKey> Collated;
   bool Selected = false;
 };
 
@@ -58,7 +60,8 @@ public:
   void setSelected(int index, bool selected);
   void setAllSelected(bool selected);
 
-  // Inserts a line at its sorted place and answers that place. The path must not be listed.
+  // Inserts a line at its sorted place and answers that place. The path must not be listed, and
+  // every line's key is made for the same order.
   int insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected);
   // Removes line `index` and answers its entry.
   std::shared_ptr<TAbstractListFichier> removeAt(int index);
@@ -80,7 +83,7 @@ public:
 
 private:
   using Block = std::vector<std::unique_ptr<TFichierLine>>;
-  static bool Less(const TFichierLine &a, const TFichierLine &b);
+  bool Less(const TFichierLine &a, const TFichierLine &b) const;
   // Block and place in block of line `index`.
   std::pair<int, int> Locate(int index) const;
   // Block and place in block where `line` sits or would be inserted.
@@ -90,6 +93,7 @@ private:
   std::vector<Block> m_blocks;
   std::vector<int> m_starts; // index of the first line of each block
   QHash<QString, TFichierLine *> m_byPath;
+  TSortIndex m_order; // the order the keys were made for (its Key only)
   int m_count = 0;
   int m_selected = 0;
 };

@@ -37,6 +37,9 @@ struct TSearchRecord {
   quint32 SizeHigh = 0;
   quint32 SizeLow = 0;
   quint64 Device = 0; // the file system the match lives on (walkers stay on one)
+  // Only the name and the kind of file are known (a regular file, as its folder listed it): the
+  // size, the times, the read-only bit and Device are still to be read from the file itself.
+  bool Deferred = false;
 };
 
 // Reads the find data of one path without following a final symbolic link (see above).

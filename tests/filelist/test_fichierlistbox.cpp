@@ -39,7 +39,7 @@ std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
 QStringList Names(const TFichierListbox &list) {
   QStringList out;
   for (int i = 0; i < list.count(); ++i)
-    out.append(list.entryAt(i)->Name);
+    out.append(list.entryAt(i)->Name());
   return out;
 }
 
