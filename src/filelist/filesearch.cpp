@@ -44,6 +44,7 @@ bool StatAt(int dirFd, const char *name, const QString &displayName, TSearchReco
 
   record.Name = displayName;
   record.Attributes = attributes;
+  record.Deferred = false;
   record.LastWriteTime = FromStatxTime(sx.stx_mtime);
   record.LastAccessTime = FromStatxTime(sx.stx_atime);
   // Not every file system keeps a birth time; the last write is the nearest stand-in then.
@@ -98,7 +99,7 @@ bool MatchesMask(const QString &name, const QString &mask) {
   return MatchFrom(name.constData(), name.size(), mask.constData(), mask.size());
 }
 
-TFileSearch::TFileSearch(const QString &pattern, bool literal) {
+TFileSearch::TFileSearch(const QString &pattern, bool literal, bool deferFileData) : m_deferFileData(deferFileData) {
   const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
   m_mask = pattern.mid(slash + 1);
   if (m_mask.isEmpty())
@@ -125,6 +126,14 @@ bool TFileSearch::Next() {
     const QString name = DecodeLocalName(entry->d_name);
     if (!MatchesMask(name, m_mask))
       continue;
+    if (m_deferFileData && entry->d_type == DT_REG) {
+      m_current = TSearchRecord();
+      m_current.Name = name;
+      m_current.Attributes = kAttrArchive | (name.startsWith(QLatin1Char('.')) ? kAttrHidden : 0);
+      m_current.Deferred = true;
+      m_found = true;
+      return true;
+    }
     if (StatAt(fd, entry->d_name, name, m_current)) {
       m_found = true;
       return true;

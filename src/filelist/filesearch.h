@@ -53,8 +53,11 @@ bool MatchesMask(const QString &name, const QString &mask);
 class TFileSearch {
 public:
   // Starts the search for `pattern`; Found() tells whether something matched. With `literal`
-  // the name part is a name as it is written, "*" and "?" included, never a wildcard.
-  explicit TFileSearch(const QString &pattern, bool literal = false);
+  // the name part is a name as it is written, "*" and "?" included, never a wildcard. With
+  // `deferFileData`, regular files met in a wildcard listing are reported as their folder lists
+  // them, without reading each file (TSearchRecord::Deferred): a walk then costs a listing of
+  // its folders, not one look-up per file.
+  explicit TFileSearch(const QString &pattern, bool literal = false, bool deferFileData = false);
   ~TFileSearch();
   TFileSearch(const TFileSearch &) = delete;
   TFileSearch &operator=(const TFileSearch &) = delete;
@@ -71,4 +74,5 @@ private:
   QString m_mask;
   TSearchRecord m_current;
   bool m_found = false;
+  bool m_deferFileData = false;
 };

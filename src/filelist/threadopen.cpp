@@ -155,7 +155,9 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
   const QString mask = PathName(pattern);
   if (IsSystemFolder(folder))
     return 0;
-  TFileSearch search(pattern, literal);
+  // Regular files are taken as the folder lists them; an entry reads its file's size and dates
+  // when they are first asked for (at once when the list is sorted by them).
+  TFileSearch search(pattern, literal, true);
   m_currentFolder = folder;
   if (recurse && m_handlers.FolderFound)
     HandOver([handler = m_handlers.FolderFound, folder] { handler(folder); });

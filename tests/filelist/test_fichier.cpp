@@ -187,6 +187,58 @@ private slots:
     QCOMPARE(gone.Size(), quint64(0));
   }
 
+  // A walk lists regular files without reading each one: the entry reads its file's data when
+  // first asked, gets what the file system says, and keeps it from then on.
+  void walkedEntryReadsItsFileOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Walk.JPG"));
+    MakeFile(path, 1234);
+    const QDateTime when(QDate(2013, 3, 7), QTime(9, 5, 3));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    MakeFile(dir.filePath(QStringLiteral("gone.jpg")), 99);
+
+    TFileSearch search(dir.filePath(QStringLiteral("*.jpg")), false, true);
+    std::vector<std::unique_ptr<TImageFichier>> entries;
+    for (bool found = search.Found(); found; found = search.Next()) {
+      QVERIFY(search.Current().Deferred);
+      entries.push_back(std::make_unique<TImageFichier>());
+      entries.back()->CreateFromSearch(dir.path() + QLatin1Char('/'), search.Current());
+    }
+    QCOMPARE(entries.size(), std::size_t(2));
+    if (entries[0]->Name() != QLatin1String("Walk.JPG"))
+      std::swap(entries[0], entries[1]);
+    TImageFichier &e = *entries[0];
+    QCOMPARE(e.Path, path);
+    QCOMPARE(e.ImageRatio, quint8(3));
+    QCOMPARE(e.Size(), quint64(1234));
+    QCOMPARE(e.Modified(), when);
+    QCOMPARE(e.DateKey(), QStringLiteral("20130307090503") + path.toLower());
+    QVERIFY(e.ReadOnly());
+    QVERIFY(e.Attributes() & kAttrArchive);
+    // Never refreshed once read.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    MakeFile(path, 10);
+    QCOMPARE(e.Size(), quint64(1234));
+    QCOMPARE(e.Modified(), when);
+    QVERIFY(e.ReadOnly());
+    // A file gone before anything was asked keeps a size of zero and the zero date-time.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("gone.jpg"))));
+    QCOMPARE(entries[1]->Size(), quint64(0));
+    QCOMPARE(entries[1]->Modified(), ZeroDateTime());
+    QCOMPARE(entries[1]->Name(), QStringLiteral("gone.jpg"));
+
+    // Looked up by its path, a file is read at once.
+    TSRFichier direct;
+    direct.CreateFromPath(path);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(direct.Size(), quint64(10));
+  }
+
   void attributes() {
     QTemporaryDir dir;
     MakeFile(dir.filePath(QStringLiteral(".hidden.jpg")));
