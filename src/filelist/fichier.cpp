@@ -187,7 +187,7 @@ void TSRFichier::TakeData(const TSearchRecord &found) const {
 }
 
 void TSRFichier::CreateFromSearch(const QString &folder, const TSearchRecord &found) {
-  SetPath(folder + found.Name);
+  SetPath(Concat(folder, found.Name)); // no spare room: a list holds many paths
   TakeData(found);
   m_filled = true;
   m_deferred = found.Deferred;

@@ -1,17 +1,34 @@
 #include "filelist/fichierorder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr std::size_t kBlockSize = 512;
 }
 
-TKeyMaker::TKeyMaker() : m_collator(QLocale()) { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+TCollatedKey::TCollatedKey(QByteArrayView utf8) : m_bytes(new char[std::size_t(utf8.size()) + 1]) {
+  std::memcpy(m_bytes.get(), utf8.data(), std::size_t(utf8.size()));
+  m_bytes[std::size_t(utf8.size())] = 0;
+}
+
+int TCollatedKey::compare(const TCollatedKey &other) const {
+  if (m_bytes && other.m_bytes)
+    return std::strcmp(m_bytes.get(), other.m_bytes.get());
+  return m_key->compare(*other.m_key);
+}
+
+TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().language() == QLocale::C) {
+  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
 TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const {
   TListKey key;
   key.Text = entry.GetSortKey(sortIndex);
-  key.Collated = m_collator.sortKey(key.Text);
+  if (m_bytes)
+    key.Collated = TCollatedKey(QByteArrayView(key.Text.toUtf8()));
+  else
+    key.Collated = TCollatedKey(m_collator.sortKey(key.Text));
   key.Order = sortIndex.Key;
   return key;
 }
@@ -20,7 +37,7 @@ TFichierOrder::TFichierOrder() = default;
 TFichierOrder::~TFichierOrder() = default;
 
 bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) const {
-  int c = a.Collated->compare(*b.Collated);
+  int c = a.Collated.compare(b.Collated);
   if (c == 0)
     c = a.Entry->GetSortKey(m_order).compare(b.Entry->GetSortKey(m_order));
   if (c == 0)

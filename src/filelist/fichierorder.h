@@ -21,10 +21,32 @@
 #include <optional>
 #include <vector>
 
+// The collated form of a sort key: the collator's own sort key, or, for the C locale, whose
+// sort key is the text's UTF-8 bytes compared byte by byte, those same bytes held in a buffer of
+// their own size (the collator's copy reserves three bytes per character). Keys compare only
+// with keys of the same kind.
+class TCollatedKey {
+public:
+  TCollatedKey() = default;
+  explicit TCollatedKey(QCollatorSortKey key) : m_key(std::move(key)) {}
+  explicit TCollatedKey(QByteArrayView utf8);
+  TCollatedKey(TCollatedKey &&) noexcept = default;
+  TCollatedKey &operator=(TCollatedKey &&) noexcept = default;
+
+  explicit operator bool() const { return m_key || m_bytes; }
+  bool isBytes() const { return bool(m_bytes); }
+  // Negative, zero or positive as this key sorts before, with or after `other`.
+  int compare(const TCollatedKey &other) const;
+
+private:
+  std::optional<QCollatorSortKey> m_key;
+  std::unique_ptr<char[]> m_bytes; // NUL-terminated
+};
+
 // A sort key, as the list compares it. Made by TKeyMaker, on any thread.
 struct TListKey {
   QString Text;
-  std::optional<QCollatorSortKey> Collated;
+  TCollatedKey Collated;
   QString Order; // the TSortIndex::Key the key was made for
 };
 
@@ -33,14 +55,17 @@ class TKeyMaker {
 public:
   TKeyMaker();
   TListKey Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const;
+  // Whether the keys it makes compare with those of `other`.
+  bool SameKind(const TCollatedKey &key) const { return key.isBytes() == m_bytes; }
 
 private:
   QCollator m_collator;
+  bool m_bytes; // the C locale: keys are UTF-8 bytes
 };
 
 struct TFichierLine {
   std::shared_ptr<TAbstractListFichier> Entry;
-  std::optional<QCollatorSortKey> Collated;
+  TCollatedKey Collated;
   bool Selected = false;
 };
 
