@@ -24,11 +24,11 @@ TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().lang
 
 TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const {
   TListKey key;
-  key.Text = entry.GetSortKey(sortIndex);
+  const QString text = entry.GetSortKey(sortIndex);
   if (m_bytes)
-    key.Collated = TCollatedKey(QByteArrayView(key.Text.toUtf8()));
+    key.Collated = TCollatedKey(QByteArrayView(text.toUtf8()));
   else
-    key.Collated = TCollatedKey(m_collator.sortKey(key.Text));
+    key.Collated = TCollatedKey(m_collator.sortKey(text));
   key.Order = sortIndex.Key;
   return key;
 }

@@ -43,9 +43,9 @@ private:
   std::unique_ptr<char[]> m_bytes; // NUL-terminated
 };
 
-// A sort key, as the list compares it. Made by TKeyMaker, on any thread.
+// A sort key, as the list compares it (its text is the entry's GetSortKey for Order). Made by
+// TKeyMaker, on any thread.
 struct TListKey {
-  QString Text;
   TCollatedKey Collated;
   QString Order; // the TSortIndex::Key the key was made for
 };
