@@ -2,6 +2,8 @@
 
 #include "imaging/localfile.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -140,4 +142,36 @@ bool TFileSearch::Next() {
     }
   }
   return false;
+}
+
+TFolderNames::TLookup TFolderNames::Find(const QString &folder, const QString &name, TSearchRecord &record) {
+  Folder &known = m_folders[folder];
+  if (!known.Listed) {
+    if (++known.Asked < kListAfter)
+      return TLookup::Ask;
+    known.Listed = true;
+    DIR *dir = opendir(EncodeLocalName(folder).constData());
+    if (!dir) {
+      known.Asked = std::numeric_limits<int>::min(); // never listed: ask the file system
+      known.Listed = false;
+      return TLookup::Ask;
+    }
+    while (dirent *entry = readdir(dir))
+      known.Names.emplace_back(entry->d_name, entry->d_type);
+    closedir(dir);
+    std::sort(known.Names.begin(), known.Names.end());
+  }
+  const QByteArray bytes = EncodeLocalName(name);
+  const std::string key(bytes.constData(), std::size_t(bytes.size()));
+  const auto it = std::lower_bound(known.Names.begin(), known.Names.end(), key,
+                                   [](const auto &listed, const std::string &k) { return listed.first < k; });
+  if (it == known.Names.end() || it->first != key)
+    return TLookup::Missing;
+  if (it->second != DT_REG)
+    return TLookup::Ask;
+  record = TSearchRecord();
+  record.Name = name;
+  record.Attributes = kAttrArchive | (name.startsWith(QLatin1Char('.')) ? kAttrHidden : 0);
+  record.Deferred = true;
+  return TLookup::Regular;
 }

@@ -14,9 +14,13 @@
 // - pipes, sockets and device files carry the device bit (walkers skip them).
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Attribute bits of the find data (the values of the platform the program was first written for).
 inline constexpr quint32 kAttrReadOnly = 0x1;
@@ -75,4 +79,27 @@ private:
   TSearchRecord m_current;
   bool m_found = false;
   bool m_deferFileData = false;
+};
+
+// The names in the folders that a list of file names (a playlist) points into. A folder named
+// often enough is listed once, and its regular files are then found by name in that listing
+// (Deferred, as a walk finds them), so that a long playlist costs a listing of its folders
+// rather than one look-up per line. Everything else (links, folders, a folder that cannot be
+// listed, a folder named only a few times) is left to the file system, as a literal search.
+class TFolderNames {
+public:
+  enum class TLookup { Ask, Missing, Regular };
+  // Looks `name` (no wildcard) up in `folder` (ending with "/"). Regular: `record` is filled.
+  TLookup Find(const QString &folder, const QString &name, TSearchRecord &record);
+
+  // How many times a folder is named before it is listed.
+  static constexpr int kListAfter = 8;
+
+private:
+  struct Folder {
+    int Asked = 0;
+    bool Listed = false;
+    std::vector<std::pair<std::string, unsigned char>> Names; // sorted; with each name's d_type
+  };
+  QHash<QString, Folder> m_folders;
 };

@@ -172,6 +172,21 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
   const QString mask = PathName(pattern);
   if (IsSystemFolder(folder))
     return 0;
+  // A playlist's line that names one file: found in its folder's listing when the playlist
+  // names that folder often.
+  if (m_names && !recurse && !literal && !mask.isEmpty() && !mask.contains(QLatin1Char('*')) &&
+      !mask.contains(QLatin1Char('?'))) {
+    m_currentFolder = folder;
+    TSearchRecord record;
+    switch (m_names->Find(folder, mask, record)) {
+      case TFolderNames::TLookup::Missing:
+        return 0;
+      case TFolderNames::TLookup::Regular:
+        return TakeFile(folder, record) ? 1 : 0;
+      case TFolderNames::TLookup::Ask:
+        break;
+    }
+  }
   // Regular files are taken as the folder lists them; an entry reads its file's size and dates
   // when they are first asked for (at once when the list is sorted by them).
   TFileSearch search(pattern, literal, true);
@@ -190,23 +205,28 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
       }
       continue;
     }
-    // Pipes, sockets and devices are no photos, and reading one could block for ever.
-    if (match.Attributes & kAttrDevice)
-      continue;
-    const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
-    if (!wanted || Stopping())
-      continue;
-    std::shared_ptr<TSRFichier> entry =
-        m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match) : TlfCLass().CreateFromSearch(folder, match);
-    if (!entry)
-      continue;
-    if (m_handlers.FileFound) {
-      TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
-      Queue(FoundItem{folder, std::move(entry), std::move(key)});
-    }
-    ++count;
+    if (TakeFile(folder, match))
+      ++count;
   }
   return count;
+}
+
+bool TThreadOpen::TakeFile(const QString &folder, const TSearchRecord &match) {
+  // Pipes, sockets and devices are no photos, and reading one could block for ever.
+  if (match.Attributes & kAttrDevice)
+    return false;
+  const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
+  if (!wanted || Stopping())
+    return false;
+  std::shared_ptr<TSRFichier> entry =
+      m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match) : TlfCLass().CreateFromSearch(folder, match);
+  if (!entry)
+    return false;
+  if (m_handlers.FileFound) {
+    TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
+    Queue(FoundItem{folder, std::move(entry), std::move(key)});
+  }
+  return true;
 }
 
 void TThreadOpen::LoadPlayList(const QString &fileName) {
@@ -218,11 +238,13 @@ void TThreadOpen::LoadPlayList(const QString &fileName) {
                                 .arg(kMaxPlayListBytes >> 20);
     HandOver([handler = m_handlers.Refused, message] { handler(message); });
   }
+  m_names = std::make_unique<TFolderNames>();
   for (const QString &pattern : patterns) {
     if (Stopping())
       break;
     m_total += ListPath(pattern, false);
   }
+  m_names.reset();
 }
 
 QStringList LocalDiskMountsFrom(const QByteArray &mountinfo) {

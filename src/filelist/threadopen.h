@@ -111,6 +111,9 @@ private:
   void Flush(bool force);
   // Waits until the batch handed over last has been added.
   void WaitForBatch();
+  // Makes the entry of one file found and queues it, unless it is not wanted. Answers whether
+  // it counts.
+  bool TakeFile(const QString &folder, const TSearchRecord &match);
 
   TOpenMode m_mode;
   QStringList m_inputs;
@@ -118,6 +121,7 @@ private:
   std::shared_ptr<TOpenChannel> m_channel;
   std::shared_ptr<TOpenFlags> m_flags;
   std::unique_ptr<TKeyMaker> m_keys; // made on the worker's thread
+  std::unique_ptr<TFolderNames> m_names; // while a playlist is read
   QString m_currentFolder;
   int m_total = 0;
   std::vector<FoundItem> m_batch;
