@@ -120,7 +120,7 @@ private:
   TOpenHandlers m_handlers;
   std::shared_ptr<TOpenChannel> m_channel;
   std::shared_ptr<TOpenFlags> m_flags;
-  std::unique_ptr<TKeyMaker> m_keys; // made on the worker's thread
+  std::unique_ptr<TKeyMaker> m_keys;     // made on the worker's thread
   std::unique_ptr<TFolderNames> m_names; // while a playlist is read
   QString m_currentFolder;
   int m_total = 0;

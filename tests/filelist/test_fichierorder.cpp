@@ -94,9 +94,10 @@ private slots:
     const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const QStringList texts{"a",   "B",   "b",      "ab",         "a b", "é",        "E",       "z",
-                            "Z1",  "z10", "z2",     "~x",         "",    "\u00ff", "\u4e2d", QString::fromUtf8("😀"),
-                            "a/b", "a-b", "a.jpg/", "IMG_01.JPG", "img_01.jpg"};
+    const QStringList texts{
+        "a",   "B",   "b",      "ab",         "a b",       "é",      "E",      "z",
+        "Z1",  "z10", "z2",     "~x",         "",          "\u00ff", "\u4e2d", QString::fromUtf8("😀"),
+        "a/b", "a-b", "a.jpg/", "IMG_01.JPG", "img_01.jpg"};
     for (const QString &a : texts) {
       for (const QString &b : texts) {
         const int mine = TCollatedKey(QByteArrayView(a.toUtf8())).compare(TCollatedKey(QByteArrayView(b.toUtf8())));
