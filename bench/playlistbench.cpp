@@ -67,7 +67,8 @@ int main(int argc, char **argv) {
   find.waitForFinished(-1);
   find.readAllStandardOutput();
   const double findTime = t.nsecsElapsed() / 1e9;
-  std::printf("find over the tree: %.3f s (ratio %.2f)\n", findTime, read / findTime);
+  std::printf("find over the tree: %.3f s\n", findTime);
+  std::printf("read-back ratio %.2f (target at most 3)\n", read / findTime);
 
   // Esc: stop a walk 50 ms after it began; what was listed stays.
   list.ClearAll();

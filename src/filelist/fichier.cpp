@@ -16,13 +16,14 @@ struct LocalStamp {
 };
 
 // localtime_r reads the time-zone rules once, where QDateTime::toLocalTime() would read them
-// again for every file of a walk.
-LocalStamp ToLocal(const QDateTime &utc) {
+// again for every file.
+LocalStamp ToLocal(qint64 msecs, bool valid) {
   LocalStamp stamp;
   tm local{};
-  const qint64 msecs = utc.isValid() ? utc.toMSecsSinceEpoch() : 0;
+  if (!valid)
+    msecs = 0;
   const time_t secs = time_t(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
-  if (utc.isValid() && localtime_r(&secs, &local)) {
+  if (valid && localtime_r(&secs, &local)) {
     const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     const QTime time(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), int(msecs - qint64(secs) * 1000));
     stamp.When = QDateTime(date, time, Qt::OffsetFromUTC, int(local.tm_gmtoff));
@@ -35,14 +36,6 @@ LocalStamp ToLocal(const QDateTime &utc) {
   stamp.Fields = local;
   stamp.Valid = true;
   return stamp;
-}
-
-// The same moment again gives the same local time: files that were never changed after they
-// were made carry three equal times.
-QDateTime SameOrLocal(const QDateTime &utc, const QDateTime &knownUtc, const QDateTime &knownLocal) {
-  if (utc.isValid() && knownUtc.isValid() && utc.toMSecsSinceEpoch() == knownUtc.toMSecsSinceEpoch())
-    return knownLocal;
-  return ToLocal(utc).When;
 }
 
 void AppendHex16(QString &out, quint32 v) {
@@ -140,39 +133,41 @@ QDateTime ZeroDateTime() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QString TAbstractListFichier::GetSortKey(const TSortIndex &sortIndex) const {
   if (sortIndex.Key == QLatin1String("alpha"))
-    return AlphaKey;
+    return AlphaKey();
   if (sortIndex.Key == QLatin1String("extension"))
-    return ExtKey;
+    return ExtKey();
   if (sortIndex.Key == QLatin1String("path"))
-    return PathKey;
+    return PathKey();
   return QString();
 }
 
 void TAbstractListFichier::CreateFromPath(const QString &path) { SetPath(path); }
 
-void TAbstractListFichier::SetPath(const QString &path) {
-  Path = path;
-  Name = PathName(path);
-  Folder = PathFolder(path);
-  Ext = PathExtLower(path);
-  BaseName = Name.left(Name.size() - Ext.size());
-  if (IsAscii(path)) {
-    // Lower case letter for letter: the name's and extension's lower case are parts of the path's.
-    PathKey = AsciiLower(path);
-    AlphaKey = Concat(QStringView(PathKey).right(Name.size()), path);
-    ExtKey = Concat(Ext, path);
-  } else {
-    PathKey = path.toLower();
-    AlphaKey = Name.toLower() + path;
-    ExtKey = Ext.toLower() + path;
-  }
+void TAbstractListFichier::SetPath(const QString &path) { Path = path; }
+
+QString TAbstractListFichier::BaseName() const {
+  const QString name = Name();
+  return name.left(name.size() - Ext().size());
+}
+
+QString TAbstractListFichier::PathKey() const { return IsAscii(Path) ? AsciiLower(Path) : Path.toLower(); }
+
+QString TAbstractListFichier::AlphaKey() const {
+  // For an ASCII path the name's lower case is the end of the path's.
+  const QStringView name = QStringView(Path).mid(Path.lastIndexOf(kSlash) + 1);
+  return Concat(IsAscii(name) ? AsciiLower(name) : name.toString().toLower(), Path);
+}
+
+QString TAbstractListFichier::ExtKey() const {
+  const QString ext = Ext();
+  return Concat(IsAscii(ext) ? ext : ext.toLower(), Path);
 }
 
 QString TSRFichier::GetSortKey(const TSortIndex &sortIndex) const {
   if (sortIndex.Key == QLatin1String("taille"))
-    return SizeKey;
+    return SizeKey();
   if (sortIndex.Key == QLatin1String("modify"))
-    return DateKey;
+    return DateKey();
   return TAbstractListFichier::GetSortKey(sortIndex);
 }
 
@@ -182,25 +177,72 @@ void TSRFichier::CreateFromPath(const QString &path) {
     CreateFromSearch(PathFolderPart(path), search.Current());
 }
 
+void TSRFichier::TakeData(const TSearchRecord &found) const {
+  const auto msecs = [](const QDateTime &utc) { return utc.isValid() ? utc.toMSecsSinceEpoch() : kNoTime; };
+  m_attributes = found.Attributes;
+  m_size = (quint64(found.SizeHigh) << 32) | found.SizeLow;
+  m_created = msecs(found.CreationTime);
+  m_modified = msecs(found.LastWriteTime);
+  m_accessed = msecs(found.LastAccessTime);
+}
+
 void TSRFichier::CreateFromSearch(const QString &folder, const TSearchRecord &found) {
-  SetPath(folder + found.Name);
-  // Every entry of a folder shares the walker's text of it rather than holding its own copy.
-  if (Folder == folder)
-    Folder = folder;
-  Attributes = found.Attributes;
-  SizeHigh = found.SizeHigh;
-  SizeLow = found.SizeLow;
-  const LocalStamp modified = ToLocal(found.LastWriteTime);
-  Modified = modified.When;
-  Created = SameOrLocal(found.CreationTime, found.LastWriteTime, Modified);
-  Accessed = SameOrLocal(found.LastAccessTime, found.LastWriteTime, Modified);
-  SizeKey.clear();
-  SizeKey.reserve(32 + PathKey.size());
-  AppendHex16(SizeKey, SizeHigh);
-  AppendHex16(SizeKey, SizeLow);
-  SizeKey.append(PathKey);
-  DateKey = DateText(modified, PathKey);
-  ReadOnly = (Attributes & kAttrReadOnly) != 0;
+  SetPath(Concat(folder, found.Name)); // no spare room: a list holds many paths
+  TakeData(found);
+  m_filled = true;
+  m_deferred = found.Deferred;
+}
+
+void TSRFichier::ReadDeferred() const {
+  if (!m_deferred)
+    return;
+  m_deferred = false;
+  TSearchRecord found;
+  if (StatSearchRecord(Path, found))
+    TakeData(found);
+}
+
+quint64 TSRFichier::Size() const {
+  ReadDeferred();
+  return m_size;
+}
+
+quint32 TSRFichier::Attributes() const {
+  ReadDeferred();
+  return m_attributes;
+}
+
+QDateTime TSRFichier::LocalTime(const qint64 &utc) const {
+  if (!m_filled)
+    return QDateTime();
+  ReadDeferred();
+  return ToLocal(utc, utc != kNoTime).When;
+}
+
+QDateTime TSRFichier::Created() const { return LocalTime(m_created); }
+
+QDateTime TSRFichier::Modified() const { return LocalTime(m_modified); }
+
+QDateTime TSRFichier::Accessed() const { return LocalTime(m_accessed); }
+
+QString TSRFichier::SizeKey() const {
+  if (!m_filled)
+    return QString();
+  const quint64 size = Size();
+  const QString pathKey = PathKey();
+  QString key;
+  key.reserve(32 + pathKey.size());
+  AppendHex16(key, quint32(size >> 32));
+  AppendHex16(key, quint32(size & 0xFFFFFFFFu));
+  key.append(pathKey);
+  return key;
+}
+
+QString TSRFichier::DateKey() const {
+  if (!m_filled)
+    return QString();
+  ReadDeferred();
+  return DateText(ToLocal(m_modified, m_modified != kNoTime), PathKey());
 }
 
 void TImageFichier::CreateFromSearch(const QString &folder, const TSearchRecord &found) {

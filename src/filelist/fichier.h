@@ -1,8 +1,7 @@
 #pragma once
 // File entries: the object behind one line of the file list. An entry holds a file's path, the
-// parts derived from it, what the file system reported about the file when the entry was made
-// (size, three dates, attribute bits) and one precomputed key per sort order. Entries are made
-// once and never refreshed.
+// parts derived from it, what the file system reported about the file (size, three dates,
+// attribute bits) and one key per sort order. Entries are never refreshed.
 //
 // Entries are shared: the list holds them through std::shared_ptr, and so may whoever shows one
 // (the print page keeps its current image), so an entry that leaves the list lives exactly as
@@ -15,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -54,7 +54,9 @@ QString PathExtLower(const QString &path);
 // The zero date-time (30 December 1899, 00:00), given for a time that cannot be converted.
 QDateTime ZeroDateTime();
 
-// The path and everything derived from the path alone.
+// The path and everything derived from the path alone. Only the path is stored: its parts and
+// keys are derived from it each time they are asked for, so that a list of a hundred thousand
+// entries holds one text per entry.
 class TAbstractListFichier {
 public:
   virtual ~TAbstractListFichier() = default;
@@ -64,21 +66,25 @@ public:
   virtual QString GetSortKey(const TSortIndex &sortIndex) const;
   // Fills this entry from a path. Here: SetPath only.
   virtual void CreateFromPath(const QString &path);
-  // Stores `path` and derives Name, Folder, Ext, BaseName, AlphaKey, ExtKey and PathKey.
+  // Stores `path`; Name, Folder, Ext, BaseName, AlphaKey, ExtKey and PathKey follow from it.
   void SetPath(const QString &path);
 
   QString Path;
-  QString Name;
-  QString Ext;
-  QString Folder;
-  QString BaseName;
-  QString AlphaKey; // lower case of Name, then Path
-  QString ExtKey;   // lower case of Ext, then Path
-  QString PathKey;  // lower case of Path
+  QString Name() const { return PathName(Path); }
+  QString Ext() const { return PathExtLower(Path); }
+  QString Folder() const { return PathFolder(Path); }
+  QString BaseName() const;
+  QString AlphaKey() const; // lower case of Name, then Path
+  QString ExtKey() const;   // lower case of Ext, then Path
+  QString PathKey() const;  // lower case of Path
 };
 
 // An entry with the file system's data about the file. The entry class the list uses unless
 // told otherwise.
+//
+// A walk may make an entry before it has read the file's data (a search record marked
+// Deferred): the data is then read, once, the first time any of it is asked for, and kept from
+// then on. A file gone by then keeps a size of zero and the zero date-times.
 class TSRFichier : public TAbstractListFichier {
 public:
   QString GetSortKey(const TSortIndex &sortIndex) const override;
@@ -89,18 +95,37 @@ public:
   // Fills the entry from `folder` (ending with "/") and what the search found there.
   virtual void CreateFromSearch(const QString &folder, const TSearchRecord &found);
 
-  quint32 SizeHigh = 0;
-  quint32 SizeLow = 0;
-  QDateTime Created;  // local time
-  QDateTime Modified; // local time
-  QDateTime Accessed; // local time
-  quint32 Attributes = 0;
-  bool ReadOnly = false;
-  QString SizeKey; // 16 hex digits of SizeHigh, 16 of SizeLow (upper case), then lower case of Path
-  QString DateKey; // Modified as "yyyyMMddhhmmss", then lower case of Path
+  quint32 SizeHigh() const { return quint32(Size() >> 32); }
+  quint32 SizeLow() const { return quint32(Size() & 0xFFFFFFFFu); }
+  // Local times; null for an entry that matched nothing.
+  QDateTime Created() const;
+  QDateTime Modified() const;
+  QDateTime Accessed() const;
+  quint32 Attributes() const;
+  bool ReadOnly() const { return (Attributes() & kAttrReadOnly) != 0; }
+  QString SizeKey() const; // 16 hex digits of SizeHigh, 16 of SizeLow (upper case), then lower case of Path
+  QString DateKey() const; // Modified as "yyyyMMddhhmmss", then lower case of Path
+  // (both empty for an entry that matched nothing)
 
   // The file's size in bytes.
-  quint64 Size() const { return (quint64(SizeHigh) << 32) | SizeLow; }
+  quint64 Size() const;
+
+private:
+  // Reads the file's data now if the walk that made the entry left it for later.
+  void ReadDeferred() const;
+  void TakeData(const TSearchRecord &found) const;
+  QDateTime LocalTime(const qint64 &utc) const;
+
+  // Times are kept as UTC milliseconds and made local when asked; kNoTime stands for a time
+  // the file system did not give.
+  static constexpr qint64 kNoTime = std::numeric_limits<qint64>::min();
+  mutable quint64 m_size = 0;
+  mutable qint64 m_created = kNoTime;
+  mutable qint64 m_modified = kNoTime;
+  mutable qint64 m_accessed = kNoTime;
+  mutable quint32 m_attributes = 0;
+  bool m_filled = false; // made from a search: an entry that matched nothing has no dates nor keys
+  mutable bool m_deferred = false;
 };
 
 // An entry for an image file, which also remembers the print choices made for this one image.

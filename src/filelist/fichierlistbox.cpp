@@ -103,7 +103,7 @@ int TFichierListbox::AddFichier(std::shared_ptr<TAbstractListFichier> fichier, b
 int TFichierListbox::AddKeyed(std::shared_ptr<TAbstractListFichier> fichier, bool selected, TListKey key) {
   if (BeforeLister && !BeforeLister(fichier))
     return 0;
-  if (key.Order != m_sortIndex.Key || !key.Collated)
+  if (key.Order != m_sortIndex.Key || !key.Collated || !m_keys.SameKind(key.Collated))
     key = KeyOf(*fichier);
   int cur = m_current;
   const int b = m_lines.indexOfPath(fichier->Path);

@@ -58,7 +58,7 @@ void TFichierListbox::paintEvent(QPaintEvent *) {
       painter.setPen(pal.color(QPalette::Text));
     }
     painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     line.Entry->Name);
+                     line.Entry->Name());
     if (row == m_current && hasFocus()) {
       QStyleOptionFocusRect focus;
       focus.initFrom(this);

@@ -1,17 +1,34 @@
 #include "filelist/fichierorder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr std::size_t kBlockSize = 512;
 }
 
-TKeyMaker::TKeyMaker() : m_collator(QLocale()) { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+TCollatedKey::TCollatedKey(QByteArrayView utf8) : m_bytes(new char[std::size_t(utf8.size()) + 1]) {
+  std::memcpy(m_bytes.get(), utf8.data(), std::size_t(utf8.size()));
+  m_bytes[std::size_t(utf8.size())] = 0;
+}
+
+int TCollatedKey::compare(const TCollatedKey &other) const {
+  if (m_bytes && other.m_bytes)
+    return std::strcmp(m_bytes.get(), other.m_bytes.get());
+  return m_key->compare(*other.m_key);
+}
+
+TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().language() == QLocale::C) {
+  m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
 TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const {
   TListKey key;
-  key.Text = entry.GetSortKey(sortIndex);
-  key.Collated = m_collator.sortKey(key.Text);
+  const QString text = entry.GetSortKey(sortIndex);
+  if (m_bytes)
+    key.Collated = TCollatedKey(QByteArrayView(text.toUtf8()));
+  else
+    key.Collated = TCollatedKey(m_collator.sortKey(text));
   key.Order = sortIndex.Key;
   return key;
 }
@@ -19,10 +36,10 @@ TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &so
 TFichierOrder::TFichierOrder() = default;
 TFichierOrder::~TFichierOrder() = default;
 
-bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) {
-  int c = a.Key.Collated->compare(*b.Key.Collated);
+bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) const {
+  int c = a.Collated.compare(b.Collated);
   if (c == 0)
-    c = a.Key.Text.compare(b.Key.Text);
+    c = a.Entry->GetSortKey(m_order).compare(b.Entry->GetSortKey(m_order));
   if (c == 0)
     c = a.Entry->Path.compare(b.Entry->Path);
   return c < 0;
@@ -48,7 +65,7 @@ std::pair<int, int> TFichierOrder::Bisect(const TFichierLine &line) const {
   }
   const Block &block = m_blocks[lo];
   const auto it = std::lower_bound(block.begin(), block.end(), line,
-                                   [](const auto &a, const TFichierLine &b) { return Less(*a, b); });
+                                   [this](const auto &a, const TFichierLine &b) { return Less(*a, b); });
   return {lo, int(it - block.begin())};
 }
 
@@ -85,8 +102,9 @@ void TFichierOrder::setAllSelected(bool selected) {
 int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
   auto line = std::make_unique<TFichierLine>();
   line->Entry = std::move(entry);
-  line->Key = std::move(key);
+  line->Collated = std::move(key.Collated);
   line->Selected = selected;
+  m_order.Key = key.Order;
   TFichierLine *raw = line.get();
   auto [b, i] = Bisect(*line);
   if (m_blocks.empty())

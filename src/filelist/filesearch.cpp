@@ -2,6 +2,8 @@
 
 #include "core/localfile.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,7 @@ bool StatAt(int dirFd, const char *name, const QString &displayName, TSearchReco
 
   record.Name = displayName;
   record.Attributes = attributes;
+  record.Deferred = false;
   record.LastWriteTime = FromStatxTime(sx.stx_mtime);
   record.LastAccessTime = FromStatxTime(sx.stx_atime);
   // Not every file system keeps a birth time; the last write is the nearest stand-in then.
@@ -98,7 +101,7 @@ bool MatchesMask(const QString &name, const QString &mask) {
   return MatchFrom(name.constData(), name.size(), mask.constData(), mask.size());
 }
 
-TFileSearch::TFileSearch(const QString &pattern, bool literal) {
+TFileSearch::TFileSearch(const QString &pattern, bool literal, bool deferFileData) : m_deferFileData(deferFileData) {
   const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
   m_mask = pattern.mid(slash + 1);
   if (m_mask.isEmpty())
@@ -125,10 +128,50 @@ bool TFileSearch::Next() {
     const QString name = DecodeLocalName(entry->d_name);
     if (!MatchesMask(name, m_mask))
       continue;
+    if (m_deferFileData && entry->d_type == DT_REG) {
+      m_current = TSearchRecord();
+      m_current.Name = name;
+      m_current.Attributes = kAttrArchive | (name.startsWith(QLatin1Char('.')) ? kAttrHidden : 0);
+      m_current.Deferred = true;
+      m_found = true;
+      return true;
+    }
     if (StatAt(fd, entry->d_name, name, m_current)) {
       m_found = true;
       return true;
     }
   }
   return false;
+}
+
+TFolderNames::TLookup TFolderNames::Find(const QString &folder, const QString &name, TSearchRecord &record) {
+  Folder &known = m_folders[folder];
+  if (!known.Listed) {
+    if (++known.Asked < kListAfter)
+      return TLookup::Ask;
+    known.Listed = true;
+    DIR *dir = opendir(EncodeLocalName(folder).constData());
+    if (!dir) {
+      known.Asked = std::numeric_limits<int>::min(); // never listed: ask the file system
+      known.Listed = false;
+      return TLookup::Ask;
+    }
+    while (dirent *entry = readdir(dir))
+      known.Names.emplace_back(entry->d_name, entry->d_type);
+    closedir(dir);
+    std::sort(known.Names.begin(), known.Names.end());
+  }
+  const QByteArray bytes = EncodeLocalName(name);
+  const std::string key(bytes.constData(), std::size_t(bytes.size()));
+  const auto it = std::lower_bound(known.Names.begin(), known.Names.end(), key,
+                                   [](const auto &listed, const std::string &k) { return listed.first < k; });
+  if (it == known.Names.end() || it->first != key)
+    return TLookup::Missing;
+  if (it->second != DT_REG)
+    return TLookup::Ask;
+  record = TSearchRecord();
+  record.Name = name;
+  record.Attributes = kAttrArchive | (name.startsWith(QLatin1Char('.')) ? kAttrHidden : 0);
+  record.Deferred = true;
+  return TLookup::Regular;
 }

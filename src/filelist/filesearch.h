@@ -14,9 +14,13 @@
 // - pipes, sockets and device files carry the device bit (walkers skip them).
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Attribute bits of the find data (the values of the platform the program was first written for).
 inline constexpr quint32 kAttrReadOnly = 0x1;
@@ -37,6 +41,9 @@ struct TSearchRecord {
   quint32 SizeHigh = 0;
   quint32 SizeLow = 0;
   quint64 Device = 0; // the file system the match lives on (walkers stay on one)
+  // Only the name and the kind of file are known (a regular file, as its folder listed it): the
+  // size, the times, the read-only bit and Device are still to be read from the file itself.
+  bool Deferred = false;
 };
 
 // Reads the find data of one path without following a final symbolic link (see above).
@@ -50,8 +57,11 @@ bool MatchesMask(const QString &name, const QString &mask);
 class TFileSearch {
 public:
   // Starts the search for `pattern`; Found() tells whether something matched. With `literal`
-  // the name part is a name as it is written, "*" and "?" included, never a wildcard.
-  explicit TFileSearch(const QString &pattern, bool literal = false);
+  // the name part is a name as it is written, "*" and "?" included, never a wildcard. With
+  // `deferFileData`, regular files met in a wildcard listing are reported as their folder lists
+  // them, without reading each file (TSearchRecord::Deferred): a walk then costs a listing of
+  // its folders, not one look-up per file.
+  explicit TFileSearch(const QString &pattern, bool literal = false, bool deferFileData = false);
   ~TFileSearch();
   TFileSearch(const TFileSearch &) = delete;
   TFileSearch &operator=(const TFileSearch &) = delete;
@@ -68,4 +78,28 @@ private:
   QString m_mask;
   TSearchRecord m_current;
   bool m_found = false;
+  bool m_deferFileData = false;
+};
+
+// The names in the folders that a list of file names (a playlist) points into. A folder named
+// often enough is listed once, and its regular files are then found by name in that listing
+// (Deferred, as a walk finds them), so that a long playlist costs a listing of its folders
+// rather than one look-up per line. Everything else (links, folders, a folder that cannot be
+// listed, a folder named only a few times) is left to the file system, as a literal search.
+class TFolderNames {
+public:
+  enum class TLookup { Ask, Missing, Regular };
+  // Looks `name` (no wildcard) up in `folder` (ending with "/"). Regular: `record` is filled.
+  TLookup Find(const QString &folder, const QString &name, TSearchRecord &record);
+
+  // How many times a folder is named before it is listed.
+  static constexpr int kListAfter = 8;
+
+private:
+  struct Folder {
+    int Asked = 0;
+    bool Listed = false;
+    std::vector<std::pair<std::string, unsigned char>> Names; // sorted; with each name's d_type
+  };
+  QHash<QString, Folder> m_folders;
 };

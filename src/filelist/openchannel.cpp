@@ -43,14 +43,19 @@ TOpenChannel::TOpenChannel(QObject *parent) : QObject(parent) {}
 TOpenChannel::~TOpenChannel() { Close(); }
 
 bool TOpenChannel::Call(std::function<void()> call) {
+  const std::shared_ptr<Completion> done = Post(std::move(call));
+  return done && Wait(done);
+}
+
+std::shared_ptr<TOpenChannel::Completion> TOpenChannel::Post(std::function<void()> call) {
   if (m_closed.load())
-    return false;
+    return nullptr;
   auto done = std::make_shared<Completion>(0);
   bool queued = false;
   {
     std::lock_guard lock(m_mutex);
     if (m_closed.load())
-      return false;
+      return nullptr;
     m_waiting.push_back(done);
     if (m_serving) {
       m_queue.push_back(Request{std::move(call), done});
@@ -62,6 +67,10 @@ bool TOpenChannel::Call(std::function<void()> call) {
   }
   if (queued)
     m_arrived.notify_one();
+  return done;
+}
+
+bool TOpenChannel::Wait(const std::shared_ptr<Completion> &done) {
   const auto spinUntil = std::chrono::steady_clock::now() + kCallerSpin;
   while (done->load() == 0 && std::chrono::steady_clock::now() < spinUntil)
     Pause();

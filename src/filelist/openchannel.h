@@ -1,15 +1,16 @@
 #pragma once
-// Synchronous hand-overs from worker threads to the thread a channel lives on (the user
-// interface's). A worker's Call() runs its function there and waits until it has run, so the
-// user sees the list fill one line at a time and the worker never runs ahead of it. Calls from
-// several workers are served one after the other.
+// Hand-overs from worker threads to the thread a channel lives on (the user interface's). A
+// worker's Call() runs its function there and waits until it has run. A worker may also Post()
+// a call and go on with its own work, then Wait() for that call before it posts the next one:
+// it runs at most one call ahead of the user interface, and its calls run in the order it made
+// them. Calls from several workers are served one after the other.
 //
 // Serving a call wakes the channel's thread through its event loop, which costs far more than
 // the call itself. So after serving one, the channel's thread waits for the next call of a busy
 // worker and serves it directly, for at most kServeSlice, before it returns to its event loop:
 // it spins for kServeSpin, then sleeps until a call arrives or kServeIdle passes. A worker that
 // waits for its call spins a few tens of microseconds, then sleeps. Each call still runs there,
-// one at a time, while its worker waits, and the rest of the user interface is served at least
+// one at a time, and the rest of the user interface is served at least
 // every kServeSlice (plus one call).
 //
 // Close() (on the channel's own thread, e.g. when the list it serves goes away) releases every
@@ -34,15 +35,21 @@ public:
   explicit TOpenChannel(QObject *parent = nullptr);
   ~TOpenChannel() override;
 
+  // The state of one call: 0 waiting, 1 done (ran or dropped).
+  using Completion = std::atomic<int>;
+
   // Worker thread: runs `call` on the channel's thread and waits for it. Answers whether it ran
   // (false once the channel is closed).
   bool Call(std::function<void()> call);
+  // Worker thread: the same in two steps, so that the worker can go on with its own work while
+  // the call runs. Post() answers at once (null once the channel is closed); Wait() waits until
+  // that call has run or was dropped and answers whether the channel is still open. A worker
+  // waits for each posted call before it posts the next, which keeps its calls in order.
+  std::shared_ptr<Completion> Post(std::function<void()> call);
+  bool Wait(const std::shared_ptr<Completion> &done);
   // Channel's thread: no call runs any more and every waiting caller is released.
   void Close();
   bool IsClosed() const { return m_closed.load(); }
-
-  // The state of one call: 0 waiting, 1 done (ran or dropped).
-  using Completion = std::atomic<int>;
 
   // Longest time served to workers without returning to the event loop.
   static constexpr std::chrono::microseconds kServeSlice{10000};

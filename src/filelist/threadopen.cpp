@@ -41,42 +41,58 @@ TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandler
 
 void TThreadOpen::HandOver(std::function<void()> call) {
   Flush(true);
+  WaitForBatch();
   m_channel->Call(std::move(call));
 }
 
-void TThreadOpen::Queue(FoundFile file) {
-  if (!m_handlers.FileFound)
-    return;
+void TThreadOpen::Queue(FoundItem item) {
   if (m_batch.empty())
     m_batchStart = std::chrono::steady_clock::now();
-  m_batch.push_back(std::move(file));
+  if (item.Entry)
+    ++m_batchFiles;
+  m_batch.push_back(std::move(item));
   Flush(false);
 }
 
 void TThreadOpen::Flush(bool force) {
   if (m_batch.empty())
     return;
-  if (!force && m_batch.size() < kBatchFiles && std::chrono::steady_clock::now() - m_batchStart < kBatchTime)
+  if (!force && m_batchFiles < int(kBatchFiles) && std::chrono::steady_clock::now() - m_batchStart < kBatchTime)
     return;
-  struct Batch {
-    std::vector<FoundFile> Files;
-    std::size_t Delivered = 0;
-  };
-  auto batch = std::make_shared<Batch>(Batch{std::move(m_batch), 0});
+  WaitForBatch();
+  auto batch = std::make_shared<Batch>();
+  batch->Items = std::move(m_batch);
+  batch->Files = m_batchFiles;
   m_batch.clear();
+  m_batchFiles = 0;
   // A stop requested while a batch is being added ends it there: nothing found after the
   // request is added, and the end's count leaves out what was not.
-  m_channel->Call([handler = m_handlers.FileFound, done = m_handlers.FilesFound, flags = m_flags, batch] {
-    for (FoundFile &file : batch->Files) {
+  m_sentDone = m_channel->Post([fileFound = m_handlers.FileFound, filesFound = m_handlers.FilesFound,
+                                folderFound = m_handlers.FolderFound, flags = m_flags, batch] {
+    for (FoundItem &item : batch->Items) {
       if (flags->StopRequested.load())
         break;
-      handler(file.Folder, file.Entry, std::move(file.Key));
+      if (!item.Entry) {
+        folderFound(item.Folder);
+        continue;
+      }
+      fileFound(item.Folder, item.Entry, std::move(item.Key));
       ++batch->Delivered;
     }
-    if (done)
-      done();
+    if (batch->Files > 0 && filesFound)
+      filesFound();
   });
-  m_dropped += int(batch->Files.size() - batch->Delivered);
+  m_sent = std::move(batch);
+}
+
+void TThreadOpen::WaitForBatch() {
+  if (!m_sent)
+    return;
+  if (m_sentDone)
+    m_channel->Wait(m_sentDone);
+  m_dropped += m_sent->Files - m_sent->Delivered;
+  m_sent.reset();
+  m_sentDone.reset();
 }
 
 void TThreadOpen::Run() {
@@ -139,6 +155,7 @@ void TThreadOpen::Run() {
   m_inputs.clear();
   // What was found before an error is handed over too; after a stop, nothing more is added.
   Flush(true);
+  WaitForBatch();
   m_total -= m_dropped;
   m_flags->Running.store(false);
   const int total = m_total;
@@ -155,10 +172,24 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
   const QString mask = PathName(pattern);
   if (IsSystemFolder(folder))
     return 0;
-  TFileSearch search(pattern, literal);
+  // A playlist's line that names one file: found in its folder's listing when the playlist
+  // names that folder often.
+  if (m_names && !recurse && !literal && !mask.isEmpty() && !mask.contains(QLatin1Char('*')) &&
+      !mask.contains(QLatin1Char('?'))) {
+    m_currentFolder = folder;
+    TSearchRecord record;
+    switch (m_names->Find(folder, mask, record)) {
+      case TFolderNames::TLookup::Missing: return 0;
+      case TFolderNames::TLookup::Regular: return TakeFile(folder, record) ? 1 : 0;
+      case TFolderNames::TLookup::Ask: break;
+    }
+  }
+  // Regular files are taken as the folder lists them; an entry reads its file's size and dates
+  // when they are first asked for (at once when the list is sorted by them).
+  TFileSearch search(pattern, literal, true);
   m_currentFolder = folder;
   if (recurse && m_handlers.FolderFound)
-    HandOver([handler = m_handlers.FolderFound, folder] { handler(folder); });
+    Queue(FoundItem{folder, nullptr, {}});
   int count = 0;
   for (bool found = search.Found(); found && !Stopping(); found = search.Next()) {
     const TSearchRecord &match = search.Current();
@@ -171,21 +202,28 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
       }
       continue;
     }
-    // Pipes, sockets and devices are no photos, and reading one could block for ever.
-    if (match.Attributes & kAttrDevice)
-      continue;
-    const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
-    if (!wanted || Stopping())
-      continue;
-    std::shared_ptr<TSRFichier> entry =
-        m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match) : TlfCLass().CreateFromSearch(folder, match);
-    if (!entry)
-      continue;
-    TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
-    Queue(FoundFile{folder, std::move(entry), std::move(key)});
-    ++count;
+    if (TakeFile(folder, match))
+      ++count;
   }
   return count;
+}
+
+bool TThreadOpen::TakeFile(const QString &folder, const TSearchRecord &match) {
+  // Pipes, sockets and devices are no photos, and reading one could block for ever.
+  if (match.Attributes & kAttrDevice)
+    return false;
+  const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
+  if (!wanted || Stopping())
+    return false;
+  std::shared_ptr<TSRFichier> entry =
+      m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match) : TlfCLass().CreateFromSearch(folder, match);
+  if (!entry)
+    return false;
+  if (m_handlers.FileFound) {
+    TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
+    Queue(FoundItem{folder, std::move(entry), std::move(key)});
+  }
+  return true;
 }
 
 void TThreadOpen::LoadPlayList(const QString &fileName) {
@@ -197,11 +235,13 @@ void TThreadOpen::LoadPlayList(const QString &fileName) {
                                 .arg(kMaxPlayListBytes >> 20);
     HandOver([handler = m_handlers.Refused, message] { handler(message); });
   }
+  m_names = std::make_unique<TFolderNames>();
   for (const QString &pattern : patterns) {
     if (Stopping())
       break;
     m_total += ListPath(pattern, false);
   }
+  m_names.reset();
 }
 
 QStringList LocalDiskMountsFrom(const QByteArray &mountinfo) {

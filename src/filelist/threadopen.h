@@ -1,10 +1,11 @@
 #pragma once
 // The opening worker: expands files, folders (with their sub-folders), playlists, every local
 // disk, a pasted file list or dropped files into file entries on its own thread, and hands the
-// entries over to the list's thread through a TOpenChannel in small batches (at most
-// kBatchFiles entries, or what a few milliseconds of walking found), waiting until each batch
-// has been added. Batches keep the order of the walk, and a folder's or the end's hand-over
-// first hands over the entries found before it.
+// entries and the folders it lists over to the list's thread through a TOpenChannel in small
+// batches (at most kBatchFiles entries, or what a few milliseconds of walking found). While one
+// batch is being added there, the worker goes on walking and gathers the next; it waits for the
+// batch before it hands over another, so hand-overs keep the order of the walk, and the start,
+// refusal and end hand-overs come after every batch found before them.
 //
 // On the worker's thread it calls only TestExtension (is this bare file name wanted?) and
 // CreateFichier (make the entry), and makes each entry's sort key. Symbolic links to folders are
@@ -93,24 +94,40 @@ private:
   bool Stopping() const { return m_flags->StopRequested.load(std::memory_order_relaxed); }
   // Hands the batch over first, so that hand-overs keep the order of the walk.
   void HandOver(std::function<void()> call);
-  struct FoundFile {
+  // A file found (with its entry) or a folder listed (no entry).
+  struct FoundItem {
     QString Folder;
     std::shared_ptr<TSRFichier> Entry;
     TListKey Key;
   };
-  void Queue(FoundFile file);
-  // Hands the batch over when it is full or old enough (`force`: whatever it holds).
+  struct Batch {
+    std::vector<FoundItem> Items;
+    int Files = 0;
+    int Delivered = 0; // files added; written on the list's thread
+  };
+  void Queue(FoundItem item);
+  // Hands the batch over when it is full or old enough (`force`: whatever it holds), after the
+  // one before it has been added.
   void Flush(bool force);
+  // Waits until the batch handed over last has been added.
+  void WaitForBatch();
+  // Makes the entry of one file found and queues it, unless it is not wanted. Answers whether
+  // it counts.
+  bool TakeFile(const QString &folder, const TSearchRecord &match);
 
   TOpenMode m_mode;
   QStringList m_inputs;
   TOpenHandlers m_handlers;
   std::shared_ptr<TOpenChannel> m_channel;
   std::shared_ptr<TOpenFlags> m_flags;
-  std::unique_ptr<TKeyMaker> m_keys; // made on the worker's thread
+  std::unique_ptr<TKeyMaker> m_keys;     // made on the worker's thread
+  std::unique_ptr<TFolderNames> m_names; // while a playlist is read
   QString m_currentFolder;
   int m_total = 0;
-  std::vector<FoundFile> m_batch;
+  std::vector<FoundItem> m_batch;
+  int m_batchFiles = 0;
+  std::shared_ptr<Batch> m_sent; // handed over, maybe not added yet
+  std::shared_ptr<TOpenChannel::Completion> m_sentDone;
   int m_dropped = 0; // entries found but not added, because of a stop
   std::chrono::steady_clock::time_point m_batchStart;
 };

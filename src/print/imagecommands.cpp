@@ -92,7 +92,7 @@ void TImprimeFrame::aiEnregistrerFichierExecute() {
   // first that exists (a folder that does not would be taken for a file name).
   QString folder;
   for (const QString &candidate :
-       {CurrentImage ? CurrentImage->Folder : QString(),
+       {CurrentImage ? CurrentImage->Folder() : QString(),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()})
     if (folder.isEmpty() && !candidate.isEmpty() && QFileInfo(candidate).isDir())
       folder = candidate;
@@ -181,7 +181,7 @@ void TImprimeFrame::aiSupprimerFichierExecute() {
   const std::shared_ptr<TImageFichier> entry = CurrentImage;
   const QMessageBox::StandardButton answer =
       Ask(this, QMessageBox::Warning,
-          QStringLiteral("Voulez-vous vraiment envoyer le fichier %1 à la corbeille ?").arg(entry->Name),
+          QStringLiteral("Voulez-vous vraiment envoyer le fichier %1 à la corbeille ?").arg(entry->Name()),
           QMessageBox::Yes | QMessageBox::No);
   if (answer != QMessageBox::Yes)
     return;
@@ -190,7 +190,7 @@ void TImprimeFrame::aiSupprimerFichierExecute() {
     // The file is still there (or never was): its line stays, and the user knows why.
     Ask(this, QMessageBox::Warning,
         QStringLiteral("Le fichier %1 n'a pas pu être envoyé à la corbeille ; il reste dans la liste.\n%2")
-            .arg(entry->Name, reason),
+            .arg(entry->Name(), reason),
         QMessageBox::Ok);
     return;
   }

@@ -190,9 +190,9 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
     return;
   if (m_apercu) {
     m_apercu->show();
-    m_apercu->setWindowTitle(QStringLiteral("Aperçu de %1").arg(entry->Name));
+    m_apercu->setWindowTitle(QStringLiteral("Aperçu de %1").arg(entry->Name()));
   }
-  nomlabel->setText(entry->Name);
+  nomlabel->setText(entry->Name());
 
   const ImageKind kind = ImageKindFromPath(entry->Path);
   if (kind != ImageKind::Unknown) {

@@ -33,12 +33,12 @@ void TImprimeFrame::createPrintJobs() {
   link.pasted = [this] { return Pasted; };
   link.currentItemText = [this] {
     const auto entry = listbox1->entryAt(listbox1->ItemIndex());
-    return entry ? entry->Name : QString();
+    return entry ? entry->Name() : QString();
   };
   link.itemCount = [this] { return listbox1->count(); };
   link.itemText = [this](int index) {
     const auto entry = listbox1->entryAt(index);
-    return entry ? entry->Name : QString();
+    return entry ? entry->Name() : QString();
   };
   link.showItem = [this](int index) { ShowItem(index); };
   link.confirmPasted = [this] { return ConfirmPasted(); };

@@ -59,21 +59,21 @@ private slots:
     TAbstractListFichier f;
     f.SetPath(path);
     QCOMPARE(f.Path, path);
-    QTEST(f.Name, "name");
-    QTEST(f.Ext, "ext");
-    QTEST(f.Folder, "folder");
-    QTEST(f.BaseName, "baseName");
+    QTEST(f.Name(), "name");
+    QTEST(f.Ext(), "ext");
+    QTEST(f.Folder(), "folder");
+    QTEST(f.BaseName(), "baseName");
   }
 
   void pathKeys() {
     TAbstractListFichier f;
     f.SetPath(QStringLiteral("/Photos/IMG.JPG"));
-    QCOMPARE(f.AlphaKey, QStringLiteral("img.jpg/Photos/IMG.JPG"));
-    QCOMPARE(f.ExtKey, QStringLiteral(".jpg/Photos/IMG.JPG"));
-    QCOMPARE(f.PathKey, QStringLiteral("/photos/img.jpg"));
+    QCOMPARE(f.AlphaKey(), QStringLiteral("img.jpg/Photos/IMG.JPG"));
+    QCOMPARE(f.ExtKey(), QStringLiteral(".jpg/Photos/IMG.JPG"));
+    QCOMPARE(f.PathKey(), QStringLiteral("/photos/img.jpg"));
     // Lower case is the full Unicode one, not ASCII only.
     f.SetPath(QStringLiteral("/É/Ä.JPG"));
-    QCOMPARE(f.PathKey, QStringLiteral("/é/ä.jpg"));
+    QCOMPARE(f.PathKey(), QStringLiteral("/é/ä.jpg"));
   }
 
   void getSortKey_data() {
@@ -97,12 +97,14 @@ private slots:
   void getSortKey() {
     QFETCH(QString, key);
     QFETCH(QString, expected);
+    TSearchRecord found;
+    found.Name = QStringLiteral("A.jpg");
+    found.SizeLow = 7;
+    found.LastWriteTime = QDateTime(QDate(2013, 3, 7), QTime(9, 5, 3), Qt::UTC);
     TSRFichier f;
-    f.SetPath(QStringLiteral("/p/A.jpg"));
-    f.SizeKey = QStringLiteral("size");
-    f.DateKey = QStringLiteral("date");
-    const QHash<QString, QString> byName{{"alpha", f.AlphaKey}, {"ext", f.ExtKey},   {"path", f.PathKey},
-                                         {"size", f.SizeKey},   {"date", f.DateKey}, {"", QString()}};
+    f.CreateFromSearch(QStringLiteral("/p/"), found);
+    const QHash<QString, QString> byName{{"alpha", f.AlphaKey()}, {"ext", f.ExtKey()},   {"path", f.PathKey()},
+                                         {"size", f.SizeKey()},   {"date", f.DateKey()}, {"", QString()}};
     QCOMPARE(f.GetSortKey(TSortIndex{key, {}, {}}), byName.value(expected));
     // The base class knows only the three path keys.
     if (expected == QLatin1String("size") || expected == QLatin1String("date"))
@@ -123,10 +125,10 @@ private slots:
     MakeFile(big, 5 * (qint64(1) << 30)); // sparse
     TSRFichier f;
     f.CreateFromPath(big);
-    QCOMPARE(f.SizeHigh, 1u);
-    QCOMPARE(f.SizeLow, 1073741824u);
-    QVERIFY(f.SizeKey.startsWith(QStringLiteral("00000000000000010000000040000000")));
-    QCOMPARE(f.SizeKey.mid(32), big.toLower());
+    QCOMPARE(f.SizeHigh(), 1u);
+    QCOMPARE(f.SizeLow(), 1073741824u);
+    QVERIFY(f.SizeKey().startsWith(QStringLiteral("00000000000000010000000040000000")));
+    QCOMPARE(f.SizeKey().mid(32), big.toLower());
 
     const QString four = dir.filePath(QStringLiteral("a4.jpg"));
     const QString lessOne = dir.filePath(QStringLiteral("b4.jpg"));
@@ -135,8 +137,8 @@ private slots:
     TSRFichier a, b;
     a.CreateFromPath(four);
     b.CreateFromPath(lessOne);
-    QVERIFY(b.SizeKey.startsWith(QStringLiteral("00000000000000000000000FFFFFFFFF").left(16)));
-    QVERIFY(b.SizeKey.compare(a.SizeKey, Qt::CaseInsensitive) < 0);
+    QVERIFY(b.SizeKey().startsWith(QStringLiteral("00000000000000000000000FFFFFFFFF").left(16)));
+    QVERIFY(b.SizeKey().compare(a.SizeKey(), Qt::CaseInsensitive) < 0);
   }
 
   void dateKey() {
@@ -151,8 +153,8 @@ private slots:
     }
     TSRFichier e;
     e.CreateFromPath(path);
-    QCOMPARE(e.Modified, when);
-    QCOMPARE(e.DateKey, QStringLiteral("20130307090503") + path.toLower());
+    QCOMPARE(e.Modified(), when);
+    QCOMPARE(e.DateKey(), QStringLiteral("20130307090503") + path.toLower());
   }
 
   void createFromPath() {
@@ -163,13 +165,13 @@ private slots:
     e.ImageRatio = 1;
     e.CreateFromPath(path);
     QCOMPARE(e.Path, path);
-    QCOMPARE(e.Name, QStringLiteral("Photo.PNG"));
+    QCOMPARE(e.Name(), QStringLiteral("Photo.PNG"));
     QCOMPARE(e.Size(), quint64(1234));
     QCOMPARE(e.ImageRatio, quint8(3));
     QCOMPARE(e.ImageCrop, quint8(2));
     QCOMPARE(e.ImageRotation, 0);
-    QVERIFY(!e.ReadOnly);
-    QVERIFY(e.Attributes & kAttrArchive);
+    QVERIFY(!e.ReadOnly());
+    QVERIFY(e.Attributes() & kAttrArchive);
 
     // A wildcard takes the first match, in the name's own letter case.
     TSRFichier w;
@@ -181,8 +183,60 @@ private slots:
     TSRFichier gone;
     gone.CreateFromPath(path);
     QVERIFY(gone.Path.isEmpty());
-    QVERIFY(gone.Name.isEmpty());
+    QVERIFY(gone.Name().isEmpty());
     QCOMPARE(gone.Size(), quint64(0));
+  }
+
+  // A walk lists regular files without reading each one: the entry reads its file's data when
+  // first asked, gets what the file system says, and keeps it from then on.
+  void walkedEntryReadsItsFileOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Walk.JPG"));
+    MakeFile(path, 1234);
+    const QDateTime when(QDate(2013, 3, 7), QTime(9, 5, 3));
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    MakeFile(dir.filePath(QStringLiteral("gone.jpg")), 99);
+
+    TFileSearch search(dir.filePath(QStringLiteral("*.jpg")), false, true);
+    std::vector<std::unique_ptr<TImageFichier>> entries;
+    for (bool found = search.Found(); found; found = search.Next()) {
+      QVERIFY(search.Current().Deferred);
+      entries.push_back(std::make_unique<TImageFichier>());
+      entries.back()->CreateFromSearch(dir.path() + QLatin1Char('/'), search.Current());
+    }
+    QCOMPARE(entries.size(), std::size_t(2));
+    if (entries[0]->Name() != QLatin1String("Walk.JPG"))
+      std::swap(entries[0], entries[1]);
+    TImageFichier &e = *entries[0];
+    QCOMPARE(e.Path, path);
+    QCOMPARE(e.ImageRatio, quint8(3));
+    QCOMPARE(e.Size(), quint64(1234));
+    QCOMPARE(e.Modified(), when);
+    QCOMPARE(e.DateKey(), QStringLiteral("20130307090503") + path.toLower());
+    QVERIFY(e.ReadOnly());
+    QVERIFY(e.Attributes() & kAttrArchive);
+    // Never refreshed once read.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    MakeFile(path, 10);
+    QCOMPARE(e.Size(), quint64(1234));
+    QCOMPARE(e.Modified(), when);
+    QVERIFY(e.ReadOnly());
+    // A file gone before anything was asked keeps a size of zero and the zero date-time.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("gone.jpg"))));
+    QCOMPARE(entries[1]->Size(), quint64(0));
+    QCOMPARE(entries[1]->Modified(), ZeroDateTime());
+    QCOMPARE(entries[1]->Name(), QStringLiteral("gone.jpg"));
+
+    // Looked up by its path, a file is read at once.
+    TSRFichier direct;
+    direct.CreateFromPath(path);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(direct.Size(), quint64(10));
   }
 
   void attributes() {
@@ -202,7 +256,7 @@ private slots:
     QCOMPARE(r.Attributes & (kAttrDirectory | kAttrReparsePoint), kAttrDirectory | kAttrReparsePoint);
     TSRFichier ro;
     ro.CreateFromPath(dir.filePath(QStringLiteral("ro.jpg")));
-    QVERIFY(ro.ReadOnly);
+    QVERIFY(ro.ReadOnly());
   }
 
   void masks_data() {

@@ -42,7 +42,7 @@ std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
 QStringList Names(const TFichierListbox &list) {
   QStringList out;
   for (int i = 0; i < list.count(); ++i)
-    out.append(list.entryAt(i)->Name);
+    out.append(list.entryAt(i)->Name());
   return out;
 }
 
@@ -268,6 +268,43 @@ private slots:
     QVERIFY(!list.Running());
     QCOMPARE(active.size(), 1);
     QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.entryAt(0)));
+  }
+
+  // Sorted by size or by date, a walk reads each file's data as it lists it.
+  void openFolderBySizeAndDate_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("taille") << "taille" << QStringList({"small.jpg", "mid.png", "big.jpg"});
+    QTest::newRow("modify") << "modify" << QStringList({"mid.png", "small.jpg", "big.jpg"});
+  }
+  void openFolderBySizeAndDate() {
+    QFETCH(QString, order);
+    QTemporaryDir dir;
+    const struct {
+      const char *name;
+      qint64 size;
+      int year;
+    } files[] = {{"small.jpg", 10, 2011}, {"big.jpg", 3000, 2012}, {"mid.png", 200, 2010}};
+    for (const auto &file : files) {
+      QFile f(dir.filePath(QString::fromUtf8(file.name)));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      QVERIFY(f.resize(file.size));
+      QVERIFY(f.setFileTime(QDateTime(QDate(file.year, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    TFichierListbox list;
+    list.setSortIndex(order == QLatin1String("taille") ? siTaille : siModify);
+    list.OnOpenTestExtension = IsImage;
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    list.OpenFolder(dir.path());
+    QVERIFY(end.wait(5000));
+    QTEST(Names(list), "names");
+    // The data was read when the file was listed: changing the files now changes nothing.
+    for (const auto &file : files)
+      QVERIFY(QFile(dir.filePath(QString::fromUtf8(file.name))).resize(1));
+    const auto big = std::dynamic_pointer_cast<TSRFichier>(list.entryAt(list.IndexOfPath(dir.filePath("big.jpg"))));
+    QVERIFY(big);
+    QCOMPARE(big->Size(), quint64(3000));
+    QCOMPARE(big->Modified(), QDateTime(QDate(2012, 1, 1), QTime(12, 0)));
   }
 
   // A large folder arrives in batches: lines at their sorted places, the first entry found

@@ -2,6 +2,7 @@
 #include "filelist/fichierorder.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -84,6 +85,30 @@ private slots:
     QCOMPARE(order.selectedCount(), selected);
     order.setAllSelected(false);
     QCOMPARE(order.selectedCount(), 0);
+  }
+
+  // In the C locale keys are held as their UTF-8 bytes: they order exactly as the collator's
+  // own sort keys do.
+  void cLocaleKeysOrderAsTheCollator() {
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QStringList texts{
+        "a",   "B",   "b",      "ab",         "a b",       "é",      "E",      "z",
+        "Z1",  "z10", "z2",     "~x",         "",          "\u00ff", "\u4e2d", QString::fromUtf8("😀"),
+        "a/b", "a-b", "a.jpg/", "IMG_01.JPG", "img_01.jpg"};
+    for (const QString &a : texts) {
+      for (const QString &b : texts) {
+        const int mine = TCollatedKey(QByteArrayView(a.toUtf8())).compare(TCollatedKey(QByteArrayView(b.toUtf8())));
+        const int theirs = collator.sortKey(a).compare(collator.sortKey(b));
+        QVERIFY2((mine < 0) == (theirs < 0) && (mine == 0) == (theirs == 0), qPrintable(a + " / " + b));
+      }
+    }
+    TKeyMaker keys;
+    auto e = Entry(QStringLiteral("/p/X.jpg"));
+    QVERIFY(keys.Make(*e, siAlpha).Collated.isBytes());
   }
 
   void removedEntryOutlivesItsLine() {

@@ -67,12 +67,12 @@ private slots:
     QCOMPARE(end[0][0].toInt(), 4);
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
-      names.append(list->entryAt(i)->Name);
+      names.append(list->entryAt(i)->Name());
     QCOMPARE(names, QStringList({"a.bmp", "b.PNG", "Coucher.jpeg", "Zèbre.jpg"}));
     QVERIFY(list->isVisible());
     QCOMPARE(form.width(), 640);
     QVERIFY(form.ImprimeFrame->CurrentImage);
-    QCOMPARE(form.ImprimeFrame->CurrentImage->Name, QStringLiteral("a.bmp"));
+    QCOMPARE(form.ImprimeFrame->CurrentImage->Name(), QStringLiteral("a.bmp"));
     QCOMPARE(form.ImprimeFrame->nomlabel->text(), QStringLiteral("a.bmp"));
   }
 

@@ -158,6 +158,40 @@ private slots:
     QCOMPARE(missing.total, 0);
   }
 
+  // A long playlist finds the files of a folder it names often in that folder's listing: it
+  // adds exactly what naming each file alone would add, in the playlist's order.
+  void longPlaylistInOneFolder() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("many/sub.jpg")));
+    const auto in = [&dir](const QString &name) { return dir.filePath(QStringLiteral("many/") + name); };
+    QStringList lines, expected;
+    for (int i = 0; i < 3 * TFolderNames::kListAfter; ++i) {
+      const QString name = QStringLiteral("p%1.jpg").arg(i);
+      if (i % 5 != 4) // every fifth file named but missing
+        Touch(in(name));
+      lines.append(in(name));
+      if (i % 5 != 4)
+        expected.append(in(name));
+      if (i == 2 * TFolderNames::kListAfter) {
+        // A link to a file, a hidden file, a folder, a name in another letter case and a refused
+        // name, once the folder has been listed.
+        QVERIFY(QFile::link(in(QStringLiteral("p0.jpg")), in(QStringLiteral("link.jpg"))));
+        Touch(in(QStringLiteral(".h.jpg")));
+        Touch(in(QStringLiteral("notes.txt")));
+        lines << in(QStringLiteral("link.jpg")) << in(QStringLiteral(".h.jpg")) << in(QStringLiteral("sub.jpg"))
+              << in(QStringLiteral("P1.JPG")) << in(QStringLiteral("notes.txt"));
+        expected << in(QStringLiteral("link.jpg")) << in(QStringLiteral(".h.jpg"));
+      }
+    }
+    QFile list(dir.filePath(QStringLiteral("long.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    list.close();
+    const Run run = RunWorker(TOpenMode::omPlayList, {list.fileName()});
+    QCOMPARE(run.files, expected);
+    QCOMPARE(run.total, int(expected.size()));
+  }
+
   void emptyPaste() {
     const Run run = RunWorker(TOpenMode::omClipboard, {});
     QCOMPARE(run.started, 1);
