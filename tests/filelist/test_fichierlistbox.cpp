@@ -351,10 +351,23 @@ private slots:
     }
     TFichierListbox list;
     QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    // The walk is faster than one turn of the event loop: past its 1000th file the worker waits
+    // until the stop has been asked for, so that the stop surely lands in the middle.
+    std::atomic<int> tested{0};
+    std::atomic<bool> stopAsked{false};
+    list.OnOpenTestExtension = [&](const QString &) {
+      if (++tested > 1000)
+        for (int i = 0; i < 1000 && !stopAsked.load(); ++i)
+          QThread::msleep(10);
+      return true;
+    };
     int seen = 0;
     connect(&list, &TFichierListbox::OpenFileFound, this, [&](const QString &, std::shared_ptr<TAbstractListFichier>) {
       if (++seen == 50)
-        QTimer::singleShot(0, &list, &TFichierListbox::Abort);
+        QTimer::singleShot(0, &list, [&] {
+          stopAsked.store(true);
+          list.Abort();
+        });
     });
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(dir.path())});
@@ -363,7 +376,7 @@ private slots:
     QVERIFY(end.wait(10000));
     QVERIFY(!list.Running());
     QCOMPARE(end[0][0].toInt(), list.count());
-    QVERIFY(list.count() >= 50 && list.count() < 3000);
+    QVERIFY2(list.count() >= 50 && list.count() <= 1001, qPrintable(QString::number(list.count())));
     list.Abort(); // nothing runs: nothing happens
   }
 
