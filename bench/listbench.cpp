@@ -6,6 +6,7 @@
 // Usage: listbench [DIR] [FILES]   (default DIR: a folder under the system's temporary folder,
 // kept between runs; FILES: 100000)
 
+#include "core/imageext.h"
 #include "filelist/fichierlistbox.h"
 
 #include <QApplication>
@@ -58,12 +59,6 @@ long PeakKiB() {
   return usage.ru_maxrss;
 }
 
-bool IsImage(const QString &name) {
-  const QString ext = PathExtLower(name);
-  return ext == QLatin1String(".jpg") || ext == QLatin1String(".png") || ext == QLatin1String(".bmp") ||
-         ext == QLatin1String(".jpeg");
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -85,7 +80,7 @@ int main(int argc, char **argv) {
   list.resize(209, 500);
   list.show();
   list.setFichierClass(TlfCLass::Of<TImageFichier>());
-  list.OnOpenTestExtension = IsImage;
+  list.OnOpenTestExtension = isImageExtension; // the print page's test
 
   // A timer that wants to run every millisecond: the gaps between its runs are how long the
   // user interface went without processing events.
