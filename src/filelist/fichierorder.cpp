@@ -5,17 +5,135 @@
 
 namespace {
 constexpr std::size_t kBlockSize = 512;
+
+bool IsAscii(QStringView text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80)
+      return false;
+  return true;
 }
 
-TCollatedKey::TCollatedKey(QByteArrayView utf8) : m_bytes(new char[std::size_t(utf8.size()) + 1]) {
-  std::memcpy(m_bytes.get(), utf8.data(), std::size_t(utf8.size()));
-  m_bytes[std::size_t(utf8.size())] = 0;
+// A key read as byte values: up to two parts, each a stretch of an ASCII text (its letters A
+// to Z lowered or not) or of UTF-8 bytes. ASCII characters are their own UTF-8 bytes, so both
+// kinds compare as the bytes of the whole key would.
+struct KeyPart {
+  const char16_t *Text = nullptr;
+  const char *Bytes = nullptr;
+  qsizetype Size = 0;
+  bool Lower = false;
+};
+
+struct KeyParts {
+  KeyPart Parts[2];
+  int Count = 0;
+  void AddText(QStringView text, bool lower) { Parts[Count++] = KeyPart{text.utf16(), nullptr, text.size(), lower}; }
+  void AddBytes(const char *bytes) { Parts[Count++] = KeyPart{nullptr, bytes, qsizetype(std::strlen(bytes)), false}; }
+};
+
+// Compares a stretch of two keys' parts; 0 when the stretch is the same in both.
+template <class A, class B>
+int CompareRun(const A *a, bool lowerA, const B *b, bool lowerB, qsizetype run) {
+  for (qsizetype k = 0; k < run; ++k) {
+    unsigned u = a[k], v = b[k];
+    if (lowerA && u - 'A' < 26u)
+      u += 'a' - 'A';
+    if (lowerB && v - 'A' < 26u)
+      v += 'a' - 'A';
+    if (u != v)
+      return u < v ? -1 : 1;
+  }
+  return 0;
+}
+
+int CompareRun(const KeyPart &a, qsizetype ia, const KeyPart &b, qsizetype ib, qsizetype run) {
+  const auto *bytesA = reinterpret_cast<const unsigned char *>(a.Bytes);
+  const auto *bytesB = reinterpret_cast<const unsigned char *>(b.Bytes);
+  if (a.Text && b.Text) {
+    if (a.Lower && b.Lower)
+      return CompareRun(a.Text + ia, true, b.Text + ib, true, run);
+    return CompareRun(a.Text + ia, a.Lower, b.Text + ib, b.Lower, run);
+  }
+  if (a.Text)
+    return CompareRun(a.Text + ia, a.Lower, bytesB + ib, false, run);
+  if (b.Text)
+    return CompareRun(bytesA + ia, false, b.Text + ib, b.Lower, run);
+  return CompareRun(bytesA + ia, false, bytesB + ib, false, run);
+}
+
+// Compares the two keys stretch by stretch, as strcmp compares their bytes.
+int CompareParts(const KeyParts &x, const KeyParts &y) {
+  int px = 0, py = 0;
+  qsizetype ix = 0, iy = 0;
+  for (;;) {
+    while (px < x.Count && ix == x.Parts[px].Size) {
+      ++px;
+      ix = 0;
+    }
+    while (py < y.Count && iy == y.Parts[py].Size) {
+      ++py;
+      iy = 0;
+    }
+    if (px == x.Count || py == y.Count)
+      return (px == x.Count ? 0 : 1) - (py == y.Count ? 0 : 1);
+    const KeyPart &a = x.Parts[px];
+    const KeyPart &b = y.Parts[py];
+    const qsizetype run = std::min(a.Size - ix, b.Size - iy);
+    if (const int c = CompareRun(a, ix, b, iy, run))
+      return c;
+    ix += run;
+    iy += run;
+  }
+}
+
+qsizetype NameStartOf(const QString &path) {
+  const QChar *text = path.constData();
+  for (qsizetype i = path.size() - 1; i >= 0; --i)
+    if (text[i] == QLatin1Char('/'))
+      return i + 1;
+  return 0;
+}
+
+quint32 HashOfPath(const QString &path) {
+  const std::size_t h = qHash(QStringView(path), 0);
+  return quint32(h ^ (h >> 32));
+}
+} // namespace
+
+TCollatedKey::TCollatedKey(QCollatorSortKey key)
+    : m_bits(reinterpret_cast<std::uintptr_t>(new QCollatorSortKey(std::move(key))) | kCollator) {}
+
+TCollatedKey::TCollatedKey(QByteArrayView utf8) {
+  char *bytes = new char[std::size_t(utf8.size()) + 1];
+  std::memcpy(bytes, utf8.data(), std::size_t(utf8.size()));
+  bytes[std::size_t(utf8.size())] = 0;
+  m_bits = reinterpret_cast<std::uintptr_t>(bytes);
+}
+
+TCollatedKey &TCollatedKey::operator=(TCollatedKey &&other) noexcept {
+  if (this != &other) {
+    this->~TCollatedKey();
+    m_bits = std::exchange(other.m_bits, 0);
+  }
+  return *this;
+}
+
+TCollatedKey::~TCollatedKey() {
+  if (m_bits & kCollator)
+    delete collatorKey();
+  else if (const char *held = bytes())
+    delete[] held;
+}
+
+TCollatedKey TCollatedKey::Derived() {
+  TCollatedKey key;
+  key.m_bits = kDerived;
+  return key;
 }
 
 int TCollatedKey::compare(const TCollatedKey &other) const {
-  if (m_bytes && other.m_bytes)
-    return std::strcmp(m_bytes.get(), other.m_bytes.get());
-  return m_key->compare(*other.m_key);
+  if (isBytes() && other.isBytes())
+    return std::strcmp(bytes(), other.bytes());
+  return collatorKey()->compare(*other.collatorKey());
 }
 
 TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().language() == QLocale::C) {
@@ -24,20 +142,57 @@ TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().lang
 
 TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const {
   TListKey key;
+  key.Order = sortIndex.Key;
+  // The three orders made from the path: for an ASCII path the list reads the key from the
+  // path itself, in the C locale.
+  if (m_bytes && (sortIndex.Key == siAlpha.Key || sortIndex.Key == siExtension.Key || sortIndex.Key == siPath.Key) &&
+      IsAscii(entry.Path)) {
+    key.Collated = TCollatedKey::Derived();
+    return key;
+  }
   const QString text = entry.GetSortKey(sortIndex);
   if (m_bytes)
     key.Collated = TCollatedKey(QByteArrayView(text.toUtf8()));
   else
     key.Collated = TCollatedKey(m_collator.sortKey(text));
-  key.Order = sortIndex.Key;
   return key;
 }
 
 TFichierOrder::TFichierOrder() = default;
 TFichierOrder::~TFichierOrder() = default;
 
+int TFichierOrder::CompareKeys(const TFichierLine &a, const TFichierLine &b) const {
+  if (!a.Collated.isDerived() && !b.Collated.isDerived())
+    return a.Collated.compare(b.Collated);
+  const auto read = [this](const TFichierLine &line, KeyParts &parts) {
+    if (!line.Collated.isDerived()) {
+      parts.AddBytes(line.Collated.bytes());
+      return;
+    }
+    const QString &path = line.Entry->Path;
+    switch (m_pathOrder) {
+      case TPathOrder::Alpha: // lower case of the name, then the path
+        parts.AddText(QStringView(path).mid(line.NameStart), true);
+        parts.AddText(path, false);
+        break;
+      case TPathOrder::Extension: { // lower case of the extension, then the path
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        parts.AddText(dot < qsizetype(line.NameStart) ? QStringView() : QStringView(path).mid(dot), true);
+        parts.AddText(path, false);
+        break;
+      }
+      case TPathOrder::Path:
+      case TPathOrder::Other: parts.AddText(path, true); break;
+    }
+  };
+  KeyParts x, y;
+  read(a, x);
+  read(b, y);
+  return CompareParts(x, y);
+}
+
 bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) const {
-  int c = a.Collated.compare(b.Collated);
+  int c = CompareKeys(a, b);
   if (c == 0)
     c = a.Entry->GetSortKey(m_order).compare(b.Entry->GetSortKey(m_order));
   if (c == 0)
@@ -103,16 +258,29 @@ int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey 
   auto line = std::make_unique<TFichierLine>();
   line->Entry = std::move(entry);
   line->Collated = std::move(key.Collated);
+  line->PathHash = HashOfPath(line->Entry->Path);
+  line->NameStart = quint32(NameStartOf(line->Entry->Path));
   line->Selected = selected;
-  m_order.Key = key.Order;
+  if (m_order.Key != key.Order) {
+    m_order.Key = key.Order;
+    m_pathOrder = m_order.Key == siAlpha.Key       ? TPathOrder::Alpha
+                  : m_order.Key == siExtension.Key ? TPathOrder::Extension
+                  : m_order.Key == siPath.Key      ? TPathOrder::Path
+                                                   : TPathOrder::Other;
+  }
   TFichierLine *raw = line.get();
   auto [b, i] = Bisect(*line);
-  if (m_blocks.empty())
+  if (m_blocks.empty()) {
     m_blocks.emplace_back();
+    m_blocks.back().reserve(kBlockSize + 1);
+  }
   m_blocks[b].insert(m_blocks[b].begin() + i, std::move(line));
   if (m_blocks[b].size() > kBlockSize) {
-    Block upper(std::make_move_iterator(m_blocks[b].begin() + kBlockSize / 2),
-                std::make_move_iterator(m_blocks[b].end()));
+    // Both halves keep room for a full block, and no more.
+    Block upper;
+    upper.reserve(kBlockSize + 1);
+    upper.insert(upper.end(), std::make_move_iterator(m_blocks[b].begin() + kBlockSize / 2),
+                 std::make_move_iterator(m_blocks[b].end()));
     m_blocks[b].resize(kBlockSize / 2);
     m_blocks.insert(m_blocks.begin() + b + 1, std::move(upper));
   }
@@ -120,8 +288,60 @@ int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey 
   ++m_count;
   if (selected)
     ++m_selected;
-  m_byPath.insert(raw->Entry->Path, raw);
+  AddPath(raw);
   return m_starts[b] + i;
+}
+
+TFichierLine *TFichierOrder::FindPath(const QString &path, quint32 hash) const {
+  if (m_paths.empty())
+    return nullptr;
+  const std::size_t mask = m_paths.size() - 1;
+  const quint8 tag = quint8(hash);
+  for (std::size_t slot = (hash >> 8) & mask;; slot = (slot + 1) & mask) {
+    TFichierLine *line = m_paths[slot];
+    if (!line)
+      return nullptr;
+    if (m_pathTags[slot] == tag && line->PathHash == hash && line->Entry->Path == path)
+      return line;
+  }
+}
+
+void TFichierOrder::PlacePath(TFichierLine *line) {
+  const std::size_t mask = m_paths.size() - 1;
+  std::size_t slot = (line->PathHash >> 8) & mask;
+  while (m_paths[slot])
+    slot = (slot + 1) & mask;
+  m_paths[slot] = line;
+  m_pathTags[slot] = quint8(line->PathHash);
+}
+
+void TFichierOrder::AddPath(TFichierLine *line) {
+  if (std::size_t(m_count) * 2 > m_paths.size()) {
+    std::vector<TFichierLine *> old(std::max<std::size_t>(64, m_paths.size() * 2), nullptr);
+    old.swap(m_paths);
+    m_pathTags.assign(m_paths.size(), 0);
+    for (TFichierLine *listed : old)
+      if (listed)
+        PlacePath(listed);
+  }
+  PlacePath(line);
+}
+
+void TFichierOrder::RemovePath(const TFichierLine *line) {
+  const std::size_t mask = m_paths.size() - 1;
+  std::size_t hole = (line->PathHash >> 8) & mask;
+  while (m_paths[hole] != line)
+    hole = (hole + 1) & mask;
+  // Lines after the hole that would no longer be reached move back into it.
+  for (std::size_t next = (hole + 1) & mask; m_paths[next]; next = (next + 1) & mask) {
+    const std::size_t home = (m_paths[next]->PathHash >> 8) & mask;
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      m_paths[hole] = m_paths[next];
+      m_pathTags[hole] = m_pathTags[next];
+      hole = next;
+    }
+  }
+  m_paths[hole] = nullptr;
 }
 
 std::shared_ptr<TAbstractListFichier> TFichierOrder::removeAt(int index) {
@@ -134,20 +354,21 @@ std::shared_ptr<TAbstractListFichier> TFichierOrder::removeAt(int index) {
   --m_count;
   if (line->Selected)
     --m_selected;
-  m_byPath.remove(line->Entry->Path);
+  RemovePath(line.get());
   return std::move(line->Entry);
 }
 
 void TFichierOrder::clear() {
   m_blocks.clear();
   m_starts.clear();
-  m_byPath.clear();
+  m_paths.clear();
+  m_pathTags.clear();
   m_count = 0;
   m_selected = 0;
 }
 
 int TFichierOrder::indexOfPath(const QString &path) const {
-  const TFichierLine *line = m_byPath.value(path);
+  const TFichierLine *line = FindPath(path, HashOfPath(path));
   if (!line)
     return -1;
   const auto [b, i] = Bisect(*line);

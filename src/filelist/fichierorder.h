@@ -9,38 +9,53 @@
 // case of a tie.
 //
 // Lines live in blocks of a few hundred, so inserting or removing one line moves at most one
-// block; a line is found by bisection, a path by a hash.
+// block; a line is found by bisection, a path by a hash table of the lines.
 
 #include "filelist/fichier.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QHash>
 
+#include <cstdint>
 #include <memory>
-#include <optional>
+#include <utility>
 #include <vector>
 
-// The collated form of a sort key: the collator's own sort key, or, for the C locale, whose
-// sort key is the text's UTF-8 bytes compared byte by byte, those same bytes held in a buffer of
-// their own size (the collator's copy reserves three bytes per character). Keys compare only
-// with keys of the same kind.
+// The collated form of a sort key: the collator's own sort key or, in the C locale, whose sort
+// key is the text's UTF-8 bytes compared byte by byte, those bytes in a buffer of their own size
+// (the collator's copy reserves three bytes per character). In the C locale the key of the three
+// orders made from the path alone ("alpha", "extension", "path") is not held at all when the
+// path is ASCII: the list reads it from the entry's path as it compares (a derived key).
+// Collator keys compare only with collator keys; bytes and derived keys with one another.
 class TCollatedKey {
 public:
   TCollatedKey() = default;
-  explicit TCollatedKey(QCollatorSortKey key) : m_key(std::move(key)) {}
+  explicit TCollatedKey(QCollatorSortKey key);
   explicit TCollatedKey(QByteArrayView utf8);
-  TCollatedKey(TCollatedKey &&) noexcept = default;
-  TCollatedKey &operator=(TCollatedKey &&) noexcept = default;
+  TCollatedKey(TCollatedKey &&other) noexcept : m_bits(std::exchange(other.m_bits, 0)) {}
+  TCollatedKey &operator=(TCollatedKey &&other) noexcept;
+  ~TCollatedKey();
+  static TCollatedKey Derived();
 
-  explicit operator bool() const { return m_key || m_bytes; }
-  bool isBytes() const { return bool(m_bytes); }
-  // Negative, zero or positive as this key sorts before, with or after `other`.
+  explicit operator bool() const { return m_bits != 0; }
+  // A key of the C locale (held as bytes or derived from the path).
+  bool isBytes() const { return m_bits != 0 && (m_bits & kCollator) == 0; }
+  bool isDerived() const { return m_bits == kDerived; }
+  const char *bytes() const { return isBytes() && !isDerived() ? reinterpret_cast<const char *>(m_bits) : nullptr; }
+  // Negative, zero or positive as this key sorts before, with or after `other`; neither key
+  // derived.
   int compare(const TCollatedKey &other) const;
 
 private:
-  std::optional<QCollatorSortKey> m_key;
-  std::unique_ptr<char[]> m_bytes; // NUL-terminated
+  // One word: 0 (no key), kDerived, the address of the NUL-terminated bytes, or the address of
+  // the collator's key with kCollator added (both addresses are from new, so even, and neither
+  // is kDerived).
+  static constexpr std::uintptr_t kDerived = 2;
+  static constexpr std::uintptr_t kCollator = 1;
+  const QCollatorSortKey *collatorKey() const {
+    return reinterpret_cast<const QCollatorSortKey *>(m_bits & ~kCollator);
+  }
+  std::uintptr_t m_bits = 0;
 };
 
 // A sort key, as the list compares it (its text is the entry's GetSortKey for Order). Made by
@@ -66,6 +81,8 @@ private:
 struct TFichierLine {
   std::shared_ptr<TAbstractListFichier> Entry;
   TCollatedKey Collated;
+  quint32 PathHash = 0;  // of Entry->Path, for the list's table of paths
+  quint32 NameStart = 0; // where the name starts in Entry->Path
   bool Selected = false;
 };
 
@@ -108,17 +125,27 @@ public:
 
 private:
   using Block = std::vector<std::unique_ptr<TFichierLine>>;
+  // The orders whose derived keys the list reads from the path.
+  enum class TPathOrder { Alpha, Extension, Path, Other };
   bool Less(const TFichierLine &a, const TFichierLine &b) const;
+  int CompareKeys(const TFichierLine &a, const TFichierLine &b) const;
   // Block and place in block of line `index`.
   std::pair<int, int> Locate(int index) const;
   // Block and place in block where `line` sits or would be inserted.
   std::pair<int, int> Bisect(const TFichierLine &line) const;
   void RecountFrom(int block);
+  // The table of paths: open addressing over the lines, by PathHash.
+  TFichierLine *FindPath(const QString &path, quint32 hash) const;
+  void AddPath(TFichierLine *line);
+  void PlacePath(TFichierLine *line);
+  void RemovePath(const TFichierLine *line);
 
   std::vector<Block> m_blocks;
-  std::vector<int> m_starts; // index of the first line of each block
-  QHash<QString, TFichierLine *> m_byPath;
-  TSortIndex m_order; // the order the keys were made for (its Key only)
+  std::vector<int> m_starts;           // index of the first line of each block
+  std::vector<TFichierLine *> m_paths; // a power of two slots, at most half used; null: free
+  std::vector<quint8> m_pathTags;      // per slot, the low byte of its line's PathHash
+  TSortIndex m_order;                  // the order the keys were made for (its Key only)
+  TPathOrder m_pathOrder = TPathOrder::Other;
   int m_count = 0;
   int m_selected = 0;
 };

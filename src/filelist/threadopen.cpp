@@ -46,8 +46,10 @@ void TThreadOpen::HandOver(std::function<void()> call) {
 }
 
 void TThreadOpen::Queue(FoundItem item) {
-  if (m_batch.empty())
+  if (m_batch.empty()) {
     m_batchStart = std::chrono::steady_clock::now();
+    m_batch.reserve(kBatchFiles + 8);
+  }
   if (item.Entry)
     ++m_batchFiles;
   m_batch.push_back(std::move(item));

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
@@ -109,6 +110,41 @@ private slots:
     TKeyMaker keys;
     auto e = Entry(QStringLiteral("/p/X.jpg"));
     QVERIFY(keys.Make(*e, siAlpha).Collated.isBytes());
+  }
+
+  // In the C locale an ASCII path's key is read from the path as the list compares, a key
+  // of any other path is held as bytes: mixed, they order exactly as the keys' bytes do, in the
+  // three orders made from the path. Names that are the start of others ("a" and "a-b": "-"
+  // sorts before the "/" of the path that follows the name) and extensions of any case included.
+  void pathKeysOrderAsTheirBytes() {
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+    const QStringList paths{"/x/a",         "/x/a-b",       "/x/A.b",        "/w/a.B",       "/x/ab",
+                            "/y/IMG_1.JPG", "/y/img_1.jpg", "/y/img_10.jpg", "/z/été.jpg",   "/z/Été.JPG",
+                            "/z/e.jpg",     "/z/f.jpg",     "/é/a",          "/a.d/noext",   "/q/.hidden",
+                            "/q/x.jpeg",    "/q/x.JPEG~",   "relative.png",  "/\u4e2d/z.png"};
+    for (const TSortIndex &sortIndex : {siAlpha, siExtension, siPath}) {
+      TKeyMaker keys;
+      TFichierOrder order;
+      int derived = 0;
+      for (const QString &p : paths) {
+        auto e = Entry(p);
+        TListKey key = keys.Make(*e, sortIndex);
+        derived += key.Collated.isDerived() ? 1 : 0;
+        order.insert(e, std::move(key), false);
+      }
+      QVERIFY(derived > 0 && derived < paths.size());
+      QStringList expected = paths;
+      std::sort(expected.begin(), expected.end(), [&sortIndex](const QString &a, const QString &b) {
+        const QByteArray ka = Entry(a)->GetSortKey(sortIndex).toUtf8(), kb = Entry(b)->GetSortKey(sortIndex).toUtf8();
+        const int c = std::strcmp(ka.constData(), kb.constData());
+        return c != 0 ? c < 0 : a < b;
+      });
+      QCOMPARE(Paths(order), expected);
+      for (const QString &p : paths)
+        QCOMPARE(order.at(order.indexOfPath(p)).Entry->Path, p);
+    }
   }
 
   void removedEntryOutlivesItsLine() {
