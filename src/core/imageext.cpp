@@ -9,7 +9,14 @@ QString lowerExtension(const QString &path) {
 }
 
 bool isImageExtension(const QString &path) {
-  const QString extension = lowerExtension(path);
-  return extension == QLatin1String(".bmp") || extension == QLatin1String(".jpg") ||
-         extension == QLatin1String(".jpeg") || extension == QLatin1String(".png");
+  // The extension is compared where it stands, without a copy: the walk asks for every file.
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < path.lastIndexOf(QLatin1Char('/')))
+    return false;
+  const QStringView extension = QStringView(path).mid(dot);
+  for (const QLatin1String known :
+       {QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".jpeg"), QLatin1String(".png")})
+    if (extension.compare(known, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
 }

@@ -4,6 +4,8 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,10 @@ void AppendUtf8(QByteArray &out, char32_t code) {
 } // namespace
 
 QString DecodeLocalName(QByteArrayView bytes) {
+  // Most names are ASCII: their characters are their bytes.
+  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  if (std::all_of(begin, begin + bytes.size(), [](unsigned char b) { return b < 0x80; }))
+    return QString::fromLatin1(bytes.data(), bytes.size());
   QString name;
   name.reserve(bytes.size());
   const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());

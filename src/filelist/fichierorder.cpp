@@ -161,34 +161,80 @@ TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &so
 TFichierOrder::TFichierOrder() = default;
 TFichierOrder::~TFichierOrder() = default;
 
+namespace {
+// The orders made from the path, whose keys the list reads from the path.
+enum PathOrder { kOtherOrder, kAlphaOrder, kExtensionOrder, kPathOrder };
+constexpr std::size_t kChunkLines = 1024;
+
+void ReadKey(const TFichierLine &line, int pathOrder, KeyParts &parts) {
+  if (!line.Collated.isDerived()) {
+    parts.AddBytes(line.Collated.bytes());
+    return;
+  }
+  const QString &path = line.Entry->Path;
+  switch (pathOrder) {
+    case kAlphaOrder: // lower case of the name, then the path
+      parts.AddText(QStringView(path).mid(line.NameStart), true);
+      parts.AddText(path, false);
+      break;
+    case kExtensionOrder: { // lower case of the extension, then the path
+      const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+      parts.AddText(dot < qsizetype(line.NameStart) ? QStringView() : QStringView(path).mid(dot), true);
+      parts.AddText(path, false);
+      break;
+    }
+    default: parts.AddText(path, true); break;
+  }
+}
+
+// The first eight bytes of a C-locale key, as a number that orders as they do.
+quint64 PrefixOf(const TFichierLine &line, int pathOrder) {
+  KeyParts parts;
+  ReadKey(line, pathOrder, parts);
+  quint64 prefix = 0;
+  int taken = 0;
+  for (int p = 0; p < parts.Count && taken < 8; ++p) {
+    const KeyPart &part = parts.Parts[p];
+    for (qsizetype i = 0; i < part.Size && taken < 8; ++i, ++taken) {
+      unsigned value = part.Text ? part.Text[i] : static_cast<unsigned char>(part.Bytes[i]);
+      if (part.Lower && value - 'A' < 26u)
+        value += 'a' - 'A';
+      prefix |= quint64(value & 0xFF) << (8 * (7 - taken));
+    }
+  }
+  return prefix;
+}
+} // namespace
+
 int TFichierOrder::CompareKeys(const TFichierLine &a, const TFichierLine &b) const {
+  if (!a.Collated.isBytes() || !b.Collated.isBytes())
+    return a.Collated.compare(b.Collated);
+  if (a.Prefix != b.Prefix)
+    return a.Prefix < b.Prefix ? -1 : 1;
   if (!a.Collated.isDerived() && !b.Collated.isDerived())
     return a.Collated.compare(b.Collated);
-  const auto read = [this](const TFichierLine &line, KeyParts &parts) {
-    if (!line.Collated.isDerived()) {
-      parts.AddBytes(line.Collated.bytes());
-      return;
-    }
-    const QString &path = line.Entry->Path;
-    switch (m_pathOrder) {
-      case TPathOrder::Alpha: // lower case of the name, then the path
-        parts.AddText(QStringView(path).mid(line.NameStart), true);
-        parts.AddText(path, false);
-        break;
-      case TPathOrder::Extension: { // lower case of the extension, then the path
-        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-        parts.AddText(dot < qsizetype(line.NameStart) ? QStringView() : QStringView(path).mid(dot), true);
-        parts.AddText(path, false);
-        break;
-      }
-      case TPathOrder::Path:
-      case TPathOrder::Other: parts.AddText(path, true); break;
-    }
-  };
   KeyParts x, y;
-  read(a, x);
-  read(b, y);
+  ReadKey(a, m_pathOrder, x);
+  ReadKey(b, m_pathOrder, y);
   return CompareParts(x, y);
+}
+
+TFichierLine *TFichierOrder::NewLine() {
+  if (!m_freeLines.empty()) {
+    TFichierLine *line = m_freeLines.back();
+    m_freeLines.pop_back();
+    return line;
+  }
+  if (m_chunks.empty() || m_chunkUsed == kChunkLines) {
+    m_chunks.push_back(std::make_unique<TFichierLine[]>(kChunkLines));
+    m_chunkUsed = 0;
+  }
+  return &m_chunks.back()[m_chunkUsed++];
+}
+
+void TFichierOrder::FreeLine(TFichierLine *line) {
+  *line = TFichierLine();
+  m_freeLines.push_back(line);
 }
 
 bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) const {
@@ -249,38 +295,36 @@ void TFichierOrder::setSelected(int index, bool selected) {
 
 void TFichierOrder::setAllSelected(bool selected) {
   for (Block &block : m_blocks)
-    for (auto &line : block)
+    for (TFichierLine *line : block)
       line->Selected = selected;
   m_selected = selected ? m_count : 0;
 }
 
 int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
-  auto line = std::make_unique<TFichierLine>();
-  line->Entry = std::move(entry);
-  line->Collated = std::move(key.Collated);
-  line->PathHash = HashOfPath(line->Entry->Path);
-  line->NameStart = quint32(NameStartOf(line->Entry->Path));
-  line->Selected = selected;
   if (m_order.Key != key.Order) {
     m_order.Key = key.Order;
-    m_pathOrder = m_order.Key == siAlpha.Key       ? TPathOrder::Alpha
-                  : m_order.Key == siExtension.Key ? TPathOrder::Extension
-                  : m_order.Key == siPath.Key      ? TPathOrder::Path
-                                                   : TPathOrder::Other;
+    m_pathOrder = m_order.Key == siAlpha.Key       ? kAlphaOrder
+                  : m_order.Key == siExtension.Key ? kExtensionOrder
+                  : m_order.Key == siPath.Key      ? kPathOrder
+                                                   : kOtherOrder;
   }
-  TFichierLine *raw = line.get();
+  TFichierLine *line = NewLine();
+  line->Entry = std::move(entry);
+  line->Collated = std::move(key.Collated);
+  line->NameStart = quint32(NameStartOf(line->Entry->Path));
+  line->Prefix = line->Collated.isBytes() ? PrefixOf(*line, m_pathOrder) : 0;
+  line->Selected = selected;
   auto [b, i] = Bisect(*line);
   if (m_blocks.empty()) {
     m_blocks.emplace_back();
     m_blocks.back().reserve(kBlockSize + 1);
   }
-  m_blocks[b].insert(m_blocks[b].begin() + i, std::move(line));
+  m_blocks[b].insert(m_blocks[b].begin() + i, line);
   if (m_blocks[b].size() > kBlockSize) {
     // Both halves keep room for a full block, and no more.
     Block upper;
     upper.reserve(kBlockSize + 1);
-    upper.insert(upper.end(), std::make_move_iterator(m_blocks[b].begin() + kBlockSize / 2),
-                 std::make_move_iterator(m_blocks[b].end()));
+    upper.insert(upper.end(), m_blocks[b].begin() + kBlockSize / 2, m_blocks[b].end());
     m_blocks[b].resize(kBlockSize / 2);
     m_blocks.insert(m_blocks.begin() + b + 1, std::move(upper));
   }
@@ -288,7 +332,7 @@ int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey 
   ++m_count;
   if (selected)
     ++m_selected;
-  AddPath(raw);
+  AddPath(line, HashOfPath(line->Entry->Path));
   return m_starts[b] + i;
 }
 
@@ -296,48 +340,48 @@ TFichierLine *TFichierOrder::FindPath(const QString &path, quint32 hash) const {
   if (m_paths.empty())
     return nullptr;
   const std::size_t mask = m_paths.size() - 1;
-  const quint8 tag = quint8(hash);
-  for (std::size_t slot = (hash >> 8) & mask;; slot = (slot + 1) & mask) {
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     TFichierLine *line = m_paths[slot];
     if (!line)
       return nullptr;
-    if (m_pathTags[slot] == tag && line->PathHash == hash && line->Entry->Path == path)
+    if (m_pathHashes[slot] == hash && line->Entry->Path == path)
       return line;
   }
 }
 
-void TFichierOrder::PlacePath(TFichierLine *line) {
+void TFichierOrder::PlacePath(TFichierLine *line, quint32 hash) {
   const std::size_t mask = m_paths.size() - 1;
-  std::size_t slot = (line->PathHash >> 8) & mask;
+  std::size_t slot = hash & mask;
   while (m_paths[slot])
     slot = (slot + 1) & mask;
   m_paths[slot] = line;
-  m_pathTags[slot] = quint8(line->PathHash);
+  m_pathHashes[slot] = hash;
 }
 
-void TFichierOrder::AddPath(TFichierLine *line) {
+void TFichierOrder::AddPath(TFichierLine *line, quint32 hash) {
   if (std::size_t(m_count) * 2 > m_paths.size()) {
-    std::vector<TFichierLine *> old(std::max<std::size_t>(64, m_paths.size() * 2), nullptr);
-    old.swap(m_paths);
-    m_pathTags.assign(m_paths.size(), 0);
-    for (TFichierLine *listed : old)
-      if (listed)
-        PlacePath(listed);
+    std::vector<TFichierLine *> lines(std::max<std::size_t>(64, m_paths.size() * 2), nullptr);
+    std::vector<quint32> hashes(lines.size());
+    lines.swap(m_paths);
+    hashes.swap(m_pathHashes);
+    for (std::size_t slot = 0; slot < lines.size(); ++slot)
+      if (lines[slot])
+        PlacePath(lines[slot], hashes[slot]);
   }
-  PlacePath(line);
+  PlacePath(line, hash);
 }
 
 void TFichierOrder::RemovePath(const TFichierLine *line) {
   const std::size_t mask = m_paths.size() - 1;
-  std::size_t hole = (line->PathHash >> 8) & mask;
+  std::size_t hole = HashOfPath(line->Entry->Path) & mask;
   while (m_paths[hole] != line)
     hole = (hole + 1) & mask;
   // Lines after the hole that would no longer be reached move back into it.
   for (std::size_t next = (hole + 1) & mask; m_paths[next]; next = (next + 1) & mask) {
-    const std::size_t home = (m_paths[next]->PathHash >> 8) & mask;
+    const std::size_t home = m_pathHashes[next] & mask;
     if (((next - home) & mask) >= ((next - hole) & mask)) {
       m_paths[hole] = m_paths[next];
-      m_pathTags[hole] = m_pathTags[next];
+      m_pathHashes[hole] = m_pathHashes[next];
       hole = next;
     }
   }
@@ -346,7 +390,7 @@ void TFichierOrder::RemovePath(const TFichierLine *line) {
 
 std::shared_ptr<TAbstractListFichier> TFichierOrder::removeAt(int index) {
   const auto [b, i] = Locate(index);
-  std::unique_ptr<TFichierLine> line = std::move(m_blocks[b][i]);
+  TFichierLine *line = m_blocks[b][i];
   m_blocks[b].erase(m_blocks[b].begin() + i);
   if (m_blocks[b].empty())
     m_blocks.erase(m_blocks.begin() + b);
@@ -354,15 +398,20 @@ std::shared_ptr<TAbstractListFichier> TFichierOrder::removeAt(int index) {
   --m_count;
   if (line->Selected)
     --m_selected;
-  RemovePath(line.get());
-  return std::move(line->Entry);
+  RemovePath(line);
+  std::shared_ptr<TAbstractListFichier> entry = std::move(line->Entry);
+  FreeLine(line);
+  return entry;
 }
 
 void TFichierOrder::clear() {
   m_blocks.clear();
   m_starts.clear();
   m_paths.clear();
-  m_pathTags.clear();
+  m_pathHashes.clear();
+  m_chunks.clear();
+  m_chunkUsed = 0;
+  m_freeLines.clear();
   m_count = 0;
   m_selected = 0;
 }

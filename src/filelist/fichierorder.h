@@ -81,7 +81,7 @@ private:
 struct TFichierLine {
   std::shared_ptr<TAbstractListFichier> Entry;
   TCollatedKey Collated;
-  quint32 PathHash = 0;  // of Entry->Path, for the list's table of paths
+  quint64 Prefix = 0;    // a C-locale key's first eight bytes, big-endian, zeros after its end
   quint32 NameStart = 0; // where the name starts in Entry->Path
   bool Selected = false;
 };
@@ -119,33 +119,38 @@ public:
   void forEach(F visit) const {
     int index = 0;
     for (const Block &block : m_blocks)
-      for (const auto &line : block)
+      for (const TFichierLine *line : block)
         visit(index++, *line);
   }
 
 private:
-  using Block = std::vector<std::unique_ptr<TFichierLine>>;
-  // The orders whose derived keys the list reads from the path.
-  enum class TPathOrder { Alpha, Extension, Path, Other };
+  using Block = std::vector<TFichierLine *>;
   bool Less(const TFichierLine &a, const TFichierLine &b) const;
   int CompareKeys(const TFichierLine &a, const TFichierLine &b) const;
+  // A line from the store's own chunks, and back.
+  TFichierLine *NewLine();
+  void FreeLine(TFichierLine *line);
   // Block and place in block of line `index`.
   std::pair<int, int> Locate(int index) const;
   // Block and place in block where `line` sits or would be inserted.
   std::pair<int, int> Bisect(const TFichierLine &line) const;
   void RecountFrom(int block);
-  // The table of paths: open addressing over the lines, by PathHash.
+  // The table of paths: open addressing over the lines, by the hash of their path.
   TFichierLine *FindPath(const QString &path, quint32 hash) const;
-  void AddPath(TFichierLine *line);
-  void PlacePath(TFichierLine *line);
+  void AddPath(TFichierLine *line, quint32 hash);
+  void PlacePath(TFichierLine *line, quint32 hash);
   void RemovePath(const TFichierLine *line);
 
   std::vector<Block> m_blocks;
   std::vector<int> m_starts;           // index of the first line of each block
   std::vector<TFichierLine *> m_paths; // a power of two slots, at most half used; null: free
-  std::vector<quint8> m_pathTags;      // per slot, the low byte of its line's PathHash
-  TSortIndex m_order;                  // the order the keys were made for (its Key only)
-  TPathOrder m_pathOrder = TPathOrder::Other;
+  std::vector<quint32> m_pathHashes;   // per slot, the hash of its line's path
+  // Lines live in chunks of the store's own, unused ones on a free list.
+  std::vector<std::unique_ptr<TFichierLine[]>> m_chunks;
+  std::size_t m_chunkUsed = 0; // lines handed out of the last chunk
+  std::vector<TFichierLine *> m_freeLines;
+  TSortIndex m_order;  // the order the keys were made for (its Key only)
+  int m_pathOrder = 0; // which of the orders made from the path it is (see the .cpp)
   int m_count = 0;
   int m_selected = 0;
 };

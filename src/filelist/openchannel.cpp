@@ -26,14 +26,10 @@ void Release(TOpenChannel::Completion &done) {
   done.notify_all();
 }
 
-// One posted call. Its destruction, run or not, releases the caller.
-class CallEvent : public QEvent {
+// Wakes the channel's thread, which then serves the queued calls.
+class WakeEvent : public QEvent {
 public:
-  CallEvent(std::function<void()> call, std::shared_ptr<TOpenChannel::Completion> done)
-      : QEvent(kCallEvent), Call(std::move(call)), Done(std::move(done)) {}
-  ~CallEvent() override { Release(*Done); }
-  std::function<void()> Call;
-  std::shared_ptr<TOpenChannel::Completion> Done;
+  WakeEvent() : QEvent(kCallEvent) {}
 };
 
 } // namespace
@@ -51,22 +47,21 @@ std::shared_ptr<TOpenChannel::Completion> TOpenChannel::Post(std::function<void(
   if (m_closed.load())
     return nullptr;
   auto done = std::make_shared<Completion>(0);
-  bool queued = false;
   {
     std::lock_guard lock(m_mutex);
     if (m_closed.load())
       return nullptr;
     m_waiting.push_back(done);
-    if (m_serving) {
-      m_queue.push_back(Request{std::move(call), done});
-      m_queued.fetch_add(1);
-      queued = true;
-    } else {
-      QCoreApplication::postEvent(this, new CallEvent(std::move(call), done));
+    // Every call waits in the one queue, so calls run in the order they were made, however
+    // many a worker has made ahead.
+    m_queue.push_back(Request{std::move(call), done});
+    m_queued.fetch_add(1);
+    if (!m_serving && !m_wakePosted) {
+      m_wakePosted = true;
+      QCoreApplication::postEvent(this, new WakeEvent);
     }
   }
-  if (queued)
-    m_arrived.notify_one();
+  m_arrived.notify_one();
   return done;
 }
 
@@ -94,12 +89,6 @@ void TOpenChannel::Close() {
     Release(*request.Done);
   m_queue.clear();
   m_queued.store(0);
-}
-
-void TOpenChannel::BeginServing() {
-  std::lock_guard lock(m_mutex);
-  if (!m_closed.load())
-    m_serving = true;
 }
 
 void TOpenChannel::Serve() {
@@ -134,8 +123,10 @@ void TOpenChannel::Serve() {
       std::lock_guard lock(m_mutex);
       m_serving = false;
       // Calls queued meanwhile are served after a turn of the event loop.
-      if (!m_queue.empty() && !m_closed.load())
-        QCoreApplication::postEvent(this, new CallEvent(nullptr, std::make_shared<Completion>(0)));
+      if (!m_queue.empty() && !m_closed.load() && !m_wakePosted) {
+        m_wakePosted = true;
+        QCoreApplication::postEvent(this, new WakeEvent);
+      }
       return;
     }
   }
@@ -144,12 +135,13 @@ void TOpenChannel::Serve() {
 bool TOpenChannel::event(QEvent *event) {
   if (event->type() != kCallEvent)
     return QObject::event(event);
-  auto *call = static_cast<CallEvent *>(event);
-  if (!m_closed.load() && call->Call)
-    call->Call();
-  // Calls that follow this one are queued for Serve() from the moment its caller is released.
-  BeginServing();
-  Release(*call->Done);
+  {
+    std::lock_guard lock(m_mutex);
+    m_wakePosted = false;
+    if (m_closed.load() || m_serving)
+      return true;
+    m_serving = true;
+  }
   Serve();
   return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Hand-overs from worker threads to the thread a channel lives on (the user interface's). A
 // worker's Call() runs its function there and waits until it has run. A worker may also Post()
-// a call and go on with its own work, then Wait() for that call before it posts the next one:
-// it runs at most one call ahead of the user interface, and its calls run in the order it made
-// them. Calls from several workers are served one after the other.
+// calls and go on with its own work, then Wait() for them: all calls wait in one queue, so each
+// worker's calls run in the order it made them, however far ahead it runs. Calls from several
+// workers are served one after the other.
 //
 // Serving a call wakes the channel's thread through its event loop, which costs far more than
 // the call itself. So after serving one, the channel's thread waits for the next call of a busy
@@ -43,8 +43,7 @@ public:
   bool Call(std::function<void()> call);
   // Worker thread: the same in two steps, so that the worker can go on with its own work while
   // the call runs. Post() answers at once (null once the channel is closed); Wait() waits until
-  // that call has run or was dropped and answers whether the channel is still open. A worker
-  // waits for each posted call before it posts the next, which keeps its calls in order.
+  // that call has run or was dropped and answers whether the channel is still open.
   std::shared_ptr<Completion> Post(std::function<void()> call);
   bool Wait(const std::shared_ptr<Completion> &done);
   // Channel's thread: no call runs any more and every waiting caller is released.
@@ -67,8 +66,6 @@ private:
     std::shared_ptr<Completion> Done;
   };
   void Forget(const std::shared_ptr<Completion> &done);
-  // Calls from now on are queued for Serve() rather than posted.
-  void BeginServing();
   // Serves calls that arrive shortly after one another, within the limits above.
   void Serve();
 
@@ -77,6 +74,7 @@ private:
   std::mutex m_mutex; // guards what follows
   std::vector<std::shared_ptr<Completion>> m_waiting;
   std::condition_variable m_arrived; // a call was queued
-  bool m_serving = false;            // the channel's thread is serving calls: queue them, post nothing
+  bool m_serving = false;            // the channel's thread is serving calls
+  bool m_wakePosted = false;         // an event that will serve the queue is on its way
   std::deque<Request> m_queue;
 };

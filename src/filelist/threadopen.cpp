@@ -41,7 +41,7 @@ TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandler
 
 void TThreadOpen::HandOver(std::function<void()> call) {
   Flush(true);
-  WaitForBatch();
+  WaitForBatches(0);
   m_channel->Call(std::move(call));
 }
 
@@ -59,9 +59,12 @@ void TThreadOpen::Queue(FoundItem item) {
 void TThreadOpen::Flush(bool force) {
   if (m_batch.empty())
     return;
-  if (!force && m_batchFiles < int(kBatchFiles) && std::chrono::steady_clock::now() - m_batchStart < kBatchTime)
+  // The clock is read every few entries only: on some machines reading it costs as much as
+  // listing a file.
+  if (!force && m_batchFiles < int(kBatchFiles) &&
+      (m_batch.size() % 16 != 0 || std::chrono::steady_clock::now() - m_batchStart < kBatchTime))
     return;
-  WaitForBatch();
+  WaitForBatches(kBatchesAhead - 1);
   auto batch = std::make_shared<Batch>();
   batch->Items = std::move(m_batch);
   batch->Files = m_batchFiles;
@@ -69,8 +72,8 @@ void TThreadOpen::Flush(bool force) {
   m_batchFiles = 0;
   // A stop requested while a batch is being added ends it there: nothing found after the
   // request is added, and the end's count leaves out what was not.
-  m_sentDone = m_channel->Post([fileFound = m_handlers.FileFound, filesFound = m_handlers.FilesFound,
-                                folderFound = m_handlers.FolderFound, flags = m_flags, batch] {
+  auto done = m_channel->Post([fileFound = m_handlers.FileFound, filesFound = m_handlers.FilesFound,
+                               folderFound = m_handlers.FolderFound, flags = m_flags, batch] {
     for (FoundItem &item : batch->Items) {
       if (flags->StopRequested.load())
         break;
@@ -84,17 +87,17 @@ void TThreadOpen::Flush(bool force) {
     if (batch->Files > 0 && filesFound)
       filesFound();
   });
-  m_sent = std::move(batch);
+  m_sent.emplace_back(std::move(batch), std::move(done));
 }
 
-void TThreadOpen::WaitForBatch() {
-  if (!m_sent)
-    return;
-  if (m_sentDone)
-    m_channel->Wait(m_sentDone);
-  m_dropped += m_sent->Files - m_sent->Delivered;
-  m_sent.reset();
-  m_sentDone.reset();
+void TThreadOpen::WaitForBatches(std::size_t pending) {
+  while (m_sent.size() > pending) {
+    const auto &[batch, done] = m_sent.front();
+    if (done)
+      m_channel->Wait(done);
+    m_dropped += batch->Files - batch->Delivered;
+    m_sent.pop_front();
+  }
 }
 
 void TThreadOpen::Run() {
@@ -157,7 +160,7 @@ void TThreadOpen::Run() {
   m_inputs.clear();
   // What was found before an error is handed over too; after a stop, nothing more is added.
   Flush(true);
-  WaitForBatch();
+  WaitForBatches(0);
   m_total -= m_dropped;
   m_flags->Running.store(false);
   const int total = m_total;

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +66,9 @@ public:
   // its first entry was found.
   static constexpr std::size_t kBatchFiles = 256;
   static constexpr std::chrono::milliseconds kBatchTime{5};
+  // How many batches may wait to be added while the worker goes on: enough that neither thread
+  // waits for the other batch by batch.
+  static constexpr std::size_t kBatchesAhead = 4;
 
   // Makes a worker and starts it at once on a thread of its own. The returned thread deletes
   // itself (and the worker) once it has finished; join it with QThread::wait().
@@ -106,11 +110,11 @@ private:
     int Delivered = 0; // files added; written on the list's thread
   };
   void Queue(FoundItem item);
-  // Hands the batch over when it is full or old enough (`force`: whatever it holds), after the
-  // one before it has been added.
+  // Hands the batch over when it is full or old enough (`force`: whatever it holds), once fewer
+  // than kBatchesAhead batches wait to be added.
   void Flush(bool force);
-  // Waits until the batch handed over last has been added.
-  void WaitForBatch();
+  // Waits until at most `pending` batches handed over wait to be added.
+  void WaitForBatches(std::size_t pending);
   // Makes the entry of one file found and queues it, unless it is not wanted. Answers whether
   // it counts.
   bool TakeFile(const QString &folder, const TSearchRecord &match);
@@ -126,8 +130,8 @@ private:
   int m_total = 0;
   std::vector<FoundItem> m_batch;
   int m_batchFiles = 0;
-  std::shared_ptr<Batch> m_sent; // handed over, maybe not added yet
-  std::shared_ptr<TOpenChannel::Completion> m_sentDone;
+  // Handed over, maybe not added yet, oldest first.
+  std::deque<std::pair<std::shared_ptr<Batch>, std::shared_ptr<TOpenChannel::Completion>>> m_sent;
   int m_dropped = 0; // entries found but not added, because of a stop
   std::chrono::steady_clock::time_point m_batchStart;
 };

@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -352,6 +357,66 @@ private slots:
       else
         QCOMPARE(PathFolder(event.mid(5)), folder);
     }
+  }
+
+  // Workers that post many calls ahead of the user interface: each worker's calls run here, in
+  // the order it made them, while the event loop also turns; closing the channel releases a
+  // worker that waits and drops its later calls.
+  void channelKeepsEachWorkersOrder() {
+    auto channel = std::make_shared<TOpenChannel>();
+    QThread *const ui = QThread::currentThread();
+    std::vector<int> seen[2];
+    bool wrongThread = false;
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(1);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 2; ++w) {
+      workers.emplace_back([&, w] {
+        std::deque<std::shared_ptr<TOpenChannel::Completion>> ahead;
+        for (int n = 0; n < 3000; ++n) {
+          ahead.push_back(channel->Post([&, w, n] {
+            wrongThread = wrongThread || QThread::currentThread() != ui;
+            seen[w].push_back(n);
+          }));
+          if (ahead.size() > std::size_t(1 + n % 7)) { // as far ahead as 7 calls
+            channel->Wait(ahead.front());
+            ahead.pop_front();
+          }
+        }
+        for (const auto &done : ahead)
+          channel->Wait(done);
+        ++finished;
+      });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.load(), 2, 20000);
+    for (std::thread &t : workers)
+      t.join();
+    QVERIFY(!wrongThread);
+    QVERIFY(ticks > 0);
+    for (const std::vector<int> &calls : seen) {
+      QCOMPARE(int(calls.size()), 3000);
+      QVERIFY(std::is_sorted(calls.begin(), calls.end()));
+    }
+    // A worker waiting on a closed channel is let go; its call that was not served never runs.
+    bool ran = false;
+    std::atomic<bool> posted{false};
+    bool stillOpen = true;
+    std::thread late([&] {
+      auto done = channel->Post([&ran] { ran = true; });
+      posted = true;
+      stillOpen = channel->Wait(done);
+    });
+    while (!posted.load())
+      QThread::usleep(100);
+    channel->Close();
+    late.join();
+    QCoreApplication::processEvents();
+    QVERIFY(!ran);
+    QVERIFY(!stillOpen);
+    QVERIFY(!channel->Post([] {}));
   }
 
   void mountInfo() {
