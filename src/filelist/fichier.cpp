@@ -187,7 +187,8 @@ void TSRFichier::TakeData(const TSearchRecord &found) const {
 }
 
 void TSRFichier::CreateFromSearch(const QString &folder, const TSearchRecord &found) {
-  SetPath(Concat(folder, found.Name)); // no spare room: a list holds many paths
+  // No spare room: a list holds many paths.
+  SetPath(found.Path.isEmpty() ? Concat(folder, found.Name) : found.Path);
   TakeData(found);
   m_filled = true;
   m_deferred = found.Deferred;

@@ -106,16 +106,15 @@ int TFichierListbox::AddKeyed(std::shared_ptr<TAbstractListFichier> fichier, boo
   if (key.Order != m_sortIndex.Key || !key.Collated || !m_keys.SameKind(key.Collated))
     key = KeyOf(*fichier);
   int cur = m_current;
-  const int b = m_lines.indexOfPath(fichier->Path);
+  // The listed entry with the same path leaves the list; whoever still shows it keeps it.
+  int b = -1;
+  const int i = m_lines.insertReplacing(std::move(fichier), std::move(key), false, b);
   if (b >= 0) {
-    // The listed entry with the same path leaves the list; whoever still shows it keeps it.
-    m_lines.removeAt(b);
-    if (cur >= b && cur > 0 && cur <= count() - 1)
+    if (cur >= b && cur > 0 && cur <= count() - 2)
       --cur;
     if (m_anchor > b)
       --m_anchor;
   }
-  const int i = m_lines.insert(std::move(fichier), std::move(key), false);
   if (cur >= i && cur >= 0 && cur < count() - 1)
     ++cur;
   if (m_anchor >= i)

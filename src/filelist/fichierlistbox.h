@@ -13,8 +13,8 @@
 // Lines are painted from the sorted store only where they are visible, so a list of a hundred
 // thousand files costs nothing to show.
 //
-// Everything runs on the user-interface thread except OnOpenTestExtension and OnCreateFichier,
-// which workers call on their own thread.
+// Everything runs on the user-interface thread except OnOpenTestExtension, which workers call
+// on their own thread, and OnCreateFichier, which they call on theirs or on this one.
 
 #include "filelist/fichier.h"
 #include "filelist/fichierorder.h"
@@ -59,7 +59,8 @@ public:
   // ---- Callbacks (set them before opening anything) ----------------------------------------
   // Worker thread: is the file of this bare name wanted? Unset: every file is.
   std::function<bool(const QString &wfilename)> OnOpenTestExtension;
-  // Worker thread: the entry class for a file of this extension (dot included, letter case
+  // Worker or user-interface thread (one call at a time): the entry class for a file of this
+  // extension (dot included, letter case
   // unchanged); the answer stays the class of later entries too. Unset: the class set by
   // setFichierClass.
   std::function<TlfCLass(const QString &ext)> OnCreateFichier;

@@ -140,13 +140,22 @@ TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().lang
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
+bool TKeyMaker::FromPath(const TSortIndex &sortIndex) {
+  return sortIndex.Key == siAlpha.Key || sortIndex.Key == siExtension.Key || sortIndex.Key == siPath.Key;
+}
+
+TListKey TKeyMaker::MakeForPath(const QString &path, const TSortIndex &sortIndex) const {
+  TAbstractListFichier probe;
+  probe.Path = path;
+  return Make(probe, sortIndex);
+}
+
 TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const {
   TListKey key;
   key.Order = sortIndex.Key;
   // The three orders made from the path: for an ASCII path the list reads the key from the
   // path itself, in the C locale.
-  if (m_bytes && (sortIndex.Key == siAlpha.Key || sortIndex.Key == siExtension.Key || sortIndex.Key == siPath.Key) &&
-      IsAscii(entry.Path)) {
+  if (m_bytes && FromPath(sortIndex) && IsAscii(entry.Path)) {
     key.Collated = TCollatedKey::Derived();
     return key;
   }
@@ -219,22 +228,23 @@ int TFichierOrder::CompareKeys(const TFichierLine &a, const TFichierLine &b) con
   return CompareParts(x, y);
 }
 
-TFichierLine *TFichierOrder::NewLine() {
+TFichierLine *TFichierOrder::NewLine(quint32 &number) {
   if (!m_freeLines.empty()) {
-    TFichierLine *line = m_freeLines.back();
+    number = m_freeLines.back();
     m_freeLines.pop_back();
-    return line;
+    return LineAt(number);
   }
   if (m_chunks.empty() || m_chunkUsed == kChunkLines) {
     m_chunks.push_back(std::make_unique<TFichierLine[]>(kChunkLines));
     m_chunkUsed = 0;
   }
+  number = quint32((m_chunks.size() - 1) * kChunkLines + m_chunkUsed + 1);
   return &m_chunks.back()[m_chunkUsed++];
 }
 
-void TFichierOrder::FreeLine(TFichierLine *line) {
-  *line = TFichierLine();
-  m_freeLines.push_back(line);
+void TFichierOrder::FreeLine(quint32 number) {
+  *LineAt(number) = TFichierLine();
+  m_freeLines.push_back(number);
 }
 
 bool TFichierOrder::Less(const TFichierLine &a, const TFichierLine &b) const {
@@ -300,15 +310,50 @@ void TFichierOrder::setAllSelected(bool selected) {
   m_selected = selected ? m_count : 0;
 }
 
-int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
-  if (m_order.Key != key.Order) {
-    m_order.Key = key.Order;
-    m_pathOrder = m_order.Key == siAlpha.Key       ? kAlphaOrder
-                  : m_order.Key == siExtension.Key ? kExtensionOrder
-                  : m_order.Key == siPath.Key      ? kPathOrder
-                                                   : kOtherOrder;
+void TFichierOrder::SetOrder(const QString &key) {
+  if (m_order.Key == key)
+    return;
+  m_order.Key = key;
+  m_pathOrder = key == siAlpha.Key       ? kAlphaOrder
+                : key == siExtension.Key ? kExtensionOrder
+                : key == siPath.Key      ? kPathOrder
+                                         : kOtherOrder;
+}
+
+int TFichierOrder::SamePathAt(const TFichierLine &line) const {
+  if (m_blocks.empty())
+    return -1;
+  const auto [b, i] = Bisect(line);
+  if (std::size_t(i) >= m_blocks[b].size() || m_blocks[b][i]->Entry->Path != line.Entry->Path)
+    return -1;
+  return m_starts[b] + i;
+}
+
+int TFichierOrder::insertReplacing(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected,
+                                   int &removed) {
+  SetOrder(key.Order);
+  removed = -1;
+  if (PlacedByPath()) {
+    // A listed line with this path has the same key: it sits where the new line would go.
+    TFichierLine probe;
+    probe.Entry = entry;
+    probe.Collated = std::move(key.Collated);
+    probe.NameStart = quint32(NameStartOf(entry->Path));
+    probe.Prefix = probe.Collated.isBytes() ? PrefixOf(probe, m_pathOrder) : 0;
+    removed = SamePathAt(probe);
+    key.Collated = std::move(probe.Collated);
+  } else {
+    removed = indexOfPath(entry->Path);
   }
-  TFichierLine *line = NewLine();
+  if (removed >= 0)
+    removeAt(removed);
+  return insert(std::move(entry), std::move(key), selected);
+}
+
+int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
+  SetOrder(key.Order);
+  quint32 number = 0;
+  TFichierLine *line = NewLine(number);
   line->Entry = std::move(entry);
   line->Collated = std::move(key.Collated);
   line->NameStart = quint32(NameStartOf(line->Entry->Path));
@@ -332,60 +377,73 @@ int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey 
   ++m_count;
   if (selected)
     ++m_selected;
-  AddPath(line, HashOfPath(line->Entry->Path));
+  if (!PlacedByPath())
+    AddPath(number, HashOfPath(line->Entry->Path));
   return m_starts[b] + i;
+}
+
+TFichierLine *TFichierOrder::LineAt(quint32 number) const {
+  --number;
+  return &m_chunks[number / kChunkLines][number % kChunkLines];
+}
+
+quint32 TFichierOrder::NumberOf(const TFichierLine *line) const {
+  for (std::size_t c = m_chunks.size(); c-- > 0;) {
+    const TFichierLine *first = m_chunks[c].get();
+    if (line >= first && line < first + kChunkLines)
+      return quint32(c * kChunkLines + std::size_t(line - first) + 1);
+  }
+  return 0;
 }
 
 TFichierLine *TFichierOrder::FindPath(const QString &path, quint32 hash) const {
   if (m_paths.empty())
     return nullptr;
   const std::size_t mask = m_paths.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    TFichierLine *line = m_paths[slot];
-    if (!line)
-      return nullptr;
-    if (m_pathHashes[slot] == hash && line->Entry->Path == path)
+  for (std::size_t slot = hash & mask; m_paths[slot].Line; slot = (slot + 1) & mask) {
+    if (m_paths[slot].Hash != hash)
+      continue;
+    TFichierLine *line = LineAt(m_paths[slot].Line);
+    if (line->Entry->Path == path)
       return line;
   }
+  return nullptr;
 }
 
-void TFichierOrder::PlacePath(TFichierLine *line, quint32 hash) {
+void TFichierOrder::PlacePath(quint32 number, quint32 hash) {
   const std::size_t mask = m_paths.size() - 1;
   std::size_t slot = hash & mask;
-  while (m_paths[slot])
+  while (m_paths[slot].Line)
     slot = (slot + 1) & mask;
-  m_paths[slot] = line;
-  m_pathHashes[slot] = hash;
+  m_paths[slot] = PathSlot{number, hash};
 }
 
-void TFichierOrder::AddPath(TFichierLine *line, quint32 hash) {
-  if (std::size_t(m_count) * 2 > m_paths.size()) {
-    std::vector<TFichierLine *> lines(std::max<std::size_t>(64, m_paths.size() * 2), nullptr);
-    std::vector<quint32> hashes(lines.size());
-    lines.swap(m_paths);
-    hashes.swap(m_pathHashes);
-    for (std::size_t slot = 0; slot < lines.size(); ++slot)
-      if (lines[slot])
-        PlacePath(lines[slot], hashes[slot]);
+void TFichierOrder::AddPath(quint32 number, quint32 hash) {
+  if (std::size_t(m_count) * 4 > m_paths.size() * 3) {
+    std::vector<PathSlot> old(std::max<std::size_t>(64, m_paths.size() * 2));
+    old.swap(m_paths);
+    for (const PathSlot &slot : old)
+      if (slot.Line)
+        PlacePath(slot.Line, slot.Hash);
   }
-  PlacePath(line, hash);
+  PlacePath(number, hash);
 }
 
-void TFichierOrder::RemovePath(const TFichierLine *line) {
+void TFichierOrder::RemovePath(quint32 number) {
+  const TFichierLine *line = LineAt(number);
   const std::size_t mask = m_paths.size() - 1;
   std::size_t hole = HashOfPath(line->Entry->Path) & mask;
-  while (m_paths[hole] != line)
+  while (m_paths[hole].Line != number)
     hole = (hole + 1) & mask;
   // Lines after the hole that would no longer be reached move back into it.
-  for (std::size_t next = (hole + 1) & mask; m_paths[next]; next = (next + 1) & mask) {
-    const std::size_t home = m_pathHashes[next] & mask;
+  for (std::size_t next = (hole + 1) & mask; m_paths[next].Line; next = (next + 1) & mask) {
+    const std::size_t home = m_paths[next].Hash & mask;
     if (((next - home) & mask) >= ((next - hole) & mask)) {
       m_paths[hole] = m_paths[next];
-      m_pathHashes[hole] = m_pathHashes[next];
       hole = next;
     }
   }
-  m_paths[hole] = nullptr;
+  m_paths[hole] = PathSlot();
 }
 
 std::shared_ptr<TAbstractListFichier> TFichierOrder::removeAt(int index) {
@@ -398,9 +456,11 @@ std::shared_ptr<TAbstractListFichier> TFichierOrder::removeAt(int index) {
   --m_count;
   if (line->Selected)
     --m_selected;
-  RemovePath(line);
+  const quint32 number = NumberOf(line);
+  if (!PlacedByPath())
+    RemovePath(number);
   std::shared_ptr<TAbstractListFichier> entry = std::move(line->Entry);
-  FreeLine(line);
+  FreeLine(number);
   return entry;
 }
 
@@ -408,7 +468,6 @@ void TFichierOrder::clear() {
   m_blocks.clear();
   m_starts.clear();
   m_paths.clear();
-  m_pathHashes.clear();
   m_chunks.clear();
   m_chunkUsed = 0;
   m_freeLines.clear();
@@ -417,6 +476,27 @@ void TFichierOrder::clear() {
 }
 
 int TFichierOrder::indexOfPath(const QString &path) const {
+  if (PlacedByPath()) {
+    if (m_count == 0)
+      return -1;
+    auto probe = std::make_shared<TAbstractListFichier>();
+    probe->SetPath(path);
+    TFichierLine line;
+    line.Collated = m_keys.Make(*probe, m_order).Collated;
+    line.Entry = std::move(probe);
+    // Keys of another kind (the locale changed since the lines were made) do not compare.
+    if (line.Collated.isBytes() != at(0).Collated.isBytes()) {
+      int found = -1;
+      forEach([&](int index, const TFichierLine &listed) {
+        if (found < 0 && listed.Entry->Path == path)
+          found = index;
+      });
+      return found;
+    }
+    line.NameStart = quint32(NameStartOf(path));
+    line.Prefix = line.Collated.isBytes() ? PrefixOf(line, m_pathOrder) : 0;
+    return SamePathAt(line);
+  }
   const TFichierLine *line = FindPath(path, HashOfPath(path));
   if (!line)
     return -1;

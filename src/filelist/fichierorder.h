@@ -9,7 +9,8 @@
 // case of a tie.
 //
 // Lines live in blocks of a few hundred, so inserting or removing one line moves at most one
-// block; a line is found by bisection, a path by a hash table of the lines.
+// block; a line is found by bisection. In the orders made from the path alone a path has one
+// place, so it is found by bisection too; in the others, by a hash table of the lines.
 
 #include "filelist/fichier.h"
 
@@ -70,6 +71,10 @@ class TKeyMaker {
 public:
   TKeyMaker();
   TListKey Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const;
+  // Whether the order's keys are made from the path alone ("alpha", "extension", "path"), and
+  // the key of such an order for `path`.
+  static bool FromPath(const TSortIndex &sortIndex);
+  TListKey MakeForPath(const QString &path, const TSortIndex &sortIndex) const;
   // Whether the keys it makes compare with those of `other`.
   bool SameKind(const TCollatedKey &key) const { return key.isBytes() == m_bytes; }
 
@@ -105,6 +110,9 @@ public:
   // Inserts a line at its sorted place and answers that place. The path must not be listed, and
   // every line's key is made for the same order.
   int insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected);
+  // The same for a path that may be listed already: that line leaves first, and `removed` is
+  // the place it had (-1 when the path was not listed).
+  int insertReplacing(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected, int &removed);
   // Removes line `index` and answers its entry.
   std::shared_ptr<TAbstractListFichier> removeAt(int index);
   void clear();
@@ -127,9 +135,15 @@ private:
   using Block = std::vector<TFichierLine *>;
   bool Less(const TFichierLine &a, const TFichierLine &b) const;
   int CompareKeys(const TFichierLine &a, const TFichierLine &b) const;
+  void SetOrder(const QString &key);
+  // In the orders made from the path alone a path has one place, found by bisection: no table
+  // of paths is kept then.
+  bool PlacedByPath() const { return m_pathOrder != 0; }
+  // The line at the place where `line` would go, when it carries the same path; -1 otherwise.
+  int SamePathAt(const TFichierLine &line) const;
   // A line from the store's own chunks, and back.
-  TFichierLine *NewLine();
-  void FreeLine(TFichierLine *line);
+  TFichierLine *NewLine(quint32 &number);
+  void FreeLine(quint32 number);
   // Block and place in block of line `index`.
   std::pair<int, int> Locate(int index) const;
   // Block and place in block where `line` sits or would be inserted.
@@ -137,18 +151,27 @@ private:
   void RecountFrom(int block);
   // The table of paths: open addressing over the lines, by the hash of their path.
   TFichierLine *FindPath(const QString &path, quint32 hash) const;
-  void AddPath(TFichierLine *line, quint32 hash);
-  void PlacePath(TFichierLine *line, quint32 hash);
-  void RemovePath(const TFichierLine *line);
+  void AddPath(quint32 number, quint32 hash);
+  void PlacePath(quint32 number, quint32 hash);
+  void RemovePath(quint32 number);
+  // Lines by number: 1 + their place in the chunks.
+  TFichierLine *LineAt(quint32 number) const;
+  quint32 NumberOf(const TFichierLine *line) const;
 
   std::vector<Block> m_blocks;
-  std::vector<int> m_starts;           // index of the first line of each block
-  std::vector<TFichierLine *> m_paths; // a power of two slots, at most half used; null: free
-  std::vector<quint32> m_pathHashes;   // per slot, the hash of its line's path
+  std::vector<int> m_starts; // index of the first line of each block
+  // The table of paths: a power of two slots, at most three quarters used, each the number of
+  // a line (see LineAt; 0: free) and the hash of its path.
+  struct PathSlot {
+    quint32 Line = 0;
+    quint32 Hash = 0;
+  };
+  std::vector<PathSlot> m_paths;
   // Lines live in chunks of the store's own, unused ones on a free list.
   std::vector<std::unique_ptr<TFichierLine[]>> m_chunks;
   std::size_t m_chunkUsed = 0; // lines handed out of the last chunk
-  std::vector<TFichierLine *> m_freeLines;
+  std::vector<quint32> m_freeLines;
+  TKeyMaker m_keys;    // makes the keys of paths looked up
   TSortIndex m_order;  // the order the keys were made for (its Key only)
   int m_pathOrder = 0; // which of the orders made from the path it is (see the .cpp)
   int m_count = 0;

@@ -44,6 +44,8 @@ struct TSearchRecord {
   // Only the name and the kind of file are known (a regular file, as its folder listed it): the
   // size, the times, the read-only bit and Device are still to be read from the file itself.
   bool Deferred = false;
+  // The whole path (folder and name), when the walk has made it already; empty otherwise.
+  QString Path;
 };
 
 // Reads the find data of one path without following a final symbolic link (see above).

@@ -50,7 +50,7 @@ void TThreadOpen::Queue(FoundItem item) {
     m_batchStart = std::chrono::steady_clock::now();
     m_batch.reserve(kBatchFiles + 8);
   }
-  if (item.Entry)
+  if (item.File)
     ++m_batchFiles;
   m_batch.push_back(std::move(item));
   Flush(false);
@@ -73,14 +73,19 @@ void TThreadOpen::Flush(bool force) {
   // A stop requested while a batch is being added ends it there: nothing found after the
   // request is added, and the end's count leaves out what was not.
   auto done = m_channel->Post([fileFound = m_handlers.FileFound, filesFound = m_handlers.FilesFound,
-                               folderFound = m_handlers.FolderFound, flags = m_flags, batch] {
+                               folderFound = m_handlers.FolderFound, create = m_handlers.CreateFichier, flags = m_flags,
+                               batch] {
     for (FoundItem &item : batch->Items) {
       if (flags->StopRequested.load())
         break;
-      if (!item.Entry) {
+      if (item.File && !item.Entry)
+        item.Entry = create ? create(item.Folder, item.Record) : TlfCLass().CreateFromSearch(item.Folder, item.Record);
+      if (!item.File && !item.Entry) {
         folderFound(item.Folder);
         continue;
       }
+      if (!item.Entry)
+        continue;
       fileFound(item.Folder, item.Entry, std::move(item.Key));
       ++batch->Delivered;
     }
@@ -194,7 +199,7 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
   TFileSearch search(pattern, literal, true);
   m_currentFolder = folder;
   if (recurse && m_handlers.FolderFound)
-    Queue(FoundItem{folder, nullptr, {}});
+    Queue(FoundItem{folder, nullptr, {}, {}, false});
   int count = 0;
   for (bool found = search.Found(); found && !Stopping(); found = search.Next()) {
     const TSearchRecord &match = search.Current();
@@ -220,13 +225,22 @@ bool TThreadOpen::TakeFile(const QString &folder, const TSearchRecord &match) {
   const bool wanted = m_handlers.TestExtension ? m_handlers.TestExtension(match.Name) : true;
   if (!wanted || Stopping())
     return false;
+  // In the orders made from the path alone, the worker makes the path and its key, and the
+  // entry is made where it is added: the two threads share the work of a long walk.
+  if (m_handlers.FileFound && m_keys->FromPath(m_handlers.SortIndex)) {
+    FoundItem item{folder, nullptr, {}, match, true};
+    item.Record.Path = folder + match.Name;
+    item.Key = m_keys->MakeForPath(item.Record.Path, m_handlers.SortIndex);
+    Queue(std::move(item));
+    return true;
+  }
   std::shared_ptr<TSRFichier> entry =
       m_handlers.CreateFichier ? m_handlers.CreateFichier(folder, match) : TlfCLass().CreateFromSearch(folder, match);
   if (!entry)
     return false;
   if (m_handlers.FileFound) {
     TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
-    Queue(FoundItem{folder, std::move(entry), std::move(key)});
+    Queue(FoundItem{folder, std::move(entry), std::move(key), {}, true});
   }
   return true;
 }

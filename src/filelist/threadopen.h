@@ -8,7 +8,10 @@
 // refusal and end hand-overs come after every batch found before them.
 //
 // On the worker's thread it calls only TestExtension (is this bare file name wanted?) and
-// CreateFichier (make the entry), and makes each entry's sort key. Symbolic links to folders are
+// CreateFichier (make the entry), and makes each entry's sort key. In the orders made from the
+// path alone the worker makes the path and its key only, and the entry is made on the list's
+// thread as it is added (CreateFichier is called there): the two threads share a long walk's
+// work. Symbolic links to folders are
 // never entered; hidden files are listed; a stop request is honoured at every check and the end
 // hand-over still reports the count reached. A worker runs once and is then released.
 
@@ -103,6 +106,9 @@ private:
     QString Folder;
     std::shared_ptr<TSRFichier> Entry;
     TListKey Key;
+    // A file whose entry is made where it is added (Entry null until then).
+    TSearchRecord Record;
+    bool File = false;
   };
   struct Batch {
     std::vector<FoundItem> Items;

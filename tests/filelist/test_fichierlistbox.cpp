@@ -77,8 +77,26 @@ private slots:
     QCOMPARE(counts.last(), QList<QVariant>({1, 2}));
   }
 
+  // In every order, and with the collator's keys as in the C locale's: the listed entry leaves,
+  // the new one takes its place.
+  void readdingAListedPath_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("locale");
+    for (const TSortIndex &order : {siAlpha, siTaille, siModify, siExtension, siPath}) {
+      QTest::newRow(qPrintable(order.Key)) << order.Key << QStringLiteral("C");
+      QTest::newRow(qPrintable(order.Key + QStringLiteral(" fr"))) << order.Key << QStringLiteral("fr_FR");
+    }
+  }
   void readdingAListedPath() {
+    QFETCH(QString, order);
+    QFETCH(QString, locale);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
     TFichierListbox list;
+    for (const TSortIndex &index : {siAlpha, siTaille, siModify, siExtension, siPath})
+      if (index.Key == order)
+        list.setSortIndex(index);
     Fill(list, {"a.jpg", "b.jpg", "c.jpg"});
     auto old = list.entryAt(1);
     auto fresh = Entry(QStringLiteral("/p/b.jpg"));
