@@ -104,7 +104,8 @@ TCollatedKey::TCollatedKey(QCollatorSortKey key)
 
 TCollatedKey::TCollatedKey(QByteArrayView utf8) {
   char *bytes = new char[std::size_t(utf8.size()) + 1];
-  std::memcpy(bytes, utf8.data(), std::size_t(utf8.size()));
+  if (!utf8.isEmpty())
+    std::memcpy(bytes, utf8.data(), std::size_t(utf8.size()));
   bytes[std::size_t(utf8.size())] = 0;
   m_bits = reinterpret_cast<std::uintptr_t>(bytes);
 }
@@ -329,37 +330,20 @@ int TFichierOrder::SamePathAt(const TFichierLine &line) const {
   return m_starts[b] + i;
 }
 
-int TFichierOrder::insertReplacing(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected,
-                                   int &removed) {
+TFichierLine *TFichierOrder::MakeLine(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected,
+                                      quint32 &number) {
   SetOrder(key.Order);
-  removed = -1;
-  if (PlacedByPath()) {
-    // A listed line with this path has the same key: it sits where the new line would go.
-    TFichierLine probe;
-    probe.Entry = entry;
-    probe.Collated = std::move(key.Collated);
-    probe.NameStart = quint32(NameStartOf(entry->Path));
-    probe.Prefix = probe.Collated.isBytes() ? PrefixOf(probe, m_pathOrder) : 0;
-    removed = SamePathAt(probe);
-    key.Collated = std::move(probe.Collated);
-  } else {
-    removed = indexOfPath(entry->Path);
-  }
-  if (removed >= 0)
-    removeAt(removed);
-  return insert(std::move(entry), std::move(key), selected);
-}
-
-int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
-  SetOrder(key.Order);
-  quint32 number = 0;
   TFichierLine *line = NewLine(number);
   line->Entry = std::move(entry);
   line->Collated = std::move(key.Collated);
   line->NameStart = quint32(NameStartOf(line->Entry->Path));
   line->Prefix = line->Collated.isBytes() ? PrefixOf(*line, m_pathOrder) : 0;
   line->Selected = selected;
-  auto [b, i] = Bisect(*line);
+  return line;
+}
+
+int TFichierOrder::Place(TFichierLine *line, quint32 number, std::pair<int, int> at) {
+  auto [b, i] = at;
   if (m_blocks.empty()) {
     m_blocks.emplace_back();
     m_blocks.back().reserve(kBlockSize + 1);
@@ -375,11 +359,43 @@ int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey 
   }
   RecountFrom(b);
   ++m_count;
-  if (selected)
+  if (line->Selected)
     ++m_selected;
   if (!PlacedByPath())
     AddPath(number, HashOfPath(line->Entry->Path));
   return m_starts[b] + i;
+}
+
+int TFichierOrder::insert(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected) {
+  quint32 number = 0;
+  TFichierLine *line = MakeLine(std::move(entry), std::move(key), selected, number);
+  return Place(line, number, Bisect(*line));
+}
+
+int TFichierOrder::insertReplacing(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected,
+                                   int &removed) {
+  SetOrder(key.Order);
+  removed = -1;
+  if (!PlacedByPath()) {
+    removed = indexOfPath(entry->Path);
+    if (removed >= 0)
+      removeAt(removed);
+    return insert(std::move(entry), std::move(key), selected);
+  }
+  quint32 number = 0;
+  TFichierLine *line = MakeLine(std::move(entry), std::move(key), selected, number);
+  const auto [b, i] = Bisect(*line);
+  // A listed line with this path has the same key: it sits where the new line would go, and
+  // the new line takes its place.
+  if (!m_blocks.empty() && std::size_t(i) < m_blocks[b].size() && m_blocks[b][i]->Entry->Path == line->Entry->Path) {
+    TFichierLine &listed = *m_blocks[b][i];
+    m_selected += (line->Selected ? 1 : 0) - (listed.Selected ? 1 : 0);
+    listed = std::move(*line);
+    FreeLine(number);
+    removed = m_starts[b] + i;
+    return removed;
+  }
+  return Place(line, number, {b, i});
 }
 
 TFichierLine *TFichierOrder::LineAt(quint32 number) const {

@@ -143,6 +143,9 @@ private:
   int SamePathAt(const TFichierLine &line) const;
   // A line from the store's own chunks, and back.
   TFichierLine *NewLine(quint32 &number);
+  // A new line for the entry, not yet placed; and its placing at `at` (block, place in block).
+  TFichierLine *MakeLine(std::shared_ptr<TAbstractListFichier> entry, TListKey key, bool selected, quint32 &number);
+  int Place(TFichierLine *line, quint32 number, std::pair<int, int> at);
   void FreeLine(quint32 number);
   // Block and place in block of line `index`.
   std::pair<int, int> Locate(int index) const;
