@@ -76,13 +76,6 @@ QString DateText(const LocalStamp &stamp, const QString &tail) {
   return text;
 }
 
-bool IsAscii(QStringView text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0x80)
-      return false;
-  return true;
-}
-
 // Lower case of an ASCII text, A to Z only (what toLower() gives for such a text).
 QString AsciiLower(QStringView text) {
   QString lower(text.size(), Qt::Uninitialized);
@@ -101,6 +94,13 @@ QString Concat(QStringView a, QStringView b) {
 }
 
 } // namespace
+
+bool IsAscii(QStringView text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80)
+      return false;
+  return true;
+}
 
 QString PathName(const QString &path) { return path.mid(path.lastIndexOf(kSlash) + 1); }
 

@@ -51,6 +51,10 @@ QString PathExtension(const QString &path);
 // The same with the letters A to Z turned to lower case (other characters unchanged).
 QString PathExtLower(const QString &path);
 
+// Whether every character of `text` is ASCII (then its lower case is A to Z lowered, and its
+// UTF-8 bytes are its characters).
+bool IsAscii(QStringView text);
+
 // The zero date-time (30 December 1899, 00:00), given for a time that cannot be converted.
 QDateTime ZeroDateTime();
 

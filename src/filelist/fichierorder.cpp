@@ -6,13 +6,6 @@
 namespace {
 constexpr std::size_t kBlockSize = 512;
 
-bool IsAscii(QStringView text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0x80)
-      return false;
-  return true;
-}
-
 // A key read as byte values: up to two parts, each a stretch of an ASCII text (its letters A
 // to Z lowered or not) or of UTF-8 bytes. ASCII characters are their own UTF-8 bytes, so both
 // kinds compare as the bytes of the whole key would.
