@@ -45,15 +45,17 @@ void TThreadOpen::HandOver(std::function<void()> call) {
   m_channel->Call(std::move(call));
 }
 
-void TThreadOpen::Queue(FoundItem item) {
+TThreadOpen::FoundItem &TThreadOpen::NewItem(const QString &folder, bool file) {
   if (m_batch.empty()) {
     m_batchStart = std::chrono::steady_clock::now();
     m_batch.reserve(kBatchFiles + 8);
   }
-  if (item.File)
+  if (file)
     ++m_batchFiles;
-  m_batch.push_back(std::move(item));
-  Flush(false);
+  FoundItem &item = m_batch.emplace_back();
+  item.Folder = folder;
+  item.File = file;
+  return item;
 }
 
 void TThreadOpen::Flush(bool force) {
@@ -198,8 +200,10 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
   // when they are first asked for (at once when the list is sorted by them).
   TFileSearch search(pattern, literal, true);
   m_currentFolder = folder;
-  if (recurse && m_handlers.FolderFound)
-    Queue(FoundItem{folder, nullptr, {}, {}, false});
+  if (recurse && m_handlers.FolderFound) {
+    NewItem(folder, false);
+    Flush(false);
+  }
   int count = 0;
   for (bool found = search.Found(); found && !Stopping(); found = search.Next()) {
     const TSearchRecord &match = search.Current();
@@ -228,10 +232,11 @@ bool TThreadOpen::TakeFile(const QString &folder, const TSearchRecord &match) {
   // In the orders made from the path alone, the worker makes the path and its key, and the
   // entry is made where it is added: the two threads share the work of a long walk.
   if (m_handlers.FileFound && m_keys->FromPath(m_handlers.SortIndex)) {
-    FoundItem item{folder, nullptr, {}, match, true};
+    FoundItem &item = NewItem(folder, true);
+    item.Record = match;
     item.Record.Path = folder + match.Name;
     item.Key = m_keys->MakeForPath(item.Record.Path, m_handlers.SortIndex);
-    Queue(std::move(item));
+    Flush(false);
     return true;
   }
   std::shared_ptr<TSRFichier> entry =
@@ -239,8 +244,10 @@ bool TThreadOpen::TakeFile(const QString &folder, const TSearchRecord &match) {
   if (!entry)
     return false;
   if (m_handlers.FileFound) {
-    TListKey key = m_keys->Make(*entry, m_handlers.SortIndex);
-    Queue(FoundItem{folder, std::move(entry), std::move(key), {}, true});
+    FoundItem &item = NewItem(folder, true);
+    item.Key = m_keys->Make(*entry, m_handlers.SortIndex);
+    item.Entry = std::move(entry);
+    Flush(false);
   }
   return true;
 }

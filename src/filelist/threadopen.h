@@ -115,7 +115,8 @@ private:
     int Files = 0;
     int Delivered = 0; // files added; written on the list's thread
   };
-  void Queue(FoundItem item);
+  // A new item at the end of the batch being gathered; Flush(false) once it is filled.
+  FoundItem &NewItem(const QString &folder, bool file);
   // Hands the batch over when it is full or old enough (`force`: whatever it holds), once fewer
   // than kBatchesAhead batches wait to be added.
   void Flush(bool force);
