@@ -80,14 +80,15 @@ void TThreadOpen::Flush(bool force) {
     for (FoundItem &item : batch->Items) {
       if (flags->StopRequested.load())
         break;
-      if (item.File && !item.Entry)
-        item.Entry = create ? create(item.Folder, item.Record) : TlfCLass().CreateFromSearch(item.Folder, item.Record);
-      if (!item.File && !item.Entry) {
+      if (!item.File) {
         folderFound(item.Folder);
         continue;
       }
+      // Entries of the orders made from the path are made here, as they are added.
       if (!item.Entry)
-        continue;
+        item.Entry = create ? create(item.Folder, item.Record) : TlfCLass().CreateFromSearch(item.Folder, item.Record);
+      if (!item.Entry)
+        continue; // the entry class made none: not counted
       fileFound(item.Folder, item.Entry, std::move(item.Key));
       ++batch->Delivered;
     }
