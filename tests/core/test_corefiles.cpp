@@ -25,6 +25,13 @@ void TestCoreFiles::imageExtensions_data() {
   QTest::newRow("Png") << QStringLiteral("a.Png") << QStringLiteral(".png") << true;
   QTest::newRow("bmp") << QStringLiteral("/p/a.b.bmp") << QStringLiteral(".bmp") << true;
   QTest::newRow("name is the extension") << QStringLiteral("/p/.jpg") << QStringLiteral(".jpg") << true;
+  QTest::newRow("HEIC") << QStringLiteral("/p/IMG_0001.HEIC") << QStringLiteral(".heic") << true;
+  QTest::newRow("heif") << QStringLiteral("/p/a.heif") << QStringLiteral(".heif") << true;
+  QTest::newRow("avif") << QStringLiteral("/p/a.avif") << QStringLiteral(".avif") << true;
+  QTest::newRow("WebP") << QStringLiteral("/p/a.WebP") << QStringLiteral(".webp") << true;
+  QTest::newRow("tif") << QStringLiteral("/p/a.tif") << QStringLiteral(".tif") << true;
+  QTest::newRow("TIFF") << QStringLiteral("/p/a.TIFF") << QStringLiteral(".tiff") << true;
+  QTest::newRow("heics") << QStringLiteral("/p/a.heics") << QStringLiteral(".heics") << false;
   QTest::newRow("gif") << QStringLiteral("/p/a.gif") << QStringLiteral(".gif") << false;
   QTest::newRow("jpe") << QStringLiteral("/p/a.jpe") << QStringLiteral(".jpe") << false;
   QTest::newRow("jpg then more") << QStringLiteral("/p/a.jpg.txt") << QStringLiteral(".txt") << false;
