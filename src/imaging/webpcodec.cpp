@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -45,14 +44,14 @@ QByteArray FromTiffHeader(QByteArray exif) {
   return exif;
 }
 
-// The size to decode at: the whole picture, or scaled down so that its short side still holds
-// `minShortSide` pixels.
+// The size to decode at: the whole picture, or scaled down so that its short side holds
+// `minShortSide` pixels (the long side rounded up).
 QSize ScaledSize(int width, int height, int minShortSide) {
-  const int shortSide = std::min(width, height);
+  const std::int64_t shortSide = std::min(width, height);
   if (minShortSide <= 0 || shortSide <= minShortSide)
     return QSize(width, height);
-  const double scale = double(minShortSide) / shortSide;
-  return QSize(std::max(1, int(std::ceil(width * scale))), std::max(1, int(std::ceil(height * scale))));
+  auto scaled = [&](std::int64_t side) { return int((side * minShortSide + shortSide - 1) / shortSide); };
+  return QSize(scaled(width), scaled(height));
 }
 
 std::optional<QImage> DecodeStill(const QByteArray &data, const WebPBitstreamFeatures &features,
