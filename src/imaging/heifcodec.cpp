@@ -9,6 +9,7 @@
 #include <QColorSpace>
 #include <QPointF>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -56,6 +57,22 @@ bool TransferOf(heif_transfer_characteristics transfer, QColorSpace::TransferFun
   }
 }
 
+// Whether chromaticities make a colour space: each point inside the diagram's triangle, the
+// three primaries not on one line. Qt would refuse the others with a warning.
+bool ValidPrimaries(const heif_color_profile_nclx &nclx) {
+  const QPointF points[] = {{nclx.color_primary_red_x, nclx.color_primary_red_y},
+                            {nclx.color_primary_green_x, nclx.color_primary_green_y},
+                            {nclx.color_primary_blue_x, nclx.color_primary_blue_y},
+                            {nclx.color_primary_white_x, nclx.color_primary_white_y}};
+  for (const QPointF &p : points) {
+    if (!(p.x() >= 0 && p.x() <= 1 && p.y() > 0 && p.y() <= 1 && p.x() + p.y() <= 1))
+      return false;
+  }
+  const QPointF r = points[0], g = points[1], b = points[2];
+  const double area = (g.x() - r.x()) * (b.y() - r.y()) - (b.x() - r.x()) * (g.y() - r.y());
+  return std::abs(area) > 1e-6;
+}
+
 // An ICC profile for nclx code points, or nothing when they mean sRGB (or cannot be told).
 QByteArray ProfileOfNclx(const heif_color_profile_nclx &nclx) {
   QColorSpace::TransferFunction function;
@@ -70,6 +87,8 @@ QByteArray ProfileOfNclx(const heif_color_profile_nclx &nclx) {
   if (srgbPrimaries) {
     space = QColorSpace(QColorSpace::Primaries::SRgb, function, gamma);
   } else {
+    if (!ValidPrimaries(nclx))
+      return {};
     space = QColorSpace(QPointF(nclx.color_primary_white_x, nclx.color_primary_white_y),
                         QPointF(nclx.color_primary_red_x, nclx.color_primary_red_y),
                         QPointF(nclx.color_primary_green_x, nclx.color_primary_green_y),
