@@ -111,9 +111,11 @@ QByteArray ProfileOf(const heif_image_handle *handle) {
     }
     case heif_color_profile_type_nclx: {
       heif_color_profile_nclx *nclx = nullptr;
-      if (Failed(heif_image_handle_get_nclx_color_profile(handle, &nclx)) || !nclx)
-        return {};
+      const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+      // Owned even when libheif reports an error: it may have made the profile all the same.
       const NclxPtr owned(nclx, &heif_nclx_color_profile_free);
+      if (Failed(error) || !owned)
+        return {};
       return ProfileOfNclx(*owned);
     }
     default: return {};
