@@ -146,6 +146,11 @@ std::optional<DecodedImage> DecodeTiff(const QByteArray &data) {
     }
   }
 
+  // An opaque picture is kept as 24-bit RGB, as the other decoders give it: the print page
+  // names a depth the file's own text does not (48 bits) from the picture's.
+  if (!alpha)
+    image.convertTo(QImage::Format_RGB888);
+
   DecodedImage result;
   result.image = std::move(image);
   result.depth = int(bitsPerSample) * int(samplesPerPixel);

@@ -112,6 +112,7 @@ void TestTiffCodec::decodesAsConvert() {
   QCOMPARE(decoded->depth, depth);
   QCOMPARE(decoded->orientation, 1);
   QCOMPARE(decoded->image.hasAlphaChannel(), source.hasAlphaChannel());
+  QCOMPARE(decoded->image.depth(), source.hasAlphaChannel() ? 32 : 24);
   // Sixteen bits become eight with rounding on both sides; a faint alpha leaves colours that
   // premultiplication has coarsened.
   const int allowed = source.hasAlphaChannel() ? 4 : 1;

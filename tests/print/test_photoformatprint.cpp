@@ -119,8 +119,8 @@ void TestPhotoFormatPrint::droppedWithJpegsListedShownAndPrinted() {
     }
     const QSize size = photos[i].second;
     QCOMPARE(p.state.Source.size(), size);
-    QVERIFY2(p.page->taillelabel->text().endsWith(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())),
-             qPrintable(p.page->taillelabel->text()));
+    // Every one is 24 bits a pixel as printed; the 16-bit TIFF as a 16-bit PNG is shown.
+    QCOMPARE(p.page->taillelabel->text(), QStringLiteral("24 bits %1x%2").arg(size.width()).arg(size.height()));
     // The gradient's corners: dark at the top left, red at the top right.
     const QImage shown = p.state.Source.get().convertToFormat(QImage::Format_RGB32);
     QVERIFY(qRed(shown.pixel(0, 0)) < 30 && qGreen(shown.pixel(0, 0)) < 30);
