@@ -9,6 +9,7 @@
 #include <QColorSpace>
 #include <QPointF>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,9 +18,11 @@
 
 namespace {
 
-// libheif refuses pictures wider or taller than this before it decodes anything; the pixel
-// count is checked by us as well.
-constexpr int kMaxSide = 65535;
+// libheif's own bound on the side of any picture it allocates (its default).
+constexpr std::int64_t kMaxSide = 32768;
+// What coding may add to the declared size: a coded picture is padded to whole coding blocks
+// (64 pixels at most in HEVC and AV1), and cropped afterwards.
+constexpr std::int64_t kCodingPadding = 128;
 
 using ContextPtr = std::unique_ptr<heif_context, decltype(&heif_context_free)>;
 using HandlePtr = std::unique_ptr<const heif_image_handle, decltype(&heif_image_handle_release)>;
@@ -152,7 +155,6 @@ std::optional<DecodedImage> DecodeHeif(const QByteArray &data) {
   ContextPtr context(heif_context_alloc(), &heif_context_free);
   if (!context)
     return std::nullopt;
-  heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
   if (Failed(heif_context_read_from_memory_without_copy(context.get(), data.constData(), std::size_t(data.size()),
                                                         nullptr)))
     return std::nullopt;
@@ -167,6 +169,10 @@ std::optional<DecodedImage> DecodeHeif(const QByteArray &data) {
   const std::int64_t storedHeight = heif_image_handle_get_ispe_height(primary);
   if (width <= 0 || height <= 0 || width * height > kMaxImagePixels || storedWidth * storedHeight > kMaxImagePixels)
     return std::nullopt;
+  // A coded stream may claim a far larger picture than the file declares (a decompression
+  // bomb): libheif allocates nothing wider or taller than the declared long side and padding.
+  heif_context_set_maximum_image_size_limit(
+      context.get(), int(std::min(kMaxSide, std::max({width, height, storedWidth, storedHeight}) + kCodingPadding)));
   const bool alpha = heif_image_handle_has_alpha_channel(primary) != 0;
   const int lumaBits = heif_image_handle_get_luma_bits_per_pixel(primary);
 

@@ -77,6 +77,7 @@ private slots:
   void exifKeptAndNotApplied();
   void damagedFilesGiveNoPicture_data();
   void damagedFilesGiveNoPicture();
+  void oversizedPictureRefused_data();
   void oversizedPictureRefused();
 
 private:
@@ -247,15 +248,25 @@ void TestHeifCodec::damagedFilesGiveNoPicture() {
   QVERIFY(!DecodeFile(path, ImageKind::Heif));
 }
 
+void TestHeifCodec::oversizedPictureRefused_data() {
+  QTest::addColumn<int>("side");
+  // Above the pixel limit.
+  QTest::newRow("declared 20,000 x 20,000") << 20000;
+  // Below what its coded stream holds, as a decompression bomb declares itself.
+  QTest::newRow("declared 16 x 16, coded 400 x 300") << 16;
+}
+
 void TestHeifCodec::oversizedPictureRefused() {
-  // The pictures' declared sizes (their ispe boxes) say 20,000 by 20,000 pixels.
-  const QString path = encode(TestPhoto(64, 48), QStringLiteral("huge.heic"), {});
+  QFETCH(int, side);
+  const QString path = encode(TestPhoto(400, 300), QStringLiteral("declared-%1.heic").arg(side), {});
   QVERIFY(!path.isEmpty());
   QByteArray data = ReadBytes(path);
+  QVERIFY(DecodeHeif(data));
+  // The pictures' declared sizes are their ispe boxes.
   int patched = 0;
   for (qsizetype ispe = FindBox(data, "ispe"); ispe > 0; ispe = FindBox(data, "ispe", ispe + 8), ++patched) {
-    PutBigEndian32(data, ispe + 12, 20000);
-    PutBigEndian32(data, ispe + 16, 20000);
+    PutBigEndian32(data, ispe + 12, std::uint32_t(side));
+    PutBigEndian32(data, ispe + 16, std::uint32_t(side));
   }
   QVERIFY(patched > 0);
   QVERIFY(!DecodeHeif(data));
