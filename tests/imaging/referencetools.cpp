@@ -1,7 +1,9 @@
 #include "referencetools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +21,45 @@ bool RunTool(const QString &program, const QStringList &arguments, QString *erro
     return false;
   }
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString MakeThroughPng(const QString &folder, const QImage &source, const QString &name, const QString &program,
+                       const QStringList &arguments) {
+  const QString out = QDir(folder).filePath(name);
+  const QString png = out + QStringLiteral(".png");
+  if (!source.save(png, "PNG"))
+    return {};
+  QStringList filled;
+  for (const QString &argument : arguments)
+    filled << (argument == QLatin1String("%in") ? png : argument == QLatin1String("%out") ? out : argument);
+  QString errors;
+  if (!RunTool(program, filled, &errors)) {
+    qWarning("%s: %s", qPrintable(program), qPrintable(errors));
+    return {};
+  }
+  return out;
+}
+
+QByteArray Damaged(const QByteArray &data, const QString &damage, qsizetype headerBytes, qsizetype tailBytes) {
+  if (damage == QLatin1String("empty"))
+    return {};
+  if (damage == QLatin1String("header"))
+    return data.left(headerBytes);
+  if (damage == QLatin1String("half"))
+    return data.left(data.size() / 2);
+  if (damage == QLatin1String("tail"))
+    return data.chopped(tailBytes);
+  if (damage == QLatin1String("other"))
+    return QByteArray(400, 'x');
+  return data;
+}
+
+void AddDamageRows() {
+  QTest::newRow("empty") << QStringLiteral("empty");
+  QTest::newRow("header only") << QStringLiteral("header");
+  QTest::newRow("cut in half") << QStringLiteral("half");
+  QTest::newRow("last bytes missing") << QStringLiteral("tail");
+  QTest::newRow("bytes of no format") << QStringLiteral("other");
 }
 
 QByteArray ReadBytes(const QString &path) {

@@ -12,6 +12,19 @@
 // otherwise `errors` (when given) receives what it wrote to its standard error.
 bool RunTool(const QString &program, const QStringList &arguments, QString *errors = nullptr);
 
+// Writes `source` as `name`.png in `folder`, then runs `program` to make `name` of it: in
+// `arguments`, "%in" stands for the PNG and "%out" for the file made. Answers the file's path;
+// empty when something failed (the tool's errors are printed).
+QString MakeThroughPng(const QString &folder, const QImage &source, const QString &name, const QString &program,
+                       const QStringList &arguments);
+
+// The damages every format's test makes of a good file: "empty", "header" (only the first
+// `headerBytes` kept), "half" (cut in half), "tail" (the last `tailBytes` missing) and "other"
+// (bytes of no image format). Any other name leaves the data as it is.
+QByteArray Damaged(const QByteArray &data, const QString &damage, qsizetype headerBytes, qsizetype tailBytes);
+// Adds a row for each of those damages to a table with a QString column "damage".
+void AddDamageRows();
+
 // The file's bytes; empty when it cannot be read.
 QByteArray ReadBytes(const QString &path);
 bool WriteBytes(const QString &path, const QByteArray &bytes);

@@ -87,16 +87,8 @@ private:
 };
 
 QString TestHeifCodec::encode(const QImage &source, const QString &name, const QStringList &options) {
-  const QString png = m_dir.filePath(name + QStringLiteral(".png"));
-  const QString out = m_dir.filePath(name);
-  if (!source.save(png, "PNG"))
-    return {};
-  QString errors;
-  if (!RunTool(QStringLiteral("heif-enc"), options + QStringList{png, QStringLiteral("-o"), out}, &errors)) {
-    qWarning("heif-enc: %s", qPrintable(errors));
-    return {};
-  }
-  return out;
+  return MakeThroughPng(m_dir.path(), source, name, QStringLiteral("heif-enc"),
+                        options + QStringList{QStringLiteral("%in"), QStringLiteral("-o"), QStringLiteral("%out")});
 }
 
 void TestHeifCodec::decodesAsHeifConvert_data() {
@@ -220,29 +212,15 @@ void TestHeifCodec::exifKeptAndNotApplied() {
 
 void TestHeifCodec::damagedFilesGiveNoPicture_data() {
   QTest::addColumn<QString>("damage");
-  QTest::newRow("empty") << "empty";
-  QTest::newRow("header only") << "header";
-  QTest::newRow("cut in half") << "half";
-  QTest::newRow("last bytes missing") << "tail";
-  QTest::newRow("not a HEIF file") << "other";
+  AddDamageRows();
 }
 
 void TestHeifCodec::damagedFilesGiveNoPicture() {
   QFETCH(QString, damage);
   const QString path = encode(TestPhoto(64, 48), QStringLiteral("damaged-%1.heic").arg(damage), {});
   QVERIFY(!path.isEmpty());
-  QByteArray data = ReadBytes(path);
-  QVERIFY(DecodeHeif(data));
-  if (damage == QLatin1String("empty"))
-    data.clear();
-  else if (damage == QLatin1String("header"))
-    data.truncate(32);
-  else if (damage == QLatin1String("half"))
-    data.truncate(data.size() / 2);
-  else if (damage == QLatin1String("tail"))
-    data.chop(40);
-  else
-    data = QByteArray(400, 'x');
+  QVERIFY(DecodeHeif(ReadBytes(path)));
+  const QByteArray data = Damaged(ReadBytes(path), damage, 32, 40);
   QVERIFY(!DecodeHeif(data));
   QVERIFY(WriteBytes(path, data));
   QVERIFY(!DecodeFile(path, ImageKind::Heif));

@@ -58,16 +58,8 @@ private:
 };
 
 QString TestTiffCodec::convert(const QImage &source, const QString &name, const QStringList &options) {
-  const QString png = m_dir.filePath(name + QStringLiteral(".png"));
-  const QString out = m_dir.filePath(name);
-  if (!source.save(png, "PNG"))
-    return {};
-  QString errors;
-  if (!RunTool(QStringLiteral("convert"), QStringList{png} + options + QStringList{out}, &errors)) {
-    qWarning("convert: %s", qPrintable(errors));
-    return {};
-  }
-  return out;
+  return MakeThroughPng(m_dir.path(), source, name, QStringLiteral("convert"),
+                        QStringList{QStringLiteral("%in")} + options + QStringList{QStringLiteral("%out")});
 }
 
 void TestTiffCodec::decodesAsConvert_data() {
@@ -181,11 +173,8 @@ void TestTiffCodec::profileKept() {
 
 void TestTiffCodec::damagedFilesGiveNoPicture_data() {
   QTest::addColumn<QString>("damage");
-  QTest::newRow("empty") << "empty";
-  QTest::newRow("header only") << "header";
+  AddDamageRows();
   QTest::newRow("pixels past the end") << "pixels";
-  QTest::newRow("directory cut off") << "directory";
-  QTest::newRow("not a TIFF file") << "other";
 }
 
 void TestTiffCodec::damagedFilesGiveNoPicture() {
@@ -198,24 +187,17 @@ void TestTiffCodec::damagedFilesGiveNoPicture() {
   QVERIFY(!path.isEmpty());
   QByteArray data = ReadBytes(path);
   QVERIFY(DecodeTiff(data));
-  if (damage == QLatin1String("empty")) {
-    data.clear();
-  } else if (damage == QLatin1String("header")) {
-    data.truncate(8);
-  } else if (damage == QLatin1String("pixels")) {
+  // Cut at the end, the file loses its directory after the first few entries.
+  const qsizetype directory = FirstDirectory(data);
+  QVERIFY(directory > 0 && directory + 40 < data.size());
+  data = Damaged(data, damage, 8, data.size() - (directory + 40));
+  if (damage == QLatin1String("pixels")) {
     // The strip is said to start 100 bytes before the file's end: its rows run out.
     const qsizetype offset = EntryValue(data, 273);
     QVERIFY(offset > 0);
     const std::uint32_t start = std::uint32_t(data.size() - 100);
     for (int i = 0; i < 4; ++i)
       data[offset + i] = char(start >> (8 * i) & 0xff);
-  } else if (damage == QLatin1String("directory")) {
-    // The file ends a few entries into its directory.
-    const qsizetype directory = FirstDirectory(data);
-    QVERIFY(directory > 0 && directory + 40 < data.size());
-    data.truncate(directory + 40);
-  } else {
-    data = QByteArray(400, 'x');
   }
   QVERIFY(!DecodeTiff(data));
   QVERIFY(WriteBytes(path, data));

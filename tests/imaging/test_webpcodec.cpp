@@ -41,17 +41,9 @@ private:
 };
 
 QString TestWebpCodec::encode(const QImage &source, const QString &name, const QStringList &options) {
-  const QString png = m_dir.filePath(name + QStringLiteral(".png"));
-  const QString out = m_dir.filePath(name);
-  if (!source.save(png, "PNG"))
-    return {};
-  QString errors;
-  if (!RunTool(QStringLiteral("cwebp"), options + QStringList{QStringLiteral("-quiet"), png, QStringLiteral("-o"), out},
-               &errors)) {
-    qWarning("cwebp: %s", qPrintable(errors));
-    return {};
-  }
-  return out;
+  return MakeThroughPng(m_dir.path(), source, name, QStringLiteral("cwebp"),
+                        options + QStringList{QStringLiteral("-quiet"), QStringLiteral("%in"), QStringLiteral("-o"),
+                                              QStringLiteral("%out")});
 }
 
 QImage TestWebpCodec::reference(const QString &path, const QStringList &options) {
@@ -208,39 +200,22 @@ void TestWebpCodec::profileAndExifChunks() {
 
 void TestWebpCodec::damagedFilesGiveNoPicture_data() {
   QTest::addColumn<QString>("damage");
-  QTest::addColumn<bool>("lossless");
-  for (const bool lossless : {false, true}) {
-    const char *kind = lossless ? "lossless" : "lossy";
-    QTest::addRow("%s, empty", kind) << "empty" << lossless;
-    QTest::addRow("%s, header only", kind) << "header" << lossless;
-    QTest::addRow("%s, cut in half", kind) << "half" << lossless;
-    QTest::addRow("%s, last bytes missing", kind) << "tail" << lossless;
-    QTest::addRow("%s, not a WebP file", kind) << "other" << lossless;
-  }
+  AddDamageRows();
 }
 
 void TestWebpCodec::damagedFilesGiveNoPicture() {
   QFETCH(QString, damage);
-  QFETCH(bool, lossless);
-  const QString path = encode(TestPhoto(64, 48), QStringLiteral("damaged.webp"),
-                              lossless ? QStringList{QStringLiteral("-lossless")} : QStringList{});
-  QVERIFY(!path.isEmpty());
-  QByteArray data = ReadBytes(path);
-  QVERIFY(DecodeWebp(data));
-  if (damage == QLatin1String("empty"))
-    data.clear();
-  else if (damage == QLatin1String("header"))
-    data.truncate(30);
-  else if (damage == QLatin1String("half"))
-    data.truncate(data.size() / 2);
-  else if (damage == QLatin1String("tail"))
-    data.chop(10);
-  else
-    data = QByteArray(400, 'x');
-  QVERIFY(!DecodeWebp(data));
-  QVERIFY(WriteBytes(path, data));
-  QVERIFY(!DecodeFile(path, ImageKind::Webp));
-  QVERIFY(!DecodeFileForScreen(path, ImageKind::Webp, 20));
+  for (const bool lossless : {false, true}) {
+    const QString path = encode(TestPhoto(64, 48), QStringLiteral("damaged.webp"),
+                                lossless ? QStringList{QStringLiteral("-lossless")} : QStringList{});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(DecodeWebp(ReadBytes(path)));
+    const QByteArray data = Damaged(ReadBytes(path), damage, 30, 10);
+    QVERIFY(!DecodeWebp(data));
+    QVERIFY(WriteBytes(path, data));
+    QVERIFY(!DecodeFile(path, ImageKind::Webp));
+    QVERIFY(!DecodeFileForScreen(path, ImageKind::Webp, 20));
+  }
 }
 
 void TestWebpCodec::oversizedPictureRefused() {
