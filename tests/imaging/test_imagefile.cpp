@@ -103,6 +103,13 @@ void TestImageFile::decodeFile_data() {
   QTest::newRow("empty jpg") << "j.jpg" << QByteArray() << false << 0;
   QTest::newRow("empty bmp") << "k.bmp" << QByteArray() << false << 0;
   QTest::newRow("unknown extension") << "l.gif" << jpeg << false << 0;
+  // The photo formats' decoders take only their own files.
+  QTest::newRow("heic holding a jpeg") << "m.heic" << jpeg << false << 0;
+  QTest::newRow("avif holding a png") << "n.avif" << SmallPng() << false << 0;
+  QTest::newRow("webp holding a jpeg") << "o.webp" << jpeg << false << 0;
+  QTest::newRow("tif holding a jpeg") << "p.tif" << jpeg << false << 0;
+  QTest::newRow("tiff holding a bmp") << "q.tiff" << SmallBmp() << false << 0;
+  QTest::newRow("empty tiff") << "r.tiff" << QByteArray() << false << 0;
 }
 
 void TestImageFile::decodeFile() {
