@@ -11,6 +11,7 @@ class TestCoreFiles : public QObject {
 private slots:
   void imageExtensions_data();
   void imageExtensions();
+  void openFilterNamesEveryPictureExtension();
   void filesOfMimeData_data();
   void filesOfMimeData();
   void filesOfUrls();
@@ -46,6 +47,23 @@ void TestCoreFiles::imageExtensions() {
   QFETCH(bool, image);
   QCOMPARE(lowerExtension(path), extension);
   QCOMPARE(isImageExtension(path), image);
+}
+
+void TestCoreFiles::openFilterNamesEveryPictureExtension() {
+  // "Description|patterns": the patterns the open dialog lists are the picture extensions, each
+  // once, and nothing else.
+  const QStringList parts = imageOpenFilter().split(QLatin1Char('|'));
+  QCOMPARE(parts.size(), 2);
+  QStringList extensions;
+  for (const QString &pattern : parts[1].split(QLatin1Char(';'))) {
+    const QString trimmed = pattern.trimmed();
+    QVERIFY2(trimmed.startsWith(QLatin1String("*.")), qPrintable(trimmed));
+    QVERIFY2(isImageExtension(QStringLiteral("/p/a") + trimmed.mid(1)), qPrintable(trimmed));
+    extensions << trimmed.mid(1);
+  }
+  extensions.sort();
+  QCOMPARE(extensions,
+           (QStringList{".avif", ".bmp", ".heic", ".heif", ".jpeg", ".jpg", ".png", ".tif", ".tiff", ".webp"}));
 }
 
 void TestCoreFiles::filesOfMimeData_data() {
