@@ -194,7 +194,10 @@ std::optional<DecodedImage> DecodeHeif(const QByteArray &data) {
   if (!plane || decodedWidth != width || decodedHeight != height || stride < width * bytesPerPixel)
     return std::nullopt;
 
-  const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+  const QImage::Format format = !alpha ? QImage::Format_RGB888
+                                : heif_image_handle_is_premultiplied_alpha(primary)
+                                    ? QImage::Format_RGBA8888_Premultiplied
+                                    : QImage::Format_RGBA8888;
   QImage picture;
   if (stride % 4 == 0 && reinterpret_cast<std::uintptr_t>(plane) % 4 == 0) {
     // The picture keeps libheif's pixels, without a copy, and releases them with itself.

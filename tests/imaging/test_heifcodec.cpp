@@ -99,6 +99,11 @@ void TestHeifCodec::decodesAsHeifConvert_data() {
   QTest::newRow("heic") << "a.heic" << TestPhoto(64, 48) << QStringList{"-q", "80"} << 24;
   QTest::newRow("heic of odd size") << "b.heic" << TestPhoto(61, 45) << QStringList{"-q", "80"} << 24;
   QTest::newRow("heic with alpha") << "c.heic" << TestPhoto(64, 48, true) << QStringList{"-q", "90"} << 32;
+  // heif-enc takes the PNG's samples as they are: premultiplied ones, written as if they were not.
+  QImage premultiplied = TestPhoto(64, 48, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  premultiplied.reinterpretAsFormat(QImage::Format_ARGB32);
+  QTest::newRow("heic with premultiplied alpha")
+      << "c2.heic" << premultiplied << QStringList{"-L", "-p", "chroma=444", "--premultiplied-alpha"} << 32;
   QTest::newRow("heic lossless") << "d.heic" << TestPhoto(40, 30) << QStringList{"-L", "-p", "chroma=444"} << 24;
   QTest::newRow("heic 10 bits") << "e.heic" << TestPhoto(64, 48).convertToFormat(QImage::Format_RGBX64)
                                 << QStringList{"-b", "10"} << 30;
@@ -127,8 +132,20 @@ void TestHeifCodec::decodesAsHeifConvert() {
   QCOMPARE(decoded->orientation, 1);
   QCOMPARE(decoded->image.hasAlphaChannel(), source.hasAlphaChannel());
   // heif-convert writes ten-bit pictures in sixteen bits: they meet within rounding.
-  const int difference = MaxChannelDifference(decoded->image, expected);
-  QVERIFY2(difference >= 0 && difference <= 1, qPrintable(QString::number(difference)));
+  if (!options.contains(QStringLiteral("--premultiplied-alpha"))) {
+    const int difference = MaxChannelDifference(decoded->image, expected);
+    QVERIFY2(difference >= 0 && difference <= 1, qPrintable(QString::number(difference)));
+    return;
+  }
+  // heif-convert writes premultiplied samples as they are; ours are the same samples, known as
+  // premultiplied, and so the straight picture the file was made of, within the rounding that
+  // premultiplying by a faint alpha brings.
+  QImage samples = decoded->image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  samples.reinterpretAsFormat(QImage::Format_ARGB32);
+  QVERIFY(decoded->image.format() == QImage::Format_RGBA8888_Premultiplied);
+  QCOMPARE(MaxChannelDifference(samples, expected), 0);
+  const int difference = MaxChannelDifference(decoded->image, TestPhoto(64, 48, true));
+  QVERIFY2(difference >= 0 && difference <= 8, qPrintable(QString::number(difference)));
 }
 
 void TestHeifCodec::colourBecomesProfile_data() {
