@@ -40,6 +40,28 @@ QString MakeThroughPng(const QString &folder, const QImage &source, const QStrin
   return out;
 }
 
+QImage DecodedByTool(const QString &program, const QStringList &arguments, const QString &out) {
+  QString errors;
+  if (!RunTool(program, arguments, &errors)) {
+    qWarning("%s: %s", qPrintable(program), qPrintable(errors));
+    return {};
+  }
+  return QImage(out);
+}
+
+QString ShapeMismatch(const DecodedImage &decoded, const QImage &source, int depth) {
+  auto size = [](QSize s) { return QStringLiteral("%1 x %2").arg(s.width()).arg(s.height()); };
+  if (decoded.image.size() != source.size())
+    return QStringLiteral("picture of %1, not %2").arg(size(decoded.image.size()), size(source.size()));
+  if (decoded.fullSize != source.size())
+    return QStringLiteral("declared %1, not %2").arg(size(decoded.fullSize), size(source.size()));
+  if (decoded.depth != depth)
+    return QStringLiteral("depth %1, not %2").arg(decoded.depth).arg(depth);
+  if (decoded.image.hasAlphaChannel() != source.hasAlphaChannel())
+    return QStringLiteral("alpha %1, not %2").arg(decoded.image.hasAlphaChannel()).arg(source.hasAlphaChannel());
+  return {};
+}
+
 QByteArray Damaged(const QByteArray &data, const QString &damage, qsizetype headerBytes, qsizetype tailBytes) {
   if (damage == QLatin1String("empty"))
     return {};

@@ -3,6 +3,8 @@
 // (heif-enc and heif-convert, cwebp and dwebp, ImageMagick's convert), run with argument lists,
 // and the comparison of their pictures with ours.
 
+#include "imaging/imagefile.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -17,6 +19,14 @@ bool RunTool(const QString &program, const QStringList &arguments, QString *erro
 // empty when something failed (the tool's errors are printed).
 QString MakeThroughPng(const QString &folder, const QImage &source, const QString &name, const QString &program,
                        const QStringList &arguments);
+
+// Runs a reference decoder (`program` with `arguments`) that writes the picture file `out`,
+// and reads that file; a null picture when something failed (the tool's errors are printed).
+QImage DecodedByTool(const QString &program, const QStringList &arguments, const QString &out);
+
+// How a picture we decoded differs from the `source` its file was made of in size, declared
+// size, alpha, and from the file's declared `depth`; empty when it does not.
+QString ShapeMismatch(const DecodedImage &decoded, const QImage &source, int depth);
 
 // The damages every format's test makes of a good file: "empty", "header" (only the first
 // `headerBytes` kept), "half" (cut in half), "tail" (the last `tailBytes` missing) and "other"

@@ -119,18 +119,14 @@ void TestHeifCodec::decodesAsHeifConvert() {
   const QString path = encode(source, name, options);
   QVERIFY(!path.isEmpty());
   const QString reference = path + QStringLiteral(".out.png");
-  QString errors;
-  QVERIFY2(RunTool(QStringLiteral("heif-convert"), {path, reference}, &errors), qPrintable(errors));
-  const QImage expected(reference);
+  const QImage expected = DecodedByTool(QStringLiteral("heif-convert"), {path, reference}, reference);
   QVERIFY(!expected.isNull());
 
   const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
   QVERIFY(decoded);
-  QCOMPARE(decoded->image.size(), source.size());
-  QCOMPARE(decoded->fullSize, source.size());
-  QCOMPARE(decoded->depth, depth);
+  const QString mismatch = ShapeMismatch(*decoded, source, depth);
+  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
   QCOMPARE(decoded->orientation, 1);
-  QCOMPARE(decoded->image.hasAlphaChannel(), source.hasAlphaChannel());
   // heif-convert writes ten-bit pictures in sixteen bits: they meet within rounding.
   if (!options.contains(QStringLiteral("--premultiplied-alpha"))) {
     const int difference = MaxChannelDifference(decoded->image, expected);

@@ -90,20 +90,15 @@ void TestTiffCodec::decodesAsConvert() {
       convert(source, QStringLiteral("%1.tiff").arg(QTest::currentDataTag()).replace(' ', '_'), options);
   QVERIFY(!path.isEmpty());
   const QString reference = path + QStringLiteral(".out.png");
-  QString errors;
-  QVERIFY2(
-      RunTool(QStringLiteral("convert"), {path, QStringLiteral("-depth"), QStringLiteral("8"), reference}, &errors),
-      qPrintable(errors));
-  const QImage expected(reference);
+  const QImage expected = DecodedByTool(QStringLiteral("convert"),
+                                        {path, QStringLiteral("-depth"), QStringLiteral("8"), reference}, reference);
   QVERIFY(!expected.isNull());
 
   const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
   QVERIFY(decoded);
-  QCOMPARE(decoded->image.size(), source.size());
-  QCOMPARE(decoded->fullSize, source.size());
-  QCOMPARE(decoded->depth, depth);
+  const QString mismatch = ShapeMismatch(*decoded, source, depth);
+  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
   QCOMPARE(decoded->orientation, 1);
-  QCOMPARE(decoded->image.hasAlphaChannel(), source.hasAlphaChannel());
   QCOMPARE(decoded->image.depth(), source.hasAlphaChannel() ? 32 : 24);
   // Sixteen bits become eight with rounding on both sides; a faint alpha leaves colours that
   // premultiplication has coarsened.

@@ -48,13 +48,8 @@ QString TestWebpCodec::encode(const QImage &source, const QString &name, const Q
 
 QImage TestWebpCodec::reference(const QString &path, const QStringList &options) {
   const QString out = path + QStringLiteral(".out.png");
-  QString errors;
-  if (!RunTool(QStringLiteral("dwebp"), QStringList{path} + options + QStringList{QStringLiteral("-o"), out},
-               &errors)) {
-    qWarning("dwebp: %s", qPrintable(errors));
-    return {};
-  }
-  return QImage(out);
+  return DecodedByTool(QStringLiteral("dwebp"), QStringList{path} + options + QStringList{QStringLiteral("-o"), out},
+                       out);
 }
 
 void TestWebpCodec::decodesAsDwebp_data() {
@@ -78,10 +73,8 @@ void TestWebpCodec::decodesAsDwebp() {
   QVERIFY(!expected.isNull());
   const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
   QVERIFY(decoded);
-  QCOMPARE(decoded->image.size(), source.size());
-  QCOMPARE(decoded->fullSize, source.size());
-  QCOMPARE(decoded->depth, depth);
-  QCOMPARE(decoded->image.hasAlphaChannel(), source.hasAlphaChannel());
+  const QString mismatch = ShapeMismatch(*decoded, source, depth);
+  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
   QCOMPARE(MaxChannelDifference(decoded->image, expected), 0);
   if (options.contains(QStringLiteral("-lossless")))
     QCOMPARE(MaxChannelDifference(decoded->image, source), 0);
