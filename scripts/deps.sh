@@ -10,6 +10,6 @@ apt-get install -y --no-install-recommends \
   clang libclang-rt-14-dev llvm \
   desktop-file-utils appstream librsvg2-bin \
   cups-ipp-utils avahi-daemon \
-  libheif-dev libheif-examples libwebp-dev webp libtiff-dev libtiff-tools libexiv2-dev \
+  pkgconf libheif-dev libheif-examples libwebp-dev webp libtiff-dev libtiff-tools libexiv2-dev \
   libexif-dev liblcms2-dev liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl \
   qt6-wayland weston xclip sudo dpkg-dev lintian file

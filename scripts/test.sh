@@ -33,8 +33,12 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" -LE xvfb && ctest --output-on-failure -L xvfb)
 
 # --- short fuzz runs ------------------------------------------------------------------------
-# Thirty seconds each, two at a time. What a run finds goes to a scratch folder; the seeds in
-# fuzz/corpus stay as they are. A finding is printed with the input that caused it.
+# Thirty seconds each, a group at a time (two, or three for the last). What a run finds goes to
+# a scratch folder; the seeds in fuzz/corpus stay as they are. A finding is printed with the
+# input that caused it.
+# Leaks inside the system's libraries (libheif's AV1 decoder) are not ours to report, as in the
+# suite.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 scratch=$(mktemp -d)
 fuzz_one() {
   local name=$1
@@ -48,12 +52,15 @@ fuzz_one() {
   grep -h "^Done" "$scratch/$name.log" | sed "s/^/$name: /" || true
 }
 failed=0
-for pair in "ini playlist" "link bmp" "jpeg png"; do
-  set -- $pair
-  fuzz_one "$1" & first=$!
-  fuzz_one "$2" & second=$!
-  wait "$first" || failed=1
-  wait "$second" || failed=1
+for group in "ini playlist" "link bmp" "jpeg png" "heif webp tiff"; do
+  pids=()
+  for name in $group; do
+    fuzz_one "$name" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+  done
 done
 [ "$failed" = 0 ] && rm -rf "$scratch"
 exit "$failed"

@@ -15,8 +15,16 @@ bool isImageExtension(const QString &path) {
     return false;
   const QStringView extension = QStringView(path).mid(dot);
   for (const QLatin1String known :
-       {QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".jpeg"), QLatin1String(".png")})
+       {QLatin1String(".bmp"), QLatin1String(".jpg"), QLatin1String(".jpeg"), QLatin1String(".png"),
+        QLatin1String(".heic"), QLatin1String(".heif"), QLatin1String(".webp"), QLatin1String(".tif"),
+        QLatin1String(".tiff"), QLatin1String(".avif")})
     if (extension.compare(known, Qt::CaseInsensitive) == 0)
       return true;
   return false;
+}
+
+QString imageOpenFilter() {
+  return QStringLiteral(
+      "Fichiers images (*.jpg, *.bmp,*.png; *.jpeg; *.heic; *.heif; *.webp; *.tif; *.tiff; "
+      "*.avif)| *.jpg; *.bmp; *.png ;*.jpeg; *.heic; *.heif; *.webp; *.tif; *.tiff; *.avif");
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The extensions of the pictures the program reads: ".bmp", ".jpg", ".jpeg" and ".png".
+// The extensions of the pictures the program reads: ".bmp", ".jpg", ".jpeg", ".png", ".heic",
+// ".heif", ".webp", ".tif", ".tiff" and ".avif".
 
 #include <QString>
 
@@ -9,3 +10,7 @@ QString lowerExtension(const QString &path);
 
 // Whether `path` ends in one of the picture extensions, in any case.
 bool isImageExtension(const QString &path);
+
+// The open dialog's filter for these pictures, as the list manager takes it: description, "|",
+// patterns separated by ";".
+QString imageOpenFilter();

@@ -333,12 +333,12 @@ std::optional<DecodedImage> DecodeBmp(const QByteArray &data) {
     image.fill(0);
     if (!DecodeRuns(*layout, bytes, data.size(), image))
       return std::nullopt;
-    return DecodedImage{image, layout->bitCount, image.size()};
+    return DecodedImage{image, layout->bitCount, image.size(), {}, {}};
   }
   const unsigned char *row = bytes + layout->pixelOffset;
   for (std::int64_t i = 0; i < layout->height; ++i, row += layout->stride) {
     const std::int64_t y = layout->topDown ? i : layout->height - 1 - i;
     ConvertRow(*layout, format, row, image.scanLine(int(y)));
   }
-  return DecodedImage{image, layout->bitCount, image.size()};
+  return DecodedImage{image, layout->bitCount, image.size(), {}, {}};
 }

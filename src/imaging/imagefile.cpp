@@ -22,6 +22,14 @@ ImageKind ImageKindFromPath(const QString &path) {
   }
   if (extension == QLatin1String(".png"))
     return ImageKind::Png;
+  if (extension == QLatin1String(".heic") || extension == QLatin1String(".heif"))
+    return ImageKind::Heif;
+  if (extension == QLatin1String(".webp"))
+    return ImageKind::Webp;
+  if (extension == QLatin1String(".tif") || extension == QLatin1String(".tiff"))
+    return ImageKind::Tiff;
+  if (extension == QLatin1String(".avif"))
+    return ImageKind::Avif;
   return ImageKind::Unknown;
 }
 
@@ -41,6 +49,10 @@ std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind) {
     case ImageKind::Bmp: return DecodeBmp(data);
     case ImageKind::Jpeg: return DecodeJpeg(data);
     case ImageKind::Png: return DecodePng(data);
+    case ImageKind::Heif:
+    case ImageKind::Avif: return DecodeHeif(data);
+    case ImageKind::Webp: return DecodeWebp(data);
+    case ImageKind::Tiff: return DecodeTiff(data);
     case ImageKind::Unknown: break;
   }
   return std::nullopt;

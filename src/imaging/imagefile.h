@@ -23,6 +23,13 @@ struct DecodedImage {
   // The size the file declares: larger than the image's own when it was decoded at a reduced
   // scale, else the same.
   QSize fullSize;
+  // The embedded ICC profile as stored in the file; empty when there is none.
+  QByteArray iccProfile;
+  // The EXIF block from its TIFF header ("II*\0" or "MM\0*") on; empty when there is none.
+  QByteArray exif;
+  // The EXIF orientation (1 to 8) still to apply to `image`; 0: read it from `exif`
+  // (upright when there is none). A decoder that applied its own transforms sets 1.
+  int orientation = 0;
 };
 
 // How a JPEG file is decoded. By default at full size into 24-bit RGB.
@@ -37,14 +44,33 @@ struct JpegDecodeOptions {
   const std::atomic<bool> *cancel = nullptr;
 };
 
-enum class ImageKind { Unknown, Bmp, Jpeg, Png };
+enum class ImageKind { Unknown, Bmp, Jpeg, Png, Heif, Webp, Tiff, Avif };
 
-// The decoder an extension calls for, compared in lower case: ".bmp", ".jpg"/".jpeg", ".png".
+// The decoder an extension calls for, compared in lower case: ".bmp", ".jpg"/".jpeg", ".png",
+// ".heic"/".heif", ".webp", ".tif"/".tiff", ".avif".
 ImageKind ImageKindFromPath(const QString &path);
 
 std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeOptions &options = {});
 std::optional<DecodedImage> DecodePng(const QByteArray &data);
 std::optional<DecodedImage> DecodeBmp(const QByteArray &data);
+
+// How a WebP file is decoded. By default at full size.
+struct WebpDecodeOptions {
+  // When positive, libwebp scales the picture down while decoding so that its short side
+  // holds this many pixels (never up).
+  int minShortSide = 0;
+  // Checked before and after the decode; once set, the decode answers no picture.
+  const std::atomic<bool> *cancel = nullptr;
+};
+
+// HEIF and AVIF through libheif, which applies the file's own turns, mirrors and crops
+// (`orientation` is then 1). Only the primary picture is read.
+std::optional<DecodedImage> DecodeHeif(const QByteArray &data);
+// WebP through libwebp; of an animation, the first frame.
+std::optional<DecodedImage> DecodeWebp(const QByteArray &data, const WebpDecodeOptions &options = {});
+// TIFF through libtiff: the first page, 8 bits a sample (16-bit files are rounded), with the
+// file's orientation tag left to apply.
+std::optional<DecodedImage> DecodeTiff(const QByteArray &data);
 
 // Reads the file and decodes it with the decoder of `kind`; no picture when the file cannot be
 // read or decoded, is no regular file (a pipe, a device, a socket), or when `kind` is Unknown.

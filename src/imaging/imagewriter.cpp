@@ -83,6 +83,11 @@ QString WriteImageFile(const QString &path, const QImage &image) {
     case ImageKind::Bmp: data = EncodeBmp(image); break;
     case ImageKind::Jpeg: data = EncodeJpeg(image, 90); break;
     case ImageKind::Png: data = EncodePng(image); break;
+    // The photo formats that are only read.
+    case ImageKind::Heif:
+    case ImageKind::Webp:
+    case ImageKind::Tiff:
+    case ImageKind::Avif:
     case ImageKind::Unknown:
       return QStringLiteral("Le fichier %1 n'a pas été enregistré : son nom doit finir par .bmp, .jpg, .jpeg ou .png.")
           .arg(path);

@@ -195,5 +195,5 @@ std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeO
   if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get(), options)) {
     return std::nullopt;
   }
-  return DecodedImage{std::move(image), 24, QSize(int(fullWidth), int(fullHeight))};
+  return DecodedImage{std::move(image), 24, QSize(int(fullWidth), int(fullHeight)), {}, {}};
 }

@@ -183,5 +183,5 @@ std::optional<DecodedImage> DecodePng(const QByteArray &data) {
   }
   if (!ReadPngPixels(context.get(), image.bits(), image.bytesPerLine()))
     return std::nullopt;
-  return DecodedImage{image, context->depth, image.size()};
+  return DecodedImage{image, context->depth, image.size(), {}, {}};
 }

@@ -25,9 +25,33 @@ std::optional<QByteArray> ReadWhole(const QString &path) {
   return data;
 }
 
+// A WebP file is scaled by libwebp while it decodes; the full picture comes from the same bytes.
+std::optional<ScreenDecode> DecodeWebpForScreen(QByteArray data, int minShortSide) {
+  WebpDecodeOptions options;
+  options.minShortSide = std::max(1, minShortSide);
+  std::optional<DecodedImage> screen = DecodeWebp(data, options);
+  if (!screen)
+    return std::nullopt;
+  ScreenDecode result{std::move(*screen), {}};
+  if (result.screen.image.size() != result.screen.fullSize) {
+    result.full = [bytes = std::move(data)](const std::atomic<bool> &cancel) {
+      WebpDecodeOptions full;
+      full.cancel = &cancel;
+      return DecodeWebp(bytes, full);
+    };
+  }
+  return result;
+}
+
 } // namespace
 
 std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind kind, int minShortSide) {
+  if (kind == ImageKind::Webp) {
+    std::optional<QByteArray> data = ReadWhole(path);
+    if (!data)
+      return std::nullopt;
+    return DecodeWebpForScreen(std::move(*data), minShortSide);
+  }
   if (kind != ImageKind::Jpeg) {
     std::optional<DecodedImage> whole = DecodeFile(path, kind);
     if (!whole)

@@ -1,6 +1,7 @@
 // The print page's commands, its tool bar and its context menu.
 #include "print/imprimeframe.h"
 
+#include "core/imageext.h"
 #include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/pictures.h"
@@ -84,7 +85,7 @@ void TImprimeFrame::createCommands() {
   lfman = new TListFichierMan(this);
   lfman->Loaded();
   lfman->SetFichierListBox(listbox1);
-  lfman->Filter = QStringLiteral("Fichiers images (*.jpg, *.bmp,*.png; *.jpeg)| *.jpg; *.bmp; *.png ;*.jpeg");
+  lfman->Filter = imageOpenFilter();
   lfman->naOpenPreferredFolder->setShortcuts({QKS(Qt::Key_F7), QKS(Qt::CTRL | Qt::Key_N)});
   lfman->naOpenPreferredPlayList->setShortcuts({});
   lfman->naSavePreferredPlayList->setShortcuts({});

@@ -11,6 +11,7 @@ class TestCoreFiles : public QObject {
 private slots:
   void imageExtensions_data();
   void imageExtensions();
+  void openFilterNamesEveryPictureExtension();
   void filesOfMimeData_data();
   void filesOfMimeData();
   void filesOfUrls();
@@ -25,6 +26,13 @@ void TestCoreFiles::imageExtensions_data() {
   QTest::newRow("Png") << QStringLiteral("a.Png") << QStringLiteral(".png") << true;
   QTest::newRow("bmp") << QStringLiteral("/p/a.b.bmp") << QStringLiteral(".bmp") << true;
   QTest::newRow("name is the extension") << QStringLiteral("/p/.jpg") << QStringLiteral(".jpg") << true;
+  QTest::newRow("HEIC") << QStringLiteral("/p/IMG_0001.HEIC") << QStringLiteral(".heic") << true;
+  QTest::newRow("heif") << QStringLiteral("/p/a.heif") << QStringLiteral(".heif") << true;
+  QTest::newRow("avif") << QStringLiteral("/p/a.avif") << QStringLiteral(".avif") << true;
+  QTest::newRow("WebP") << QStringLiteral("/p/a.WebP") << QStringLiteral(".webp") << true;
+  QTest::newRow("tif") << QStringLiteral("/p/a.tif") << QStringLiteral(".tif") << true;
+  QTest::newRow("TIFF") << QStringLiteral("/p/a.TIFF") << QStringLiteral(".tiff") << true;
+  QTest::newRow("heics") << QStringLiteral("/p/a.heics") << QStringLiteral(".heics") << false;
   QTest::newRow("gif") << QStringLiteral("/p/a.gif") << QStringLiteral(".gif") << false;
   QTest::newRow("jpe") << QStringLiteral("/p/a.jpe") << QStringLiteral(".jpe") << false;
   QTest::newRow("jpg then more") << QStringLiteral("/p/a.jpg.txt") << QStringLiteral(".txt") << false;
@@ -39,6 +47,23 @@ void TestCoreFiles::imageExtensions() {
   QFETCH(bool, image);
   QCOMPARE(lowerExtension(path), extension);
   QCOMPARE(isImageExtension(path), image);
+}
+
+void TestCoreFiles::openFilterNamesEveryPictureExtension() {
+  // "Description|patterns": the patterns the open dialog lists are the picture extensions, each
+  // once, and nothing else.
+  const QStringList parts = imageOpenFilter().split(QLatin1Char('|'));
+  QCOMPARE(parts.size(), 2);
+  QStringList extensions;
+  for (const QString &pattern : parts[1].split(QLatin1Char(';'))) {
+    const QString trimmed = pattern.trimmed();
+    QVERIFY2(trimmed.startsWith(QLatin1String("*.")), qPrintable(trimmed));
+    QVERIFY2(isImageExtension(QStringLiteral("/p/a") + trimmed.mid(1)), qPrintable(trimmed));
+    extensions << trimmed.mid(1);
+  }
+  extensions.sort();
+  QCOMPARE(extensions,
+           (QStringList{".avif", ".bmp", ".heic", ".heif", ".jpeg", ".jpg", ".png", ".tif", ".tiff", ".webp"}));
 }
 
 void TestCoreFiles::filesOfMimeData_data() {

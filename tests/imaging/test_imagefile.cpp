@@ -63,6 +63,12 @@ void TestImageFile::kindFromPath_data() {
   QTest::newRow("jpeg") << "/photos/a.jpeg" << ImageKind::Jpeg;
   QTest::newRow("Jpeg mixed") << "/photos/a.JpEg" << ImageKind::Jpeg;
   QTest::newRow("png") << "/photos/a.PNG" << ImageKind::Png;
+  QTest::newRow("heic") << "/photos/IMG_0001.HEIC" << ImageKind::Heif;
+  QTest::newRow("heif") << "/photos/a.heif" << ImageKind::Heif;
+  QTest::newRow("avif") << "/photos/a.Avif" << ImageKind::Avif;
+  QTest::newRow("webp") << "/photos/a.WEBP" << ImageKind::Webp;
+  QTest::newRow("tif") << "/photos/a.tif" << ImageKind::Tiff;
+  QTest::newRow("tiff") << "/photos/a.TIFF" << ImageKind::Tiff;
   QTest::newRow("last dot counts") << "/photos/a.png.jpg" << ImageKind::Jpeg;
   QTest::newRow("name is only the extension") << "/photos/.png" << ImageKind::Png;
   QTest::newRow("dot in a folder only") << "/photos.jpg/readme" << ImageKind::Unknown;
@@ -97,6 +103,13 @@ void TestImageFile::decodeFile_data() {
   QTest::newRow("empty jpg") << "j.jpg" << QByteArray() << false << 0;
   QTest::newRow("empty bmp") << "k.bmp" << QByteArray() << false << 0;
   QTest::newRow("unknown extension") << "l.gif" << jpeg << false << 0;
+  // The photo formats' decoders take only their own files.
+  QTest::newRow("heic holding a jpeg") << "m.heic" << jpeg << false << 0;
+  QTest::newRow("avif holding a png") << "n.avif" << SmallPng() << false << 0;
+  QTest::newRow("webp holding a jpeg") << "o.webp" << jpeg << false << 0;
+  QTest::newRow("tif holding a jpeg") << "p.tif" << jpeg << false << 0;
+  QTest::newRow("tiff holding a bmp") << "q.tiff" << SmallBmp() << false << 0;
+  QTest::newRow("empty tiff") << "r.tiff" << QByteArray() << false << 0;
 }
 
 void TestImageFile::decodeFile() {

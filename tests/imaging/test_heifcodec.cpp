@@ -1,0 +1,267 @@
+// HEIF and AVIF files made by heif-enc, decoded by us and by heif-convert: the same pixels,
+// the colour profile or nclx colour as an ICC profile, the EXIF block, and damaged or oversized
+// files refused.
+#include "imaging/imagefile.h"
+#include "referencetools.h"
+
+#include <QColorSpace>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+#include <libheif/heif.h>
+
+namespace {
+
+const QString kAdobeRgb = QStringLiteral("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+
+// Offset of the first box of `type` from `from` on (its size field), or -1.
+qsizetype FindBox(const QByteArray &file, const char *type, qsizetype from = 0) {
+  const qsizetype at = file.indexOf(QByteArray(type, 4), from + 4);
+  return at < 4 ? -1 : at - 4;
+}
+
+void PutBigEndian32(QByteArray &data, qsizetype offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    data[offset + i] = char(value >> (24 - 8 * i) & 0xff);
+}
+
+// heif-enc leaves nclx colour out of its files (libheif's work-around for macOS): files with
+// nclx colour are written through libheif itself.
+bool EncodeWithNclx(const QImage &source, int primaries, int transfer, const QString &path) {
+  const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
+  heif_encoder *encoder = nullptr;
+  if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &encoder).code != heif_error_Ok)
+    return false;
+  const std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> ownedEncoder(encoder, &heif_encoder_release);
+  heif_image *raw = nullptr;
+  if (heif_image_create(source.width(), source.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &raw).code !=
+      heif_error_Ok)
+    return false;
+  const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(raw, &heif_image_release);
+  if (heif_image_add_plane(raw, heif_channel_interleaved, source.width(), source.height(), 8).code != heif_error_Ok)
+    return false;
+  int stride = 0;
+  std::uint8_t *plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
+  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(plane + std::ptrdiff_t(y) * stride, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
+  const std::unique_ptr<heif_color_profile_nclx, decltype(&heif_nclx_color_profile_free)> nclx(
+      heif_nclx_color_profile_alloc(), &heif_nclx_color_profile_free);
+  heif_nclx_color_profile_set_color_primaries(nclx.get(), std::uint16_t(primaries));
+  heif_nclx_color_profile_set_transfer_characteristics(nclx.get(), std::uint16_t(transfer));
+  heif_nclx_color_profile_set_matrix_coefficients(nclx.get(), 6);
+  nclx->full_range_flag = 1;
+  heif_image_set_nclx_color_profile(raw, nclx.get());
+  const std::unique_ptr<heif_encoding_options, decltype(&heif_encoding_options_free)> options(
+      heif_encoding_options_alloc(), &heif_encoding_options_free);
+  options->macOS_compatibility_workaround_no_nclx_profile = 0;
+  options->output_nclx_profile = nclx.get();
+  if (heif_context_encode_image(context.get(), raw, encoder, options.get(), nullptr).code != heif_error_Ok)
+    return false;
+  return heif_context_write_to_file(context.get(), path.toLocal8Bit().constData()).code == heif_error_Ok;
+}
+
+} // namespace
+
+class TestHeifCodec : public QObject {
+  Q_OBJECT
+
+private slots:
+  void decodesAsHeifConvert_data();
+  void decodesAsHeifConvert();
+  void colourBecomesProfile_data();
+  void colourBecomesProfile();
+  void exifKeptAndNotApplied();
+  void damagedFilesGiveNoPicture_data();
+  void damagedFilesGiveNoPicture();
+  void oversizedPictureRefused_data();
+  void oversizedPictureRefused();
+
+private:
+  // Writes `source` as a PNG and encodes it with heif-enc and `options` into `name`.
+  QString encode(const QImage &source, const QString &name, const QStringList &options);
+  QTemporaryDir m_dir;
+};
+
+QString TestHeifCodec::encode(const QImage &source, const QString &name, const QStringList &options) {
+  return MakeThroughPng(m_dir.path(), source, name, QStringLiteral("heif-enc"),
+                        options + QStringList{QStringLiteral("%in"), QStringLiteral("-o"), QStringLiteral("%out")});
+}
+
+void TestHeifCodec::decodesAsHeifConvert_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QImage>("source");
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("depth");
+  QTest::newRow("heic") << "a.heic" << TestPhoto(64, 48) << QStringList{"-q", "80"} << 24;
+  QTest::newRow("heic of odd size") << "b.heic" << TestPhoto(61, 45) << QStringList{"-q", "80"} << 24;
+  QTest::newRow("heic with alpha") << "c.heic" << TestPhoto(64, 48, true) << QStringList{"-q", "90"} << 32;
+  // heif-enc takes the PNG's samples as they are: premultiplied ones, written as if they were not.
+  QImage premultiplied = TestPhoto(64, 48, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  premultiplied.reinterpretAsFormat(QImage::Format_ARGB32);
+  QTest::newRow("heic with premultiplied alpha")
+      << "c2.heic" << premultiplied << QStringList{"-L", "-p", "chroma=444", "--premultiplied-alpha"} << 32;
+  QTest::newRow("heic lossless") << "d.heic" << TestPhoto(40, 30) << QStringList{"-L", "-p", "chroma=444"} << 24;
+  QTest::newRow("heic 10 bits") << "e.heic" << TestPhoto(64, 48).convertToFormat(QImage::Format_RGBX64)
+                                << QStringList{"-b", "10"} << 30;
+  // Debian's aom encoder takes AVIF in 4:2:2 only; its decoder reads them all.
+  QTest::newRow("avif") << "f.avif" << TestPhoto(64, 48) << QStringList{"-p", "chroma=422"} << 24;
+}
+
+void TestHeifCodec::decodesAsHeifConvert() {
+  QFETCH(QString, name);
+  QFETCH(QImage, source);
+  QFETCH(QStringList, options);
+  QFETCH(int, depth);
+  const QString path = encode(source, name, options);
+  QVERIFY(!path.isEmpty());
+  const QString reference = path + QStringLiteral(".out.png");
+  const QImage expected = DecodedByTool(QStringLiteral("heif-convert"), {path, reference}, reference);
+  QVERIFY(!expected.isNull());
+
+  const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
+  QVERIFY(decoded);
+  const QString mismatch = ShapeMismatch(*decoded, source, depth);
+  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+  QCOMPARE(decoded->orientation, 1);
+  // heif-convert writes ten-bit pictures in sixteen bits: they meet within rounding.
+  if (!options.contains(QStringLiteral("--premultiplied-alpha"))) {
+    const int difference = MaxChannelDifference(decoded->image, expected);
+    QVERIFY2(difference >= 0 && difference <= 1, qPrintable(QString::number(difference)));
+    return;
+  }
+  // heif-convert writes premultiplied samples as they are; ours are the same samples, known as
+  // premultiplied, and so the straight picture the file was made of, within the rounding that
+  // premultiplying by a faint alpha brings.
+  QImage samples = decoded->image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  samples.reinterpretAsFormat(QImage::Format_ARGB32);
+  QVERIFY(decoded->image.format() == QImage::Format_RGBA8888_Premultiplied);
+  QCOMPARE(MaxChannelDifference(samples, expected), 0);
+  const int difference = MaxChannelDifference(decoded->image, TestPhoto(64, 48, true));
+  QVERIFY2(difference >= 0 && difference <= 8, qPrintable(QString::number(difference)));
+}
+
+void TestHeifCodec::colourBecomesProfile_data() {
+  QTest::addColumn<int>("nclxPrimaries"); // 0: none; -1: the source's ICC profile, through heif-enc
+  QTest::addColumn<int>("nclxTransfer");
+  QTest::addColumn<bool>("profiled");
+  QTest::addColumn<int>("primaries");
+  QTest::addColumn<int>("transfer");
+  QTest::newRow("no colour") << 0 << 0 << false << 0 << 0;
+  QTest::newRow("nclx sRGB") << 1 << 13 << false << 0 << 0;
+  QTest::newRow("nclx Display P3") << 12 << 13 << true << int(QColorSpace::Primaries::DciP3D65)
+                                   << int(QColorSpace::TransferFunction::SRgb);
+  QTest::newRow("nclx BT.2020 linear") << 9 << 8 << true << int(QColorSpace::Primaries::Custom)
+                                       << int(QColorSpace::TransferFunction::Linear);
+  QTest::newRow("nclx sRGB primaries, linear")
+      << 1 << 8 << true << int(QColorSpace::Primaries::SRgb) << int(QColorSpace::TransferFunction::Linear);
+  QTest::newRow("nclx PQ, taken as sRGB") << 9 << 16 << false << 0 << 0;
+  QTest::newRow("ICC from the source") << -1 << 0 << true << int(QColorSpace::Primaries::AdobeRgb)
+                                       << int(QColorSpace::TransferFunction::Gamma);
+}
+
+void TestHeifCodec::colourBecomesProfile() {
+  QFETCH(int, nclxPrimaries);
+  QFETCH(int, nclxTransfer);
+  QFETCH(bool, profiled);
+  QFETCH(int, primaries);
+  QFETCH(int, transfer);
+  QImage source = TestPhoto(32, 24);
+  const QByteArray adobe = ReadBytes(kAdobeRgb);
+  QVERIFY(!adobe.isEmpty());
+  const QString name = QStringLiteral("colour-%1.heic").arg(QTest::currentDataTag()).replace(' ', '_');
+  QString path = m_dir.filePath(name);
+  if (nclxPrimaries > 0) {
+    QVERIFY(EncodeWithNclx(source, nclxPrimaries, nclxTransfer, path));
+  } else {
+    if (nclxPrimaries < 0)
+      source.setColorSpace(QColorSpace::fromIccProfile(adobe));
+    path = encode(source, name, {});
+  }
+  QVERIFY(!path.isEmpty());
+  const std::optional<DecodedImage> decoded = DecodeHeif(ReadBytes(path));
+  QVERIFY(decoded);
+  QCOMPARE(!decoded->iccProfile.isEmpty(), profiled);
+  if (!profiled)
+    return;
+  const QColorSpace space = QColorSpace::fromIccProfile(decoded->iccProfile);
+  QVERIFY(space.isValid());
+  QCOMPARE(int(space.primaries()), primaries);
+  QCOMPARE(int(space.transferFunction()), transfer);
+  if (nclxPrimaries < 0)
+    QCOMPARE(space, QColorSpace::fromIccProfile(adobe));
+}
+
+void TestHeifCodec::exifKeptAndNotApplied() {
+  // A JPEG whose EXIF says "turn a quarter clockwise": heif-enc keeps the block but turns
+  // nothing, and the HEIF picture's own transforms are all that count.
+  const QString jpeg = m_dir.filePath(QStringLiteral("turned.jpg"));
+  QVERIFY(TestPhoto(40, 30).save(jpeg, "JPEG", 95));
+  QString errors;
+  QVERIFY2(RunTool(QStringLiteral("exiftool"),
+                   {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-n"),
+                    QStringLiteral("-Orientation=6"), jpeg},
+                   &errors),
+           qPrintable(errors));
+  const QString path = m_dir.filePath(QStringLiteral("turned.heic"));
+  QVERIFY2(RunTool(QStringLiteral("heif-enc"), {jpeg, QStringLiteral("-o"), path}, &errors), qPrintable(errors));
+  const QString reference = path + QStringLiteral(".out.png");
+  QVERIFY2(RunTool(QStringLiteral("heif-convert"), {path, reference}, &errors), qPrintable(errors));
+
+  const std::optional<DecodedImage> decoded = DecodeHeif(ReadBytes(path));
+  QVERIFY(decoded);
+  QCOMPARE(decoded->orientation, 1);
+  QCOMPARE(decoded->image.size(), QImage(reference).size());
+  QVERIFY(decoded->exif.startsWith("II*") || decoded->exif.startsWith("MM"));
+  // The orientation entry (tag 0x0112, a short of value 6) is in the block as written.
+  const bool little = decoded->exif.startsWith("II");
+  const QByteArray entry = little ? QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00", 10)
+                                  : QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06", 10);
+  QVERIFY(decoded->exif.contains(entry));
+}
+
+void TestHeifCodec::damagedFilesGiveNoPicture_data() {
+  QTest::addColumn<QString>("damage");
+  AddDamageRows();
+}
+
+void TestHeifCodec::damagedFilesGiveNoPicture() {
+  QFETCH(QString, damage);
+  const QString path = encode(TestPhoto(64, 48), QStringLiteral("damaged-%1.heic").arg(damage), {});
+  QVERIFY(!path.isEmpty());
+  QVERIFY(DecodeHeif(ReadBytes(path)));
+  const QByteArray data = Damaged(ReadBytes(path), damage, 32, 40);
+  QVERIFY(!DecodeHeif(data));
+  QVERIFY(WriteBytes(path, data));
+  QVERIFY(!DecodeFile(path, ImageKind::Heif));
+}
+
+void TestHeifCodec::oversizedPictureRefused_data() {
+  QTest::addColumn<int>("side");
+  // Above the pixel limit.
+  QTest::newRow("declared 20,000 x 20,000") << 20000;
+  // Below what its coded stream holds, as a decompression bomb declares itself.
+  QTest::newRow("declared 16 x 16, coded 400 x 300") << 16;
+}
+
+void TestHeifCodec::oversizedPictureRefused() {
+  QFETCH(int, side);
+  const QString path = encode(TestPhoto(400, 300), QStringLiteral("declared-%1.heic").arg(side), {});
+  QVERIFY(!path.isEmpty());
+  QByteArray data = ReadBytes(path);
+  QVERIFY(DecodeHeif(data));
+  // The pictures' declared sizes are their ispe boxes.
+  int patched = 0;
+  for (qsizetype ispe = FindBox(data, "ispe"); ispe > 0; ispe = FindBox(data, "ispe", ispe + 8), ++patched) {
+    PutBigEndian32(data, ispe + 12, std::uint32_t(side));
+    PutBigEndian32(data, ispe + 16, std::uint32_t(side));
+  }
+  QVERIFY(patched > 0);
+  QVERIFY(!DecodeHeif(data));
+}
+
+QTEST_GUILESS_MAIN(TestHeifCodec)
+#include "test_heifcodec.moc"
