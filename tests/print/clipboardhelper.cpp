@@ -4,6 +4,7 @@
 //        clipboardhelper --own-files PATH...  puts the files on the clipboard as a file manager's
 //                                    copy does (text/uri-list, and GNOME's copied-files list),
 //                                    prints "ready" and keeps them there until killed.
+//        clipboardhelper --clear     empties the clipboard, whoever holds it.
 //        clipboardhelper --read      prints "image W H" and the top left pixel as "#rrggbb" for
 //                                    the picture another program holds on the clipboard, or "none".
 #include <QApplication>
@@ -40,6 +41,10 @@ int main(int argc, char **argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();
+  }
+  if (args.value(1) == QLatin1String("--clear")) {
+    QApplication::clipboard()->clear();
+    return 0;
   }
   if (args.value(1) == QLatin1String("--read")) {
     const QMimeData *data = QApplication::clipboard()->mimeData();
