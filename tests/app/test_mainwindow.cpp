@@ -5,6 +5,7 @@
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/videframe.h"
+#include "programwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,13 +104,8 @@ private slots:
   void pasteCommandFollowsTheClipboard() {
     QFETCH(QString, content);
     QFETCH(bool, enabled);
-    TPrintState state;
-    QTemporaryDir places;
-    TForm1 form(state, TPrefsPlaces::WithExeFolder(places.path(), TUserSettingsLocation(places.path())));
-    form.FormCreate();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QAction *paste = form.ImprimeFrame->Command(QStringLiteral("naPasteFiles"));
+    ProgramWindow p;
+    QAction *paste = p.command("naPasteFiles");
     QClipboard *clipboard = QGuiApplication::clipboard();
 
     // First the other state, then the content.
@@ -118,7 +114,7 @@ private slots:
     else
       clipboard->setImage(QImage(8, 8, QImage::Format_RGB32));
     QCOMPARE(paste->isEnabled(), !enabled);
-    const QString photo = places.filePath(QStringLiteral("photo.jpg"));
+    const QString photo = p.places.filePath(QStringLiteral("photo.jpg"));
     auto *data = new QMimeData;
     if (content == QLatin1String("picture"))
       data->setImageData(QImage(8, 8, QImage::Format_RGB32));
