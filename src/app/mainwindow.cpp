@@ -80,6 +80,12 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
     if (s == Qt::ApplicationActive)
       AppEventsActivate();
   });
+  // Coming back to the program is not the only time the clipboard changes: a copy here, or
+  // another program taking the clipboard while this one keeps the keyboard (clipboard tools and
+  // managers, a copy made by a key binding), must reach the paste command too, or Ctrl+V stays
+  // as it was when the program last became active. It starts from what the clipboard holds now.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updatePasteCommand);
+  updatePasteCommand();
 }
 
 void TForm1::FormCreate() {
@@ -147,7 +153,9 @@ bool carriesLocalFiles(const QMimeData *data) { return !localFilesFromMimeData(d
 
 } // namespace
 
-void TForm1::AppEventsActivate() {
+void TForm1::AppEventsActivate() { updatePasteCommand(); }
+
+void TForm1::updatePasteCommand() {
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   ImprimeFrame->Command(QStringLiteral("naPasteFiles"))
       ->setEnabled(carriesLocalFiles(data) || (data && data->hasImage()));

@@ -65,6 +65,8 @@ protected:
 
 private:
   void connectAproposFrame();
+  // Enables the paste command exactly when the clipboard offers local files or a picture.
+  void updatePasteCommand();
 
   TPrintState &m_state;
 };

@@ -5,10 +5,14 @@
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/videframe.h"
+#include "programwindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +87,45 @@ private slots:
       paths.append(url.toLocalFile());
     }
     QCOMPARE(paths, dropped);
+  }
+
+  // While the program stays active the paste command follows every change of the clipboard:
+  // enabled exactly when it offers a picture or local files.
+  void pasteCommandFollowsTheClipboard_data() {
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("picture") << "picture" << true;
+    QTest::newRow("local file") << "local file" << true;
+    QTest::newRow("web address") << "web address" << false;
+    QTest::newRow("text naming a file") << "text" << false;
+    QTest::newRow("nothing") << "nothing" << false;
+  }
+
+  void pasteCommandFollowsTheClipboard() {
+    QFETCH(QString, content);
+    QFETCH(bool, enabled);
+    ProgramWindow p;
+    QAction *paste = p.command("naPasteFiles");
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    // First the other state, then the content.
+    if (enabled)
+      clipboard->clear();
+    else
+      clipboard->setImage(QImage(8, 8, QImage::Format_RGB32));
+    QCOMPARE(paste->isEnabled(), !enabled);
+    const QString photo = p.places.filePath(QStringLiteral("photo.jpg"));
+    auto *data = new QMimeData;
+    if (content == QLatin1String("picture"))
+      data->setImageData(QImage(8, 8, QImage::Format_RGB32));
+    else if (content == QLatin1String("local file"))
+      data->setUrls({QUrl::fromLocalFile(photo)});
+    else if (content == QLatin1String("web address"))
+      data->setUrls({QUrl(QStringLiteral("https://example.org/photo.jpg"))});
+    else if (content == QLatin1String("text"))
+      data->setText(photo);
+    clipboard->setMimeData(data);
+    QCOMPARE(paste->isEnabled(), enabled);
   }
 
   void standardButtonsSpeakFrench() {

@@ -1,12 +1,17 @@
 // A small program that plays "another program" in the clipboard tests.
 // Usage: clipboardhelper --own W H   puts a W by H picture (blue, with a red top left pixel) on
 //                                    the clipboard, prints "ready" and keeps it there until killed.
+//        clipboardhelper --own-files PATH...  puts the files on the clipboard as a file manager's
+//                                    copy does (text/uri-list, and GNOME's copied-files list),
+//                                    prints "ready" and keeps them there until killed.
+//        clipboardhelper --clear     empties the clipboard, whoever holds it.
 //        clipboardhelper --read      prints "image W H" and the top left pixel as "#rrggbb" for
 //                                    the picture another program holds on the clipboard, or "none".
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -21,6 +26,25 @@ int main(int argc, char **argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();
+  }
+  if (args.value(1) == QLatin1String("--own-files") && args.size() > 2) {
+    QList<QUrl> urls;
+    QByteArray copied("copy");
+    for (const QString &path : args.mid(2)) {
+      urls.append(QUrl::fromLocalFile(path));
+      copied += '\n' + urls.constLast().toEncoded();
+    }
+    auto *files = new QMimeData;
+    files->setUrls(urls);
+    files->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    QApplication::clipboard()->setMimeData(files);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+  }
+  if (args.value(1) == QLatin1String("--clear")) {
+    QApplication::clipboard()->clear();
+    return 0;
   }
   if (args.value(1) == QLatin1String("--read")) {
     const QMimeData *data = QApplication::clipboard()->mimeData();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +37,23 @@ struct Program : ProgramWindow {
       qWarning("the main window did not get the keyboard");
   }
 };
+
+// Another program reads the clipboard, as a browser or an image editor pasting does; our side
+// answers it while we wait. Answers what the helper printed.
+QByteArray readByAnotherProgram() {
+  QProcess reader;
+  reader.start(QStringLiteral(CLIPBOARD_HELPER), {QStringLiteral("--read")});
+  if (!reader.waitForStarted() || !QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 20000))
+    return QByteArray();
+  return reader.readAllStandardOutput().trimmed();
+}
+
+// Another program puts `arguments` (see the helper) on the clipboard and keeps them there until
+// `owner` is killed. Answers whether it said it was ready.
+bool ownedByAnotherProgram(QProcess &owner, const QStringList &arguments) {
+  owner.start(QStringLiteral(CLIPBOARD_HELPER), arguments);
+  return owner.waitForReadyRead(10000) && owner.readLine().startsWith("ready");
+}
 
 } // namespace
 
@@ -80,13 +98,7 @@ private slots:
     Program p;
     p.page->listbox1->AddFile(shown);
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+l && xdotool key ctrl+c")));
-
-    QProcess reader;
-    reader.start(QStringLiteral(CLIPBOARD_HELPER), {QStringLiteral("--read")});
-    QVERIFY(reader.waitForStarted());
-    // Our side of the clipboard answers the other program while we wait.
-    QVERIFY(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 20000));
-    QCOMPARE(reader.readAllStandardOutput().trimmed(), QByteArray("image 640 480 #00ff00"));
+    QCOMPARE(readByAnotherProgram(), QByteArray("image 640 480 #00ff00"));
   }
 
   void trashQuestionThroughTheRealMessageBox() {
@@ -135,10 +147,7 @@ private slots:
 
   void pasteFromAnotherProgram() {
     QProcess owner;
-    owner.start(QStringLiteral(CLIPBOARD_HELPER),
-                {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
-    QVERIFY(owner.waitForReadyRead(10000));
-    QVERIFY(owner.readLine().startsWith("ready"));
+    QVERIFY(ownedByAnotherProgram(owner, {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")}));
 
     Program p;
     // As when the user comes back from the other program.
@@ -155,6 +164,60 @@ private slots:
     QVERIFY(p.form.Apercu->isVisible());
     QCOMPARE(p.page->nomlabel->text(), QStringLiteral("Image collée"));
     QCOMPARE(p.page->taillelabel->text(), QStringLiteral("300x200"));
+  }
+
+  // The program keeps the keyboard throughout, as it does when the other side is a clipboard
+  // tool or a copy made without leaving it: the paste command follows the clipboard all the
+  // same, after another program has read our own copy and then put its picture, or a file
+  // manager its files, in its place.
+  void pasteAfterAnotherProgramReadOurCopy_data() {
+    QTest::addColumn<bool>("files");
+    QTest::newRow("picture") << false;
+    QTest::newRow("files copied in a file manager") << true;
+  }
+
+  void pasteAfterAnotherProgramReadOurCopy() {
+    QFETCH(bool, files);
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("x.jpg"));
+    QVERIFY(GradientPhoto(640, 480).save(shown, "JPEG", 95));
+    const QString copied = dir.filePath(QStringLiteral("orange.png"));
+    QImage orange(320, 240, QImage::Format_RGB32);
+    orange.fill(QColor(255, 165, 0));
+    QVERIFY(orange.save(copied));
+
+    // Nothing to paste when the program gets the keyboard.
+    QGuiApplication::clipboard()->clear();
+    Program p;
+    p.page->listbox1->AddFile(shown);
+    QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu de x.jpg"));
+    QAction *paste = p.command("naPasteFiles");
+    QTRY_VERIFY(!paste->isEnabled());
+
+    // Ctrl+C: our own copy can be pasted at once.
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+c")));
+    QTRY_VERIFY(paste->isEnabled());
+    QVERIFY(readByAnotherProgram().startsWith("image 640 480 "));
+
+    QProcess owner;
+    QVERIFY(ownedByAnotherProgram(
+        owner, files ? QStringList{QStringLiteral("--own-files"), copied}
+                     : QStringList{QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")}));
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
+    if (files) {
+      QTRY_VERIFY_WITH_TIMEOUT(p.page->listbox1->IndexOfPath(copied) >= 0, 10000);
+      QCOMPARE(p.page->listbox1->count(), 2);
+      QVERIFY(!p.page->Pasted);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(p.page->Pasted, 10000);
+      QCOMPARE(p.state.Source.size(), QSize(300, 200));
+      QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu d'une image collée"));
+    }
+
+    // The other program quits and takes its data with it: nothing is left to paste.
+    owner.kill();
+    owner.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 5000);
   }
 };
 

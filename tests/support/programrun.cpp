@@ -14,9 +14,9 @@ QProcessEnvironment ProgramRun::environment() const {
   return env;
 }
 
-bool ProgramRun::start(QProcess &process, const QString &program) const {
+bool ProgramRun::start(QProcess &process, const QString &program, const QStringList &arguments) const {
   process.setProcessEnvironment(environment());
-  process.start(program, {});
+  process.start(program, arguments);
   return process.waitForStarted();
 }
 

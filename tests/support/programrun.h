@@ -15,8 +15,9 @@ struct ProgramRun {
   QString folder;
 
   QProcessEnvironment environment() const;
-  // Starts `program` (the built program) in this run's environment.
-  bool start(QProcess &process, const QString &program) const;
+  // Starts `program` (the built program) in this run's environment, with `arguments` on its
+  // command line.
+  bool start(QProcess &process, const QString &program, const QStringList &arguments = {}) const;
   // Runs a helper to its end and answers its output, trimmed (empty after `timeoutMs`).
   QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000) const;
   // The first visible window whose title is `title` exactly, waited for; empty when none came.
