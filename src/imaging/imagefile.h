@@ -23,6 +23,13 @@ struct DecodedImage {
   // The size the file declares: larger than the image's own when it was decoded at a reduced
   // scale, else the same.
   QSize fullSize;
+  // The embedded ICC profile as stored in the file; empty when there is none.
+  QByteArray iccProfile;
+  // The EXIF block from its TIFF header ("II*\0" or "MM\0*") on; empty when there is none.
+  QByteArray exif;
+  // The EXIF orientation (1 to 8) still to apply to `image`; 0: read it from `exif`
+  // (upright when there is none). A decoder that applied its own transforms sets 1.
+  int orientation = 0;
 };
 
 // How a JPEG file is decoded. By default at full size into 24-bit RGB.
