@@ -1,15 +1,20 @@
 // Conversion to sRGB through lcms2. Making a transform costs far more than running it on a
 // screen copy, and a camera writes the same profile into every photo, so transforms are kept
-// for the last few profiles seen. They are made with cmsFLAGS_NOCACHE, which makes one
-// transform safe to run on several threads at once (the screen copy and the background decode).
+// for the last few profiles seen. Each is safe to run on several threads at once (the screen
+// copy and the background decode): lcms2's are made with cmsFLAGS_NOCACHE, our own matrix and
+// curves are only read.
 #include "imaging/colorprofile.h"
 
 #include <QList>
 #include <QMutex>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <lcms2.h>
@@ -43,74 +48,208 @@ cmsUInt32Number InputFormat(Pixels pixels) {
 // Grey becomes RGB; the other layouts are converted in place, their fourth byte left alone.
 cmsUInt32Number OutputFormat(Pixels pixels) { return pixels == Pixels::Gray ? TYPE_RGB_8 : InputFormat(pixels); }
 
-// A transform from a profile to sRGB, or none: the profile cannot be read or does not fit the
-// pixels (then the picture is taken as sRGB), or it is sRGB already.
+// Where the red, green and blue bytes of a pixel lie, and how many bytes a pixel takes.
+struct ByteOrder {
+  int red, green, blue, step;
+};
+
+ByteOrder ByteOrderOf(Pixels pixels) {
+  switch (pixels) {
+    case Pixels::Rgb: return {0, 1, 2, 3};
+    case Pixels::Rgbx: return {0, 1, 2, 4};
+    case Pixels::Xrgb32: return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ByteOrder{2, 1, 0, 4} : ByteOrder{1, 2, 3, 4};
+    case Pixels::Gray: break;
+  }
+  return {0, 0, 0, 1};
+}
+
+// Most embedded RGB profiles (Adobe RGB, Display P3, ProPhoto, sRGB itself) are three curves
+// and a matrix. For them the conversion is done here, as lcms2 would do it but several times
+// faster: bytes to linear light through the profile's curves, the matrix into sRGB's linear
+// light, then sRGB's curve from a fine table.
+struct MatrixShaper {
+  static constexpr int kSteps = 16384; // of linear light for the last table; under a level apart
+  std::array<std::array<float, 256>, 3> linear;
+  float matrix[3][3];
+  std::array<unsigned char, kSteps> encode;
+
+  void Run(unsigned char *row, int width, const ByteOrder &order) const {
+    const int ri = order.red, gi = order.green, bi = order.blue, step = order.step;
+    for (int x = 0; x < width; ++x, row += step) {
+      const float r = linear[0][row[ri]];
+      const float g = linear[1][row[gi]];
+      const float b = linear[2][row[bi]];
+      row[ri] = Encoded(matrix[0][0] * r + matrix[0][1] * g + matrix[0][2] * b);
+      row[gi] = Encoded(matrix[1][0] * r + matrix[1][1] * g + matrix[1][2] * b);
+      row[bi] = Encoded(matrix[2][0] * r + matrix[2][1] * g + matrix[2][2] * b);
+    }
+  }
+
+private:
+  unsigned char Encoded(float v) const {
+    // Colours outside sRGB are held at its edge, as lcms2 holds them.
+    const float step = v * float(kSteps - 1) + 0.5f;
+    return encode[step <= 0 ? 0 : step >= float(kSteps - 1) ? kSteps - 1 : std::size_t(step)];
+  }
+};
+
+// The three colorant columns of a matrix-shaper profile (in the PCS, D50), or none.
+std::optional<std::array<std::array<double, 3>, 3>> Colorants(cmsHPROFILE profile) {
+  std::array<std::array<double, 3>, 3> m{};
+  const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+  for (int c = 0; c < 3; ++c) {
+    const auto *xyz = static_cast<const cmsCIEXYZ *>(cmsReadTag(profile, tags[c]));
+    if (!xyz)
+      return std::nullopt;
+    m[0][c] = xyz->X;
+    m[1][c] = xyz->Y;
+    m[2][c] = xyz->Z;
+  }
+  return m;
+}
+
+std::optional<std::array<std::array<double, 3>, 3>> Inverse(const std::array<std::array<double, 3>, 3> &m) {
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  if (!(std::abs(det) > 1e-9))
+    return std::nullopt;
+  std::array<std::array<double, 3>, 3> inv{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      // The cofactor of (c, r), divided by the determinant.
+      const int r0 = (c + 1) % 3, r1 = (c + 2) % 3, c0 = (r + 1) % 3, c1 = (r + 2) % 3;
+      inv[r][c] = (m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0]) / det;
+    }
+  return inv;
+}
+
+std::unique_ptr<MatrixShaper> MakeMatrixShaper(cmsHPROFILE source, cmsHPROFILE srgb) {
+  if (!cmsIsMatrixShaper(source))
+    return nullptr;
+  const auto from = Colorants(source);
+  const auto to = Colorants(srgb);
+  const auto toInverse = to ? Inverse(*to) : std::nullopt;
+  if (!from || !toInverse)
+    return nullptr;
+  auto shaper = std::make_unique<MatrixShaper>();
+  const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+  for (int c = 0; c < 3; ++c) {
+    const auto *curve = static_cast<const cmsToneCurve *>(cmsReadTag(source, curves[c]));
+    if (!curve)
+      return nullptr;
+    for (int i = 0; i < 256; ++i) {
+      const float v = cmsEvalToneCurveFloat(curve, cmsFloat32Number(i / 255.0));
+      shaper->linear[std::size_t(c)][std::size_t(i)] = v > 0 ? std::min(v, 1.0f) : 0.0f; // NaN too
+    }
+  }
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      double sum = 0;
+      for (int k = 0; k < 3; ++k)
+        sum += (*toInverse)[std::size_t(r)][std::size_t(k)] * (*from)[std::size_t(k)][std::size_t(c)];
+      if (!std::isfinite(sum))
+        return nullptr;
+      shaper->matrix[r][c] = float(sum);
+    }
+  for (int i = 0; i < MatrixShaper::kSteps; ++i) {
+    const double v = double(i) / (MatrixShaper::kSteps - 1);
+    const double s = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    shaper->encode[std::size_t(i)] = static_cast<unsigned char>(std::lround(std::clamp(s, 0.0, 1.0) * 255));
+  }
+  return shaper;
+}
+
+// A conversion from a profile to sRGB for one layout of pixels: through the matrix and curves
+// when the profile is made of them, else through an lcms2 transform; neither when the profile
+// cannot be read or does not fit the pixels (the picture is then taken as sRGB), or when it is
+// sRGB already.
 struct Transform {
   QByteArray icc;
   Pixels pixels;
+  std::unique_ptr<MatrixShaper> shaper;
   TransformPtr transform;
+
+  bool Usable() const { return shaper || transform; }
+
+  // Converts `height` rows of `width` pixels, `stride` bytes apart; `to` may be `from` except
+  // for grey, which becomes RGB.
+  void Run(const unsigned char *from, unsigned char *to, int width, int height, qsizetype fromStride,
+           qsizetype toStride) const {
+    if (shaper) {
+      const ByteOrder order = ByteOrderOf(pixels);
+      for (int y = 0; y < height; ++y) {
+        unsigned char *row = to + y * toStride;
+        if (from != to)
+          std::memcpy(row, from + y * fromStride, std::size_t(width) * std::size_t(order.step));
+        shaper->Run(row, width, order);
+      }
+    } else if (transform) {
+      cmsDoTransformLineStride(transform.get(), from, to, cmsUInt32Number(width), cmsUInt32Number(height),
+                               cmsUInt32Number(fromStride), cmsUInt32Number(toStride), 0, 0);
+    }
+  }
 };
 
 // True when `transform` leaves every colour of a coarse cube as it was.
-bool IsIdentity(cmsHTRANSFORM transform, Pixels pixels) {
-  if (pixels == Pixels::Gray)
+bool IsIdentity(const Transform &transform) {
+  if (transform.pixels == Pixels::Gray)
     return false;
+  const ByteOrder order = ByteOrderOf(transform.pixels);
   std::vector<unsigned char> in;
   for (int r = 0; r <= 255; r += 15)
     for (int g = 0; g <= 255; g += 15)
-      for (int b = 0; b <= 255; b += 15)
-        in.insert(in.end(),
-                  {static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b)});
-  const cmsUInt32Number count = cmsUInt32Number(in.size() / 3);
-  if (pixels != Pixels::Rgb) {
-    // The same colours laid out as the picture's pixels.
-    std::vector<unsigned char> wide;
-    for (std::size_t i = 0; i < in.size(); i += 3) {
-      if (pixels == Pixels::Rgbx)
-        wide.insert(wide.end(), {in[i], in[i + 1], in[i + 2], 255});
-      else if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
-        wide.insert(wide.end(), {in[i + 2], in[i + 1], in[i], 255});
-      else
-        wide.insert(wide.end(), {255, in[i], in[i + 1], in[i + 2]});
-    }
-    in.swap(wide);
-  }
+      for (int b = 0; b <= 255; b += 15) {
+        unsigned char pixel[4] = {255, 255, 255, 255};
+        pixel[order.red] = static_cast<unsigned char>(r);
+        pixel[order.green] = static_cast<unsigned char>(g);
+        pixel[order.blue] = static_cast<unsigned char>(b);
+        in.insert(in.end(), pixel, pixel + order.step);
+      }
   std::vector<unsigned char> out(in);
-  cmsDoTransform(transform, in.data(), out.data(), count);
+  transform.Run(out.data(), out.data(), int(out.size()) / order.step, 1, qsizetype(out.size()), qsizetype(out.size()));
   return out == in;
 }
 
-TransformPtr MakeTransform(const QByteArray &icc, Pixels pixels) {
+std::shared_ptr<Transform> MakeTransform(const QByteArray &icc, Pixels pixels) {
+  auto made = std::make_shared<Transform>();
+  made->icc = icc;
+  made->pixels = pixels;
   // A profile cut short may still hold the tags a transform needs, but it is damaged all the
   // same: its header gives its whole size.
   if (icc.size() < 128)
-    return nullptr;
+    return made;
   const auto *header = reinterpret_cast<const unsigned char *>(icc.constData());
   const std::uint32_t declared =
       std::uint32_t(header[0]) << 24 | std::uint32_t(header[1]) << 16 | std::uint32_t(header[2]) << 8 | header[3];
   if (declared > std::uint32_t(icc.size()))
-    return nullptr;
+    return made;
   const ProfilePtr source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
   if (!source)
-    return nullptr;
+    return made;
   const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
   if (space != (pixels == Pixels::Gray ? cmsSigGrayData : cmsSigRgbData))
-    return nullptr;
+    return made;
   const ProfilePtr srgb(cmsCreate_sRGBProfile());
   if (!srgb)
-    return nullptr;
-  TransformPtr transform(cmsCreateTransform(source.get(), InputFormat(pixels), srgb.get(), OutputFormat(pixels),
-                                            INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
-  if (transform && IsIdentity(transform.get(), pixels))
-    return nullptr;
-  return transform;
+    return made;
+  if (pixels != Pixels::Gray)
+    made->shaper = MakeMatrixShaper(source.get(), srgb.get());
+  if (!made->shaper) {
+    made->transform.reset(cmsCreateTransform(source.get(), InputFormat(pixels), srgb.get(), OutputFormat(pixels),
+                                             INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+  }
+  if (made->Usable() && IsIdentity(*made)) {
+    made->shaper.reset();
+    made->transform.reset();
+  }
+  return made;
 }
 
 // The transforms of the last profiles seen, newest first.
 class TransformCache {
 public:
-  // The transform for `icc` and `pixels`, made when not kept yet; its `transform` is null for
-  // none.
+  // The transform for `icc` and `pixels`, made when not kept yet (perhaps not Usable).
   std::shared_ptr<const Transform> Find(const QByteArray &icc, Pixels pixels) {
     const QMutexLocker lock(&m_mutex);
     for (qsizetype i = 0; i < m_kept.size(); ++i) {
@@ -119,7 +258,7 @@ public:
         return m_kept.front();
       }
     }
-    auto made = std::make_shared<Transform>(Transform{icc, pixels, MakeTransform(icc, pixels)});
+    std::shared_ptr<Transform> made = MakeTransform(icc, pixels);
     m_kept.prepend(made);
     if (m_kept.size() > kKept)
       m_kept.removeLast();
@@ -154,13 +293,14 @@ bool ConvertToSrgb(QImage &image, const QByteArray &icc) {
     case QImage::Format_Grayscale8: pixels = Pixels::Gray; break;
     default: pixels = image.hasAlphaChannel() ? Pixels::Xrgb32 : Pixels::Rgb; break;
   }
-  const std::shared_ptr<const Transform> kept = Cache().Find(icc, pixels);
-  cmsHTRANSFORM transform = kept->transform.get();
-  if (!transform)
+  const std::shared_ptr<const Transform> transform = Cache().Find(icc, pixels);
+  if (!transform->Usable())
     return false;
   if (image.format() == QImage::Format_Indexed8) {
     QList<QRgb> colors = image.colorTable();
-    cmsDoTransform(transform, colors.data(), colors.data(), cmsUInt32Number(colors.size()));
+    const qsizetype bytes = colors.size() * qsizetype(sizeof(QRgb));
+    auto *table = reinterpret_cast<unsigned char *>(colors.data());
+    transform->Run(table, table, int(colors.size()), 1, bytes, bytes);
     image.setColorTable(colors);
     return true;
   }
@@ -168,9 +308,8 @@ bool ConvertToSrgb(QImage &image, const QByteArray &icc) {
     QImage rgb(image.size(), QImage::Format_RGB888);
     if (rgb.isNull())
       return false;
-    cmsDoTransformLineStride(transform, image.constBits(), rgb.bits(), cmsUInt32Number(image.width()),
-                             cmsUInt32Number(image.height()), cmsUInt32Number(image.bytesPerLine()),
-                             cmsUInt32Number(rgb.bytesPerLine()), 0, 0);
+    transform->Run(image.constBits(), rgb.bits(), image.width(), image.height(), image.bytesPerLine(),
+                   rgb.bytesPerLine());
     image = std::move(rgb);
     return true;
   }
@@ -182,9 +321,8 @@ bool ConvertToSrgb(QImage &image, const QByteArray &icc) {
       return false;
     image = std::move(converted);
   }
-  cmsDoTransformLineStride(transform, image.constBits(), image.bits(), cmsUInt32Number(image.width()),
-                           cmsUInt32Number(image.height()), cmsUInt32Number(image.bytesPerLine()),
-                           cmsUInt32Number(image.bytesPerLine()), 0, 0);
+  unsigned char *bits = image.bits();
+  transform->Run(bits, bits, image.width(), image.height(), image.bytesPerLine(), image.bytesPerLine());
   return true;
 }
 
