@@ -12,6 +12,7 @@
 #include "imaging/screendecode.h"
 #include "print/apercu.h"
 #include "print/printstate.h"
+#include "screenpicture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,18 +65,6 @@ QString WriteTaggedCopy(const QTemporaryDir &dir, const QString &path) {
   return tagged;
 }
 
-TSourcePicture PictureOf(ScreenDecode decoded) {
-  TSourcePicture picture{std::move(decoded.screen.image), decoded.screen.fullSize, decoded.screen.depth, {}};
-  if (decoded.full) {
-    picture.full = [full = std::move(decoded.full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
-      if (std::optional<DecodedImage> image = full(cancel))
-        return std::move(image->image);
-      return std::nullopt;
-    };
-  }
-  return picture;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -94,10 +83,7 @@ int main(int argc, char **argv) {
   }
 
   TPrintState state(96.0);
-  state.ShortSide = 1000;
-  state.LongSide = 1500;
-  state.Landscape = true;
-  state.Correction = 0.8f;
+  PhotoPaper(state);
   TApercuForm preview(state, nullptr);
   preview.PreviewLayout();
   QImage canvas;
