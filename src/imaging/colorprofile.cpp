@@ -220,15 +220,18 @@ std::shared_ptr<Transform> MakeTransform(const QByteArray &icc, Pixels pixels) {
   if (icc.size() < 128)
     return made;
   const auto *header = reinterpret_cast<const unsigned char *>(icc.constData());
-  const std::uint32_t declared =
-      std::uint32_t(header[0]) << 24 | std::uint32_t(header[1]) << 16 | std::uint32_t(header[2]) << 8 | header[3];
-  if (declared > std::uint32_t(icc.size()))
+  const auto bigEndian = [header](int at) {
+    return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 | std::uint32_t(header[at + 2]) << 8 |
+           header[at + 3];
+  };
+  if (bigEndian(0) > std::uint32_t(icc.size()))
+    return made;
+  // The colour space as the header gives it: lcms2 answers it as an enumeration, which may hold
+  // values it does not name.
+  if (bigEndian(16) != std::uint32_t(pixels == Pixels::Gray ? cmsSigGrayData : cmsSigRgbData))
     return made;
   const ProfilePtr source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
   if (!source)
-    return made;
-  const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
-  if (space != (pixels == Pixels::Gray ? cmsSigGrayData : cmsSigRgbData))
     return made;
   const ProfilePtr srgb(cmsCreate_sRGBProfile());
   if (!srgb)

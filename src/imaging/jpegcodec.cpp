@@ -35,7 +35,9 @@ struct JpegContext {
   JpegOutput output;
   JOCTET *icc; // the colour profile gathered from its APP2 segments (malloc'd), or null
   unsigned int iccLength;
-  const JOCTET *exif; // inside the APP1 segment libjpeg keeps, after "Exif\0\0"
+  // A copy (malloc'd) of the APP1 segment after "Exif\0\0", or null: libjpeg frees the saved
+  // segments when the decompression ends.
+  JOCTET *exif;
   unsigned int exifLength;
 };
 
@@ -66,6 +68,7 @@ void LimitScans(j_common_ptr cinfo) {
 // Safe on a context whose creation failed or never ran: libjpeg then holds no memory.
 void Destroy(JpegContext *context) {
   std::free(context->icc);
+  std::free(context->exif);
   jpeg_destroy_decompress(&context->cinfo);
   delete context;
 }
@@ -100,8 +103,10 @@ bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned lo
     return false;
   for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker; marker = marker->next) {
     if (marker->marker == JPEG_APP0 + 1 && marker->data_length > 6 && std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
-      context->exif = marker->data + 6;
       context->exifLength = marker->data_length - 6;
+      context->exif = static_cast<JOCTET *>(std::malloc(context->exifLength));
+      if (context->exif)
+        std::memcpy(context->exif, marker->data + 6, context->exifLength);
       break;
     }
   }
