@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <lcms2.h>
@@ -191,6 +193,30 @@ struct Transform {
   }
 };
 
+// Runs `transform` over a whole picture, in bands on every core for a photo: the full-size
+// picture, which printing waits for, holds tens of millions of pixels.
+void RunOnPicture(const Transform &transform, const unsigned char *from, unsigned char *to, int width, int height,
+                  qsizetype fromStride, qsizetype toStride) {
+  constexpr std::int64_t kPixelsPerBand = 1'000'000;
+  const int cores = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  const int bands = int(std::clamp<std::int64_t>(std::int64_t(width) * height / kPixelsPerBand, 1, cores));
+  const int rows = (height + bands - 1) / bands;
+  std::vector<std::thread> helpers;
+  int first = 0;
+  try {
+    for (; first + rows < height; first += rows) {
+      helpers.emplace_back([=, &transform] {
+        transform.Run(from + first * fromStride, to + first * toStride, width, rows, fromStride, toStride);
+      });
+    }
+  } catch (const std::system_error &) {
+    // No thread to be had: this one does the rest.
+  }
+  transform.Run(from + first * fromStride, to + first * toStride, width, height - first, fromStride, toStride);
+  for (std::thread &helper : helpers)
+    helper.join();
+}
+
 // True when `transform` leaves every colour of a coarse cube as it was.
 bool IsIdentity(const Transform &transform) {
   if (transform.pixels == Pixels::Gray)
@@ -311,8 +337,8 @@ bool ConvertToSrgb(QImage &image, const QByteArray &icc) {
     QImage rgb(image.size(), QImage::Format_RGB888);
     if (rgb.isNull())
       return false;
-    transform->Run(image.constBits(), rgb.bits(), image.width(), image.height(), image.bytesPerLine(),
-                   rgb.bytesPerLine());
+    RunOnPicture(*transform, image.constBits(), rgb.bits(), image.width(), image.height(), image.bytesPerLine(),
+                 rgb.bytesPerLine());
     image = std::move(rgb);
     return true;
   }
@@ -325,7 +351,7 @@ bool ConvertToSrgb(QImage &image, const QByteArray &icc) {
     image = std::move(converted);
   }
   unsigned char *bits = image.bits();
-  transform->Run(bits, bits, image.width(), image.height(), image.bytesPerLine(), image.bytesPerLine());
+  RunOnPicture(*transform, bits, bits, image.width(), image.height(), image.bytesPerLine(), image.bytesPerLine());
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Orientation and colour as every decoder's picture gets them: compared with what ImageMagick,
 // djpeg and lcms2's transicc make of the same files, which exiftool tags.
+#include "imaging/colorprofile.h"
 #include "imaging/imagefile.h"
 #include "imaging/imagefinish.h"
 #include "imaging/screendecode.h"
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 
@@ -167,6 +170,8 @@ private slots:
   void pngGammaAndPrimaries_data();
   void pngGammaAndPrimaries();
   void grayProfile();
+  void largePictureConvertedWhole_data();
+  void largePictureConvertedWhole();
 
 private:
   QTemporaryDir m_dir;
@@ -419,6 +424,35 @@ void TestImageFinish::grayProfile() {
   QCOMPARE(decoded->depth, 8);
   const QRgb actual = decoded->image.pixel(4, 4);
   QVERIFY2(Near(actual, expected, 2), qPrintable(Describe(actual) + QStringLiteral(" for ") + Describe(expected)));
+}
+
+void TestImageFinish::largePictureConvertedWhole_data() {
+  QTest::addColumn<QString>("profile");
+  QTest::addColumn<int>("format");
+  QTest::newRow("matrix profile, 32 bits") << kAdobeRgb << int(QImage::Format_RGB32);
+  QTest::newRow("matrix profile, 24 bits") << kProPhoto << int(QImage::Format_RGB888);
+  QTest::newRow("grey profile") << kGray << int(QImage::Format_Grayscale8);
+}
+
+// A photo is converted in bands on several threads: every row comes out as the same colours
+// converted in a picture of one row.
+void TestImageFinish::largePictureConvertedWhole() {
+  QFETCH(QString, profile);
+  QFETCH(int, format);
+  const QByteArray icc = ReadBytes(profile);
+  QVERIFY(!icc.isEmpty());
+  const int width = 1024, height = 2999; // three million pixels, in bands that do not divide it
+  QImage row = Noise(width, 1).convertToFormat(QImage::Format(format));
+  QImage large(width, height, QImage::Format(format));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(large.scanLine(y), row.constScanLine(0), std::size_t(row.bytesPerLine()));
+  QVERIFY(ConvertToSrgb(row, icc));
+  QVERIFY(ConvertToSrgb(large, icc));
+  QCOMPARE(large.format(), row.format());
+  for (int y = 0; y < height; ++y) {
+    if (std::memcmp(large.constScanLine(y), row.constScanLine(0), std::size_t(row.bytesPerLine())) != 0)
+      QFAIL(qPrintable(QStringLiteral("row %1 differs").arg(y)));
+  }
 }
 
 QTEST_GUILESS_MAIN(TestImageFinish)
