@@ -2,13 +2,15 @@
 // 24-megapixel JPEG of the other benchmarks, once as the camera of a phone held upright writes
 // it (EXIF orientation 6, Adobe RGB colour profile) and once without either, each shown as the
 // print page shows it (the screen's decode, the print state's rebuild and the preview's paint,
-// offscreen), best of five runs each, taking turns. The screen's decode alone is given too,
-// and, for scale, the full-resolution decode that runs in the background.
+// offscreen), best of five runs each, taking turns. The screen's decode alone is given too, the
+// finishing step alone on its copy, and, for scale, the full-resolution decode that runs in the
+// background.
 //
 //   build/bench/finishbench [runs]
 #include "benchphoto.h"
 #include "imaging/colorprofile.h"
 #include "imaging/imagefile.h"
+#include "imaging/imagefinish.h"
 #include "imaging/screendecode.h"
 #include "print/apercu.h"
 #include "print/printstate.h"
@@ -112,6 +114,23 @@ int main(int argc, char **argv) {
   }
   std::printf("screen decode, plain:           %7.3f s\n", decoded[0]);
   std::printf("screen decode, turned + Adobe:  %7.3f s (ratio %.3f)\n", decoded[1], decoded[1] / decoded[0]);
+  // The step alone on the screen copy, as the screen's decode runs it after libjpeg.
+  QFile taggedFile(tagged);
+  const QByteArray taggedBytes = taggedFile.open(QIODevice::ReadOnly) ? taggedFile.readAll() : QByteArray();
+  JpegDecodeOptions screenOptions;
+  screenOptions.minShortSide = state.ScreenDetail();
+  screenOptions.rgb32 = true;
+  const std::optional<DecodedImage> screenCopy = DecodeJpeg(taggedBytes, screenOptions);
+  const std::vector<double> step = BestOf(runs, {[&] {
+                                            if (!screenCopy)
+                                              return false;
+                                            DecodedImage finished = *screenCopy;
+                                            FinishDecoded(finished);
+                                            return finished.image.width() < finished.image.height();
+                                          }});
+  if (!step.empty())
+    std::printf("the step alone on the screen copy: %5.1f ms (%.1f %% of the plain screen decode)\n", step[0] * 1e3,
+                100 * step[0] / decoded[0]);
   std::printf("show, plain:                    %7.3f s (screen copy %d x %d)\n", shown[0], state.ScreenSource().width(),
               state.ScreenSource().height());
   std::printf("show, turned + Adobe:           %7.3f s\n", shown[1]);
