@@ -170,6 +170,7 @@ private slots:
   void pngGammaAndPrimaries_data();
   void pngGammaAndPrimaries();
   void grayProfile();
+  void paletteProfile();
   void largePictureConvertedWhole_data();
   void largePictureConvertedWhole();
 
@@ -424,6 +425,29 @@ void TestImageFinish::grayProfile() {
   QCOMPARE(decoded->depth, 8);
   const QRgb actual = decoded->image.pixel(4, 4);
   QVERIFY2(Near(actual, expected, 2), qPrintable(Describe(actual) + QStringLiteral(" for ") + Describe(expected)));
+}
+
+// A palette picture has its colours converted, pixels and all.
+void TestImageFinish::paletteProfile() {
+  const QRgb olive = qRgb(120, 160, 90);
+  const QRgb red = qRgb(200, 30, 40);
+  PngSpec spec;
+  spec.width = 4;
+  spec.height = 2;
+  spec.colorType = 3; // PNG_COLOR_TYPE_PALETTE
+  spec.palette = {olive, red};
+  spec.samples = {0, 1, 0, 1, 1, 0, 1, 0};
+  const QString path = m_dir.filePath(QStringLiteral("palette.png"));
+  QVERIFY(WriteBytes(path, WithProfile(MakePng(spec), false, ReadBytes(kAdobeRgb))));
+  const auto decoded = DecodeFile(path, ImageKind::Png);
+  QVERIFY(decoded);
+  QCOMPARE(decoded->depth, 8);
+  for (const auto &[at, stored] : {std::pair{QPoint(0, 0), olive}, {QPoint(1, 0), red}, {QPoint(0, 1), red}}) {
+    const std::optional<QRgb> expected = Transicc(kAdobeRgb, stored);
+    QVERIFY(expected);
+    const QRgb actual = decoded->image.pixel(at);
+    QVERIFY2(Near(actual, *expected, 2), qPrintable(Describe(actual) + QStringLiteral(" for ") + Describe(*expected)));
+  }
 }
 
 void TestImageFinish::largePictureConvertedWhole_data() {
