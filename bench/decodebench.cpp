@@ -11,6 +11,7 @@
 #include "imaging/screendecode.h"
 #include "print/apercu.h"
 #include "print/printstate.h"
+#include "screenpicture.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,23 +22,6 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-
-namespace {
-
-// What the print page does with a decoded screen copy (ShowEntry).
-TSourcePicture PictureOf(ScreenDecode decoded) {
-  TSourcePicture picture{std::move(decoded.screen.image), decoded.screen.fullSize, decoded.screen.depth, {}};
-  if (decoded.full) {
-    picture.full = [full = std::move(decoded.full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
-      if (std::optional<DecodedImage> image = full(cancel))
-        return std::move(image->image);
-      return std::nullopt;
-    };
-  }
-  return picture;
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -51,10 +35,7 @@ int main(int argc, char **argv) {
 
   // The print page's state on 10 x 15 cm paper, landscape, and its visible preview.
   TPrintState state(96.0);
-  state.ShortSide = 1000;
-  state.LongSide = 1500;
-  state.Landscape = true;
-  state.Correction = 0.8f;
+  PhotoPaper(state);
   TApercuForm preview(state, nullptr);
   preview.PreviewLayout();
   // Counts the preview's paint events: each timed step must have painted it.

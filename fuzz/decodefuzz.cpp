@@ -1,13 +1,17 @@
 // libFuzzer entry point: arbitrary bytes into one decoder, chosen when the target is built
-// (TOLVANE_FUZZ_DECODER). Any crash, leak, hang or sanitizer report is a fault; a refusal is not.
+// (TOLVANE_FUZZ_DECODER), then through the orientation and colour step. Any crash, leak, hang
+// or sanitizer report is a fault; a refusal is not.
 #include "imaging/imagefile.h"
+#include "imaging/imagefinish.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-  if (const auto decoded = TOLVANE_FUZZ_DECODER(bytes)) {
+  if (auto decoded = TOLVANE_FUZZ_DECODER(bytes)) {
+    // The common step after every decoder reads the file's EXIF block and colour profile.
+    FinishDecoded(*decoded);
     // Touch the last row so that a picture shorter than it claims shows up.
     const QImage &image = decoded->image;
     volatile uchar last = image.constScanLine(image.height() - 1)[image.bytesPerLine() - 1];

@@ -13,6 +13,8 @@ services_start
 
 echo "== decoding and rebuilding a 6000 x 4000 JPEG"
 build/bench/decodebench
+echo "== what orientation and colour conversion add to showing a 6000 x 4000 JPEG"
+build/bench/finishbench
 echo "== opening a tree of 100,000 image files"
 QT_QPA_PLATFORM=offscreen build/bench/listbench
 echo "== printing a 6000 x 4000 photo on 10 x 15 cm"

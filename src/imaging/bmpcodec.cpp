@@ -125,16 +125,18 @@ std::optional<BmpLayout> ReadLayout(const unsigned char *data, std::int64_t size
       if (compression == kRgb) {
         layout.masks = layout.bitCount == 16 ? kMasks555 : kMasks888;
       } else if (compression == kBitfields || compression == kAlphaBitfields) {
-        // A plain BITMAPINFOHEADER is followed by the masks; later headers hold them.
+        // A plain BITMAPINFOHEADER is followed by the masks; later headers hold them, three
+        // in a 52-byte header, whose alpha mask then follows it. All must lie in the file.
         const unsigned char *m = h + kInfoHeaderSize;
         const int count = compression == kAlphaBitfields ? 4 : 3;
-        if (headerSize == kInfoHeaderSize) {
-          paletteOffset += 4 * count;
+        const int inHeader = headerSize == kInfoHeaderSize ? 0 : headerSize == 52 ? 3 : 4;
+        if (count > inHeader) {
+          paletteOffset += 4 * (count - inHeader);
           if (paletteOffset > size)
             return std::nullopt;
         }
         layout.masks = {U32(m), U32(m + 4), U32(m + 8), 0};
-        if (count == 4 || headerSize >= 56)
+        if (count == 4 || inHeader == 4)
           layout.masks.alpha = U32(m + 12);
         if (!ValidMasks(layout.masks, layout.bitCount))
           return std::nullopt;

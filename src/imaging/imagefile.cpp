@@ -1,6 +1,8 @@
 // Choosing a decoder by extension and reading a whole file for it.
 #include "imaging/imagefile.h"
 
+#include "imaging/imagefinish.h"
+
 #include "core/imageext.h"
 #include "core/localfile.h"
 
@@ -45,15 +47,18 @@ std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind) {
   const QByteArray data = file.read(size);
   if (data.size() != size)
     return std::nullopt;
+  std::optional<DecodedImage> decoded;
   switch (kind) {
-    case ImageKind::Bmp: return DecodeBmp(data);
-    case ImageKind::Jpeg: return DecodeJpeg(data);
-    case ImageKind::Png: return DecodePng(data);
+    case ImageKind::Bmp: decoded = DecodeBmp(data); break;
+    case ImageKind::Jpeg: decoded = DecodeJpeg(data); break;
+    case ImageKind::Png: decoded = DecodePng(data); break;
     case ImageKind::Heif:
-    case ImageKind::Avif: return DecodeHeif(data);
-    case ImageKind::Webp: return DecodeWebp(data);
-    case ImageKind::Tiff: return DecodeTiff(data);
+    case ImageKind::Avif: decoded = DecodeHeif(data); break;
+    case ImageKind::Webp: decoded = DecodeWebp(data); break;
+    case ImageKind::Tiff: decoded = DecodeTiff(data); break;
     case ImageKind::Unknown: break;
   }
-  return std::nullopt;
+  if (decoded)
+    FinishDecoded(*decoded);
+  return decoded;
 }

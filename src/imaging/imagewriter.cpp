@@ -1,6 +1,7 @@
 // The BMP encoder and the file writer; the JPEG and PNG encoders have files of their own.
 #include "imaging/imagewriter.h"
 
+#include "imaging/exifdata.h"
 #include "imaging/imagefile.h"
 
 #include <QPainter>
@@ -77,12 +78,16 @@ std::optional<QByteArray> EncodeBmp(const QImage &image) {
   return file;
 }
 
-QString WriteImageFile(const QString &path, const QImage &image) {
+QString WriteImageFile(const QString &path, const QImage &image, const QByteArray &exif) {
   std::optional<QByteArray> data;
-  switch (ImageKindFromPath(path)) {
+  const ImageKind kind = ImageKindFromPath(path);
+  // The pixels written are upright whatever the original's orientation said.
+  const QByteArray kept =
+      kind == ImageKind::Jpeg || kind == ImageKind::Png ? ExifForUpright(exif, image.size()) : QByteArray();
+  switch (kind) {
     case ImageKind::Bmp: data = EncodeBmp(image); break;
-    case ImageKind::Jpeg: data = EncodeJpeg(image, 90); break;
-    case ImageKind::Png: data = EncodePng(image); break;
+    case ImageKind::Jpeg: data = EncodeJpeg(image, 90, kept); break;
+    case ImageKind::Png: data = EncodePng(image, kept); break;
     // The photo formats that are only read.
     case ImageKind::Heif:
     case ImageKind::Webp:

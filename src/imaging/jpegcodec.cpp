@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <jerror.h>
@@ -31,6 +33,12 @@ struct JpegContext {
   std::jmp_buf jump;
   bool endOfData; // the data ran out before the image did
   JpegOutput output;
+  JOCTET *icc; // the colour profile gathered from its APP2 segments (malloc'd), or null
+  unsigned int iccLength;
+  // A copy (malloc'd) of the APP1 segment after "Exif\0\0", or null: libjpeg frees the saved
+  // segments when the decompression ends.
+  JOCTET *exif;
+  unsigned int exifLength;
 };
 
 JpegContext *ContextOf(j_common_ptr cinfo) { return static_cast<JpegContext *>(cinfo->client_data); }
@@ -59,6 +67,8 @@ void LimitScans(j_common_ptr cinfo) {
 
 // Safe on a context whose creation failed or never ran: libjpeg then holds no memory.
 void Destroy(JpegContext *context) {
+  std::free(context->icc);
+  std::free(context->exif);
   jpeg_destroy_decompress(&context->cinfo);
   delete context;
 }
@@ -86,8 +96,26 @@ bool ReadJpegHeader(JpegContext *context, const unsigned char *data, unsigned lo
   cinfo->client_data = context;
   cinfo->progress = &context->progress;
   jpeg_mem_src(cinfo, data, size);
+  // Kept for their content: the EXIF block (APP1) and the colour profile (APP2).
+  jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xffff);
+  jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xffff);
   if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
     return false;
+  for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && marker->data_length > 6 && std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+      context->exifLength = marker->data_length - 6;
+      context->exif = static_cast<JOCTET *>(std::malloc(context->exifLength));
+      if (context->exif)
+        std::memcpy(context->exif, marker->data + 6, context->exifLength);
+      break;
+    }
+  }
+  // A damaged profile is as if absent: the picture is then taken as sRGB.
+  if (!jpeg_read_icc_profile(cinfo, &context->icc, &context->iccLength)) {
+    std::free(context->icc);
+    context->icc = nullptr;
+    context->iccLength = 0;
+  }
   switch (cinfo->jpeg_color_space) {
     case JCS_CMYK:
     case JCS_YCCK:
@@ -195,5 +223,10 @@ std::optional<DecodedImage> DecodeJpeg(const QByteArray &data, const JpegDecodeO
   if (!ReadJpegPixels(context.get(), image.bits(), image.bytesPerLine(), cmykRow.get(), options)) {
     return std::nullopt;
   }
-  return DecodedImage{std::move(image), 24, QSize(int(fullWidth), int(fullHeight)), {}, {}};
+  DecodedImage decoded{std::move(image), 24, QSize(int(fullWidth), int(fullHeight)), {}, {}};
+  if (context->icc)
+    decoded.iccProfile = QByteArray(reinterpret_cast<const char *>(context->icc), qsizetype(context->iccLength));
+  if (context->exif)
+    decoded.exif = QByteArray(reinterpret_cast<const char *>(context->exif), qsizetype(context->exifLength));
+  return decoded;
 }

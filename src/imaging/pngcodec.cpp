@@ -3,6 +3,7 @@
 // libpng reports errors by longjmp to the buffer of png_jmpbuf. Each plain function that calls
 // into libpng (ReadPngHeader, ReadPngPixels) sets that buffer first and holds only plain data;
 // everything with a destructor lives in its caller, so a jump skips nothing but C frames.
+#include "imaging/colorprofile.h"
 #include "imaging/imagefile.h"
 
 #include <QList>
@@ -15,6 +16,14 @@
 #include <png.h>
 
 namespace {
+
+// No chunk we keep is larger than this once decompressed: colour profiles are a few hundred
+// kilobytes at most, EXIF blocks tens of kilobytes.
+constexpr png_alloc_size_t kMaxChunkBytes = 4 * 1024 * 1024;
+// Ancillary chunks kept in memory (text is skipped altogether, see ReadPngHeader).
+constexpr png_uint_32 kMaxCachedChunks = 64;
+// A side larger than this cannot make a picture of at most kMaxImagePixels worth decoding.
+constexpr png_uint_32 kMaxSide = 1'000'000;
 
 enum class PngOutput { Indexed, Gray, Rgb, Rgba };
 
@@ -36,6 +45,16 @@ struct PngContext {
   int paletteSize;
   png_color palette[256];
   png_byte paletteAlpha[256];
+  // The colour chunks: each pointer stays valid in libpng's info structure until it is freed.
+  png_bytep icc;
+  png_uint_32 iccLength;
+  bool srgb;
+  bool hasGamma;
+  png_fixed_point gamma;
+  bool hasPrimaries;
+  png_fixed_point primaries[8]; // white x, y, red x, y, green x, y, blue x, y
+  png_bytep exif;
+  png_uint_32 exifLength;
 };
 
 void Destroy(PngContext *context) {
@@ -67,6 +86,26 @@ int BytesPerPixel(PngOutput output) {
   return 0;
 }
 
+// Notes the colour chunks libpng accepted; a damaged one it dropped is as if absent.
+void ReadColorChunks(PngContext *context) {
+  png_structp png = context->png;
+  png_infop info = context->info;
+  png_charp name = nullptr;
+  int compression = 0;
+  if (!png_get_iCCP(png, info, &name, &compression, &context->icc, &context->iccLength))
+    context->icc = nullptr;
+  int intent = 0;
+  context->srgb = png_get_sRGB(png, info, &intent) != 0;
+  context->hasGamma = png_get_gAMA_fixed(png, info, &context->gamma) != 0;
+  png_fixed_point *p = context->primaries;
+  context->hasPrimaries = png_get_cHRM_fixed(png, info, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7]) != 0;
+}
+
+void ReadExifChunk(PngContext *context) {
+  if (!png_get_eXIf_1(context->png, context->info, &context->exifLength, &context->exif))
+    context->exif = nullptr;
+}
+
 // Reads the chunks up to the image data and sets the transformations that bring every pixel
 // to whole bytes: palette indexes, grey, RGB or RGBA, eight bits a sample.
 bool ReadPngHeader(PngContext *context) {
@@ -77,7 +116,15 @@ bool ReadPngHeader(PngContext *context) {
   png_set_read_fn(png, &context->input, &ReadInput);
   // A damaged chunk of any kind makes a damaged file.
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+  // Memory stays bounded whatever the chunks say: text, which we never show, is not even
+  // decompressed, and the chunks kept are few and small.
+  static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0sPLT";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 4);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
+  ReadColorChunks(context);
 
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -139,7 +186,9 @@ bool ReadPngPixels(PngContext *context, unsigned char *bits, std::ptrdiff_t stri
       png_read_row(png, bits + std::ptrdiff_t(y) * stride, nullptr);
     }
   }
-  png_read_end(png, nullptr);
+  // The EXIF chunk may come after the pixels.
+  png_read_end(png, context->info);
+  ReadExifChunk(context);
   return true;
 }
 
@@ -183,5 +232,21 @@ std::optional<DecodedImage> DecodePng(const QByteArray &data) {
   }
   if (!ReadPngPixels(context.get(), image.bits(), image.bytesPerLine()))
     return std::nullopt;
-  return DecodedImage{image, context->depth, image.size(), {}, {}};
+  DecodedImage decoded{image, context->depth, image.size(), {}, {}};
+  if (context->icc && context->iccLength > 0) {
+    decoded.iccProfile = QByteArray(reinterpret_cast<const char *>(context->icc), qsizetype(context->iccLength));
+  } else if (!context->srgb && (context->hasGamma || context->hasPrimaries)) {
+    PngColorChunks chunks;
+    if (context->hasGamma)
+      chunks.gamma = context->gamma / 100000.0;
+    if (context->hasPrimaries) {
+      chunks.primaries.emplace();
+      for (int i = 0; i < 8; ++i)
+        (*chunks.primaries)[std::size_t(i)] = context->primaries[i] / 100000.0;
+    }
+    decoded.iccProfile = IccFromPngChunks(chunks);
+  }
+  if (context->exif && context->exifLength > 0)
+    decoded.exif = QByteArray(reinterpret_cast<const char *>(context->exif), qsizetype(context->exifLength));
+  return decoded;
 }

@@ -36,7 +36,7 @@ void AppendOutput(png_structp png, png_bytep data, std::size_t length) {
 void FlushNothing(png_structp) {}
 
 bool WritePngRows(PngWriteContext *context, QByteArray *out, const unsigned char *bits, std::ptrdiff_t stride,
-                  png_uint_32 width, png_uint_32 height) {
+                  png_uint_32 width, png_uint_32 height, const QByteArray *exif) {
   png_structp png = context->png;
   png_infop info = context->info;
   if (setjmp(png_jmpbuf(png)))
@@ -46,6 +46,9 @@ bool WritePngRows(PngWriteContext *context, QByteArray *out, const unsigned char
   png_set_compression_level(png, 6);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  if (!exif->isEmpty())
+    png_set_eXIf_1(png, info, png_uint_32(exif->size()),
+                   const_cast<png_bytep>(reinterpret_cast<const png_byte *>(exif->constData())));
   png_write_info(png, info);
   for (png_uint_32 y = 0; y < height; ++y) {
     png_write_row(png, const_cast<png_bytep>(bits + std::ptrdiff_t(y) * stride));
@@ -56,7 +59,7 @@ bool WritePngRows(PngWriteContext *context, QByteArray *out, const unsigned char
 
 } // namespace
 
-std::optional<QByteArray> EncodePng(const QImage &image) {
+std::optional<QByteArray> EncodePng(const QImage &image, const QByteArray &exif) {
   const QImage rgb = To24BitRgb(image);
   if (rgb.isNull() || rgb.width() <= 0 || rgb.height() <= 0)
     return std::nullopt;
@@ -69,7 +72,7 @@ std::optional<QByteArray> EncodePng(const QImage &image) {
     return std::nullopt;
   QByteArray out;
   if (!WritePngRows(context.get(), &out, rgb.constBits(), rgb.bytesPerLine(), png_uint_32(rgb.width()),
-                    png_uint_32(rgb.height()))) {
+                    png_uint_32(rgb.height()), &exif)) {
     return std::nullopt;
   }
   return out;

@@ -1,5 +1,7 @@
 #include "imaging/screendecode.h"
 
+#include "imaging/imagefinish.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,12 +34,16 @@ std::optional<ScreenDecode> DecodeWebpForScreen(QByteArray data, int minShortSid
   std::optional<DecodedImage> screen = DecodeWebp(data, options);
   if (!screen)
     return std::nullopt;
+  FinishDecoded(*screen);
   ScreenDecode result{std::move(*screen), {}};
   if (result.screen.image.size() != result.screen.fullSize) {
     result.full = [bytes = std::move(data)](const std::atomic<bool> &cancel) {
       WebpDecodeOptions full;
       full.cancel = &cancel;
-      return DecodeWebp(bytes, full);
+      std::optional<DecodedImage> decoded = DecodeWebp(bytes, full);
+      if (decoded)
+        FinishDecoded(*decoded);
+      return decoded;
     };
   }
   return result;
@@ -68,13 +74,17 @@ std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind k
   std::optional<DecodedImage> screen = DecodeJpeg(*data, options);
   if (!screen)
     return std::nullopt;
+  FinishDecoded(*screen);
   ScreenDecode result{std::move(*screen), {}};
   if (result.screen.image.size() != result.screen.fullSize) {
     result.full = [bytes = std::move(*data)](const std::atomic<bool> &cancel) {
       JpegDecodeOptions full;
       full.rgb32 = true;
       full.cancel = &cancel;
-      return DecodeJpeg(bytes, full);
+      std::optional<DecodedImage> decoded = DecodeJpeg(bytes, full);
+      if (decoded)
+        FinishDecoded(*decoded);
+      return decoded;
     };
   }
   return result;

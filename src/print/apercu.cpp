@@ -13,6 +13,9 @@ namespace {
 
 const QColor kSilver(192, 192, 192);
 const QColor kPaper(255, 255, 255);
+// The print resolution's text: a photo that will print soft, one that will print blurred.
+const QColor kLowResolution(176, 96, 0);
+const QColor kVeryLowResolution(200, 0, 0);
 
 } // namespace
 
@@ -97,8 +100,22 @@ void TApercuForm::PaintPreview(QPainter &painter) {
   painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   painter.setBackground(kSilver);
   painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.drawText(QPoint(kPreviewBorder, ch - kPreviewBorder + painter.fontMetrics().ascent()),
-                   ZoomText(m_state.Zoom));
+  const QString zoom = ZoomText(m_state.Zoom);
+  const int baseline = ch - kPreviewBorder + painter.fontMetrics().ascent();
+  painter.drawText(QPoint(kPreviewBorder, baseline), zoom);
+  // Beside the zoom, the photo's resolution on the paper, coloured when it is too low.
+  const double ppp = PrintedResolution(m_state);
+  if (const QString resolution = ResolutionText(ppp); !resolution.isEmpty()) {
+    switch (LevelOfResolution(ppp)) {
+      case ResolutionLevel::Fine: break;
+      case ResolutionLevel::Low: painter.setPen(kLowResolution); break;
+      case ResolutionLevel::VeryLow: painter.setPen(kVeryLowResolution); break;
+    }
+    const int gap = painter.fontMetrics().horizontalAdvance(QStringLiteral("   "));
+    painter.drawText(QPoint(kPreviewBorder + painter.fontMetrics().horizontalAdvance(zoom) + gap, baseline),
+                     resolution);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+  }
   if (page.Width() > 0 && page.Height() > 0)
     painter.fillRect(page.toQRect(), kPaper);
   const TRect inner{page.Left + m, page.Top + m, page.Right - m, page.Bottom - m};

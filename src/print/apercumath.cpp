@@ -2,8 +2,40 @@
 
 #include "print/printstate.h"
 
+#include <algorithm>
+#include <cmath>
+
 QSize PreviewPageTenths(const TPrintState &state) {
   return state.Landscape ? QSize(state.LongSide, state.ShortSide) : QSize(state.ShortSide, state.LongSide);
+}
+
+double PrintedResolution(const TPrintState &state) {
+  const QSize page = PreviewPageTenths(state);
+  const double innerWidth = double(page.width()) - 2.0 * state.Margin;
+  const double innerHeight = double(page.height()) - 2.0 * state.Margin;
+  const QSize picture = state.Output.size();
+  if (innerWidth <= 0 || innerHeight <= 0 || picture.isEmpty())
+    return 0;
+  // Tenths of a millimetre a pixel takes on the paper: the picture fits inside the area whole,
+  // or covers it and loses what overflows.
+  const double across = innerWidth / picture.width();
+  const double down = innerHeight / picture.height();
+  const double tenthsPerPixel = state.Crop == 1 ? std::max(across, down) : std::min(across, down);
+  return 254.0 / tenthsPerPixel;
+}
+
+ResolutionLevel LevelOfResolution(double ppp) {
+  if (ppp < 100)
+    return ResolutionLevel::VeryLow;
+  if (ppp < 150)
+    return ResolutionLevel::Low;
+  return ResolutionLevel::Fine;
+}
+
+QString ResolutionText(double ppp) {
+  if (!(ppp > 0))
+    return QString();
+  return QStringLiteral("%1 ppp").arg(std::llround(ppp));
 }
 
 QSize PreviewPagePixels(const TPrintState &state, const QSize &pageTenths) {

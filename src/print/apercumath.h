@@ -38,6 +38,19 @@ QString ZoomText(float zoom, const QLocale &locale = QLocale());
 // the smaller of the two. Not held within the wheel's limits.
 float FittedZoom(int availWidth, int availHeight, int pageWidth, int pageHeight, float screenScale);
 
+// The photo's resolution on the paper as it is printed, in pixels per inch: the pixels of the
+// picture (Output, at full resolution) over the inches they cover inside the margin, whole and
+// fitted or cropped to fill as the state says. 0 when there is no picture or no room for it.
+double PrintedResolution(const TPrintState &state);
+
+// How sharp a print of that resolution looks: below 150 pixels per inch the eye sees the
+// pixels at reading distance, below 100 they show plainly.
+enum class ResolutionLevel { Fine, Low, VeryLow };
+ResolutionLevel LevelOfResolution(double ppp);
+
+// "240 ppp": the resolution rounded to whole pixels per inch; empty for 0.
+QString ResolutionText(double ppp);
+
 // Where a window of `size` is centred on a screen of `screen`: (screen - size) div 2 each way.
 QPoint CentredPosition(const QSize &screen, const QSize &size);
 

@@ -99,7 +99,7 @@ void TImprimeFrame::aiEnregistrerFichierExecute() {
   const QString name = AskSaveName(this, folder);
   if (name.isEmpty())
     return;
-  const QString problem = WriteImageFile(name, m_state.Output);
+  const QString problem = WriteImageFile(name, m_state.Output, m_state.SourceExif);
   if (!problem.isEmpty()) {
     Ask(this, QMessageBox::Critical, problem, QMessageBox::Ok);
     return;

@@ -198,7 +198,11 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   if (kind != ImageKind::Unknown) {
     // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
     if (std::optional<ScreenDecode> decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail())) {
-      TSourcePicture picture{std::move(decoded->screen.image), decoded->screen.fullSize, decoded->screen.depth, {}};
+      TSourcePicture picture{std::move(decoded->screen.image),
+                             decoded->screen.fullSize,
+                             decoded->screen.depth,
+                             {},
+                             std::move(decoded->screen.exif)};
       if (decoded->full) {
         picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
           if (std::optional<DecodedImage> image = full(cancel))

@@ -43,6 +43,7 @@ void TPrintState::SetSource(TSourcePicture picture) {
   CancelPending();
   ++m_generation;
   SourceDepth = picture.depth;
+  SourceExif = std::move(picture.exif);
   m_fullSize = picture.full ? picture.fullSize : picture.screen.size();
   m_screenOutput = QImage();
   if (!picture.full) {

@@ -6,6 +6,7 @@
 
 #include "print/geometry.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -86,6 +87,7 @@ struct TSourcePicture {
   int depth = 0;  // the colour depth its file declares
   // Makes the full picture; run on a worker thread, it gives up (no picture) once `cancel` is set.
   std::function<std::optional<QImage>(const std::atomic<bool> &cancel)> full;
+  QByteArray exif{}; // the EXIF block of its file (TIFF header on), empty for none
 };
 
 class TPrintState {
@@ -107,6 +109,7 @@ public:
 
   TSourceStage Source{*this};                      // the image as read or pasted
   int SourceDepth = 0;                             // the colour depth its file declares, for the depth text
+  QByteArray SourceExif;                           // the EXIF block of its file, for saving; empty for a pasted image
   TImageStage Shaped{*this, TImageStage::kShaped}; // Source brought to the forced aspect (24 bits)
   TImageStage Output{*this, TImageStage::kOutput}; // Shaped turned by Rotation (24 bits)
 

@@ -5,7 +5,11 @@
 
 #include <QtTest>
 
+#include <cstring>
 #include <limits>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(BmpSpec)
 
@@ -92,6 +96,9 @@ private slots:
   void acceptsLastRowWithoutPadding();
   void rejectsLies_data();
   void rejectsLies();
+  void headerEndingTheFile_data();
+  void headerEndingTheFile();
+  void alphaMaskAfterShortHeader();
 };
 
 void TestBmpCodec::decodesPixels_data() {
@@ -299,6 +306,77 @@ void TestBmpCodec::rejectsLies_data() {
 
 void TestBmpCodec::rejectsLies() {
   QFETCH(QByteArray, data);
+  QVERIFY(!DecodeBmp(data));
+}
+
+// A file whose last byte is the last readable byte of memory: the page after it is guarded, so
+// reading past the file's end stops the test at once, without a sanitizer.
+class GuardedBytes {
+public:
+  explicit GuardedBytes(const QByteArray &data) {
+    m_page = std::size_t(sysconf(_SC_PAGESIZE));
+    m_size = (std::size_t(data.size()) + m_page - 1) / m_page * m_page + m_page;
+    void *memory = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+      return;
+    m_memory = static_cast<char *>(memory);
+    mprotect(m_memory + m_size - m_page, m_page, PROT_NONE);
+    char *start = m_memory + m_size - m_page - data.size();
+    std::memcpy(start, data.constData(), std::size_t(data.size()));
+    m_bytes = QByteArray::fromRawData(start, data.size());
+  }
+  ~GuardedBytes() {
+    if (m_memory)
+      munmap(m_memory, m_size);
+  }
+  GuardedBytes(const GuardedBytes &) = delete;
+  GuardedBytes &operator=(const GuardedBytes &) = delete;
+  const QByteArray &bytes() const { return m_bytes; }
+
+private:
+  char *m_memory = nullptr;
+  std::size_t m_size = 0;
+  std::size_t m_page = 0;
+  QByteArray m_bytes;
+};
+
+void TestBmpCodec::headerEndingTheFile_data() {
+  QTest::addColumn<int>("headerSize");
+  QTest::addColumn<int>("compression");
+  for (int headerSize : {40, 52, 56, 108, 124}) {
+    for (int compression : {3, 6}) {
+      QTest::addRow("%d-byte header, compression %d", headerSize, compression) << headerSize << compression;
+    }
+  }
+}
+
+// Masks the header announces but does not hold must lie in the file before they are read.
+void TestBmpCodec::headerEndingTheFile() {
+  QFETCH(int, headerSize);
+  QFETCH(int, compression);
+  BmpSpec spec =
+      Spec(headerSize, 32, std::uint32_t(compression), {0xff0000, 0xff00, 0xff, 0xff000000}, {}, {0, 0, 0, 0, 0, 0});
+  QByteArray data = MakeBmp(spec).left(14 + headerSize);
+  PutU32(data, 2, std::uint32_t(data.size()));
+  PutU32(data, 10, std::uint32_t(data.size()));
+  const GuardedBytes guarded(data);
+  QVERIFY(!guarded.bytes().isEmpty());
+  QVERIFY(!DecodeBmp(guarded.bytes()));
+}
+
+// A 52-byte header holds the colour masks; the alpha mask of compression 6 follows it.
+void TestBmpCodec::alphaMaskAfterShortHeader() {
+  const QList<std::uint32_t> values{0xff0000, 0x00ff00, 0x0000ff, 0x123456, 0xfedcba, 0};
+  QByteArray data = MakeBmp(Spec(52, 32, 6, {0xff0000, 0xff00, 0xff}, {}, values));
+  data.insert(66, QByteArray::fromHex("000000ff"));
+  PutU32(data, 2, std::uint32_t(data.size()));
+  PutU32(data, 10, 70);
+  const auto decoded = DecodeBmp(data);
+  QVERIFY(decoded);
+  QCOMPARE(decoded->image.pixel(0, 0), qRgb(255, 0, 0));
+  QCOMPARE(decoded->image.pixel(2, 1), qRgb(0, 0, 0));
+  // An alpha mask overlapping a colour mask makes the header a lie.
+  PutU32(data, 66, 0xff);
   QVERIFY(!DecodeBmp(data));
 }
 

@@ -8,6 +8,11 @@
 #include <QtTest>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -56,6 +61,23 @@ int LargestDifference(const QImage &a, const QImage &b) {
 QByteArray ReadAll(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// exiftool run on `path` with `arguments`; its standard output, or nothing when it fails.
+QByteArray ExifTool(const QStringList &arguments, const QString &path) {
+  QProcess process;
+  process.start(QStringLiteral("exiftool"), arguments + QStringList{path});
+  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return {};
+  return process.readAllStandardOutput().isEmpty() ? QByteArray("ok") : process.readAllStandardOutput();
+}
+
+// Every tag exiftool reads from `path`, as numbers where it can.
+QJsonObject Tags(const QString &path) {
+  QProcess process;
+  process.start(QStringLiteral("exiftool"), {QStringLiteral("-j"), QStringLiteral("-n"), path});
+  process.waitForFinished(60000);
+  return QJsonDocument::fromJson(process.readAllStandardOutput()).array().at(0).toObject();
 }
 
 } // namespace
@@ -164,6 +186,79 @@ private slots:
     if (!name.startsWith(QLatin1String("dossier")))
       QCOMPARE(ReadAll(path), QByteArray("earlier"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+  }
+
+  void savingKeepsMetadata_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("keeps");
+    QTest::newRow("jpeg") << QStringLiteral("saved.jpg") << true;
+    QTest::newRow("png") << QStringLiteral("saved.png") << true;
+    QTest::newRow("bmp, which has no place for it") << QStringLiteral("saved.bmp") << false;
+  }
+
+  // A camera's portrait photo, stored on its side with its orientation, saved as shown: upright
+  // pixels, and the date, camera and place kept with the orientation told upright.
+  void savingKeepsMetadata() {
+    QFETCH(QString, name);
+    QFETCH(bool, keeps);
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+      QSKIP("exiftool (libimage-exiftool-perl) is not installed");
+    QTemporaryDir dir;
+    const QString thumbnail = dir.filePath(QStringLiteral("thumb.jpg"));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile file(thumbnail);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*EncodeJpeg(Gradient(16, 12)));
+    file.close();
+    file.setFileName(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*EncodeJpeg(Gradient(60, 40)));
+    file.close();
+    QVERIFY(
+        !ExifTool({"-q", "-overwrite_original", "-n", "-Orientation=6", "-DateTimeOriginal=2024:07:14 10:30:05",
+                   "-Make=Canon", "-Model=EOS R6", "-GPSLatitude=48.8566", "-GPSLatitudeRef=N", "-GPSLongitude=2.3522",
+                   "-GPSLongitudeRef=E", "-ExifImageWidth=60", "-ExifImageHeight=40", "-ThumbnailImage<=" + thumbnail},
+                  photo)
+             .isEmpty());
+    QCOMPARE(Tags(photo).value("ThumbnailLength").toInt(), int(QFileInfo(thumbnail).size()));
+
+    const std::optional<DecodedImage> original = DecodeFile(photo, ImageKind::Jpeg);
+    QVERIFY(original);
+    QCOMPARE(original->image.size(), QSize(40, 60));
+    const QString saved = dir.filePath(name);
+    QCOMPARE(WriteImageFile(saved, original->image, original->exif), QString());
+
+    // Read back as saved: upright once, not turned again.
+    const std::optional<DecodedImage> back = DecodeFile(saved, ImageKindFromPath(saved));
+    QVERIFY(back);
+    QCOMPARE(back->image.size(), QSize(40, 60));
+    QVERIFY(LargestDifference(back->image, original->image) <= 12);
+    const QJsonObject tags = Tags(saved);
+    if (!keeps) {
+      QVERIFY(!tags.contains("DateTimeOriginal"));
+      return;
+    }
+    QCOMPARE(tags.value("Orientation").toInt(), 1);
+    QCOMPARE(tags.value("DateTimeOriginal").toString(), QStringLiteral("2024:07:14 10:30:05"));
+    QCOMPARE(tags.value("Make").toString(), QStringLiteral("Canon"));
+    QCOMPARE(tags.value("Model").toString(), QStringLiteral("EOS R6"));
+    QVERIFY(std::abs(tags.value("GPSLatitude").toDouble() - 48.8566) < 1e-4);
+    QVERIFY(std::abs(tags.value("GPSLongitude").toDouble() - 2.3522) < 1e-4);
+    QCOMPARE(tags.value("ExifImageWidth").toInt(), 40);
+    QCOMPARE(tags.value("ExifImageHeight").toInt(), 60);
+    // The thumbnail showed the picture on its side; it goes.
+    QVERIFY(!tags.contains("ThumbnailLength"));
+    QVERIFY2(!tags.contains("Warning"), qPrintable(tags.value("Warning").toString()));
+  }
+
+  // A picture with no metadata of its own (pasted) is saved without any.
+  void savingWithoutMetadata() {
+    const std::optional<QByteArray> jpeg = EncodeJpeg(Gradient(8, 8), 90, {});
+    QVERIFY(jpeg);
+    QVERIFY(!jpeg->contains(QByteArray("Exif\0\0", 6)));
+    const std::optional<DecodedImage> back = DecodeJpeg(*jpeg);
+    QVERIFY(back);
+    QVERIFY(back->exif.isEmpty());
   }
 
   void missingFolderIsReported() {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <png.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -77,12 +78,60 @@ class TestPngCodec : public QObject {
   Q_OBJECT
 
 private slots:
+  // First, while the process's peak memory is still low.
+  void textChunksTakeNoMemory_data();
+  void textChunksTakeNoMemory();
   void decodesEveryColourType_data();
   void decodesEveryColourType();
   void transparentGray();
   void rejectsDamage_data();
   void rejectsDamage();
 };
+
+// The highest resident memory of the process so far, in kilobytes.
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void TestPngCodec::textChunksTakeNoMemory_data() {
+  QTest::addColumn<QByteArray>("type");
+  QTest::addColumn<QByteArray>("prefix"); // what comes between the keyword and the compressed text
+  QTest::newRow("zTXt") << QByteArray("zTXt") << QByteArray(1, '\0');
+  QTest::newRow("iTXt") << QByteArray("iTXt") << QByteArray("\x01\x00fr\0\0", 6);
+}
+
+// Compressed text expands a thousandfold: forty chunks of 8 KB would hold 300 MB of text,
+// which the decoder must not keep (nor even expand).
+void TestPngCodec::textChunksTakeNoMemory() {
+  QFETCH(QByteArray, type);
+  QFETCH(QByteArray, prefix);
+  PngSpec spec{kWidth, kHeight, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, -1, false};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < 3; ++c)
+        spec.samples << Sample(x, y, c, 8);
+  QByteArray png = MakePng(spec);
+  const QByteArray text = qCompress(QByteArray(7'900'000, 'a'), 9).mid(4);
+  QByteArray content = QByteArray("Comment\0", 8) + prefix + text;
+  QByteArray chunk(4, '\0');
+  for (int i = 0; i < 4; ++i)
+    chunk[i] = char(content.size() >> (24 - 8 * i));
+  chunk += type + content + QByteArray(4, '\0');
+  const qsizetype at = FindPngChunk(png, "IDAT");
+  QVERIFY(at > 0);
+  for (int i = 0; i < 40; ++i) {
+    png.insert(at, chunk);
+    FixPngCrc(png, at);
+  }
+  const long before = PeakKilobytes();
+  const auto decoded = DecodePng(png);
+  QVERIFY(decoded);
+  QCOMPARE(decoded->image.pixel(1, 1), qRgb(Sample(1, 1, 0, 8), Sample(1, 1, 1, 8), Sample(1, 1, 2, 8)));
+  const long grown = PeakKilobytes() - before;
+  QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("%1 kB more").arg(grown)));
+}
 
 void TestPngCodec::decodesEveryColourType_data() {
   QTest::addColumn<int>("colorType");

@@ -110,6 +110,45 @@ private slots:
     QCOMPARE(inkTop, 0);
   }
 
+  void resolutionBesideTheZoom_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRgb>("ink"); // the most coloured pixel of the bottom line
+    QTest::newRow("sharp: 508 ppp") << QSize(3000, 2000) << qRgb(0, 0, 0);
+    QTest::newRow("soft: 102 ppp") << QSize(600, 400) << qRgb(176, 96, 0);
+    QTest::newRow("blurred: 51 ppp") << QSize(300, 200) << qRgb(200, 0, 0);
+  }
+  // The bottom line tells the photo's resolution on the paper, in colour when it is low, and
+  // follows the options: cropping a landscape photo to fill portrait paper enlarges it.
+  void resolutionBesideTheZoom() {
+    QFETCH(QSize, picture);
+    QFETCH(QRgb, ink);
+    const auto mostColoured = [this] {
+      const QImage shot = m_preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QRgb most = kSilver;
+      for (int y = shot.height() - 16; y < shot.height(); ++y)
+        for (int x = 16; x < shot.width(); ++x) {
+          const QRgb p = shot.pixel(x, y);
+          if (qRed(p) - qBlue(p) > qRed(most) - qBlue(most) || (most == kSilver && qGray(p) < 60))
+            most = p;
+        }
+      return most;
+    };
+    const auto near = [](QRgb a, QRgb b) {
+      return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+             std::abs(qBlue(a) - qBlue(b)) <= 40;
+    };
+    m_state->Source = Solid(picture.width(), picture.height(), kWhite);
+    m_state->Rebuild();
+    m_preview->PreviewLayout();
+    QVERIFY2(near(mostColoured(), ink), qPrintable(QString::number(mostColoured(), 16)));
+    // Portrait paper, cropped to fill: a third fewer pixels per inch.
+    m_state->Landscape = false;
+    m_state->Crop = 1;
+    m_state->Rebuild();
+    const QRgb after = picture.width() == 600 ? qRgb(200, 0, 0) : ink;
+    QVERIFY2(near(mostColoured(), after), qPrintable(QString::number(mostColoured(), 16)));
+  }
+
   void wholeImageIsCentredInThePage() {
     m_state->Margin = 0;
     m_state->Crop = 0;

@@ -90,6 +90,66 @@ private slots:
     QCOMPARE(ZoomText(zoom, QLocale(locale)), text);
   }
 
+  void printedResolution_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("crop");
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("level");
+    // 6000 x 4000 on 150 x 100 mm (5.906 x 3.937 in): 1016 pixels per inch.
+    QTest::newRow("24 MP photo") << QSize(6000, 4000) << true << 0 << 0 << 0 << 0 << "1016 ppp" << 0;
+    // 600 x 400 over the same paper: 101.6; a 5 mm margin leaves 140 x 90 mm.
+    QTest::newRow("small photo") << QSize(600, 400) << true << 0 << 0 << 0 << 0 << "102 ppp" << 1;
+    QTest::newRow("margin") << QSize(600, 400) << true << 50 << 0 << 0 << 0 << "113 ppp" << 1;
+    // Portrait paper, landscape photo: 100 mm across holds 600 pixels; cropped to fill, 150 mm
+    // down holds 400.
+    QTest::newRow("portrait paper") << QSize(600, 400) << false << 0 << 0 << 0 << 0 << "152 ppp" << 0;
+    QTest::newRow("portrait paper, cropped") << QSize(600, 400) << false << 0 << 1 << 0 << 0 << "68 ppp" << 2;
+    // Turned a quarter, the photo stands like the paper.
+    QTest::newRow("portrait paper, turned") << QSize(600, 400) << false << 0 << 0 << 0 << 1 << "102 ppp" << 1;
+    // Forced to 16:9, 600 x 337 (a band cut off): whole on 150 x 100 mm the width decides.
+    QTest::newRow("16:9") << QSize(600, 400) << true << 0 << 0 << 2 << 0 << "102 ppp" << 1;
+    QTest::newRow("16:9 cropped to fill") << QSize(600, 400) << true << 0 << 1 << 2 << 0 << "86 ppp" << 2;
+    QTest::newRow("no room inside the margin") << QSize(600, 400) << true << 500 << 0 << 0 << 0 << "" << -1;
+  }
+  void printedResolution() {
+    QFETCH(QSize, picture);
+    QFETCH(bool, landscape);
+    QFETCH(int, margin);
+    QFETCH(int, crop);
+    QFETCH(int, ratio);
+    QFETCH(int, rotation);
+    QFETCH(QString, text);
+    QFETCH(int, level);
+    TPrintState st(96.0);
+    st.ShortSide = 1000;
+    st.LongSide = 1500;
+    st.Landscape = landscape;
+    st.Margin = margin;
+    st.Crop = quint8(crop);
+    st.Ratio = quint8(ratio);
+    st.Rotation = rotation;
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    st.Source = image;
+    st.Rebuild();
+    const double ppp = PrintedResolution(st);
+    QCOMPARE(ResolutionText(ppp), text);
+    if (level >= 0)
+      QCOMPARE(int(LevelOfResolution(ppp)), level);
+  }
+
+  void resolutionLevels() {
+    QCOMPARE(LevelOfResolution(150), ResolutionLevel::Fine);
+    QCOMPARE(LevelOfResolution(149.9), ResolutionLevel::Low);
+    QCOMPARE(LevelOfResolution(100), ResolutionLevel::Low);
+    QCOMPARE(LevelOfResolution(99.9), ResolutionLevel::VeryLow);
+    QCOMPARE(ResolutionText(0), QString());
+  }
+
   void fittedZoom() {
     // A 1280 x 1024 screen, a main window 646 wide, a landscape 150 x 100 mm page at 96 dpi.
     TPrintState st(96.0);
