@@ -139,29 +139,37 @@ void TestTiffCodec::orientationTagHandedOn_data() {
 void TestTiffCodec::orientationTagHandedOn() {
   QFETCH(QString, orient);
   QFETCH(int, orientation);
-  // The pixels come as the file stores them; turning them is the common step's work.
+  // The decoder hands the pixels on as the file stores them, with the tag; the common step
+  // of DecodeFile turns them upright.
   const QImage source = TestPhoto(40, 30);
   const QString path = convert(source, QStringLiteral("turned-%1.tif").arg(orientation),
                                {QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-orient"), orient});
   QVERIFY(!path.isEmpty());
-  const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKind::Tiff);
-  QVERIFY(decoded);
-  QCOMPARE(decoded->orientation, orientation);
-  QCOMPARE(decoded->fullSize, QSize(40, 30));
-  QCOMPARE(MaxChannelDifference(decoded->image, source), 0);
+  const std::optional<DecodedImage> stored = DecodeTiff(ReadBytes(path));
+  QVERIFY(stored);
+  QCOMPARE(stored->orientation, orientation);
+  QCOMPARE(stored->fullSize, QSize(40, 30));
+  QCOMPARE(MaxChannelDifference(stored->image, source), 0);
+
+  const std::optional<DecodedImage> upright = DecodeFile(path, ImageKind::Tiff);
+  QVERIFY(upright);
+  const int turn = orientation == 3 ? 180 : orientation == 6 ? 90 : orientation == 8 ? 270 : 0;
+  const QImage expected = source.transformed(QTransform().rotate(turn));
+  QCOMPARE(upright->fullSize, expected.size());
+  QCOMPARE(MaxChannelDifference(upright->image, expected), 0);
 }
 
 void TestTiffCodec::profileKept() {
   const QString plain = convert(TestPhoto(32, 24), QStringLiteral("plain.tif"), {QStringLiteral("-depth"), "8"});
   QVERIFY(!plain.isEmpty());
-  std::optional<DecodedImage> decoded = DecodeFile(plain, ImageKind::Tiff);
+  std::optional<DecodedImage> decoded = DecodeTiff(ReadBytes(plain));
   QVERIFY(decoded);
   QVERIFY(decoded->iccProfile.isEmpty());
   const QString tagged =
       convert(TestPhoto(32, 24), QStringLiteral("tagged.tif"),
               {QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-profile"), kAdobeRgb});
   QVERIFY(!tagged.isEmpty());
-  decoded = DecodeFile(tagged, ImageKind::Tiff);
+  decoded = DecodeTiff(ReadBytes(tagged));
   QVERIFY(decoded);
   QCOMPARE(decoded->iccProfile, ReadBytes(kAdobeRgb));
 }
