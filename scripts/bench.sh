@@ -13,8 +13,9 @@ services_start
 
 echo "== decoding and rebuilding a 6000 x 4000 JPEG"
 build/bench/decodebench
-echo "== opening a tree of 100,000 image files"
-QT_QPA_PLATFORM=offscreen build/bench/listbench
+echo "== opening a tree of 100,000 image files, in the C locale and in French"
+LANG=C LC_ALL=C QT_QPA_PLATFORM=offscreen build/bench/listbench
+LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 QT_QPA_PLATFORM=offscreen build/bench/listbench
 echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
 QT_QPA_PLATFORM=offscreen build/bench/printbench "$TOLVANE_CUPS_QUEUE"
 echo "== saving and loading the preferences with 200 paper formats, in each store"
