@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -47,6 +48,7 @@ double SecondsToShown(const QString &program, const QStringList &arguments, cons
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C"); // figures with a decimal point in every locale
   const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 7;
   if (qEnvironmentVariableIsEmpty("DISPLAY")) {
     std::fprintf(stderr, "startbench needs an X server: set DISPLAY\n");
@@ -77,10 +79,22 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
+  // The least the photo's own decoding takes (its smallest scale, as the window shows it): part of
+  // the program's time that no start-up work can take away.
+  std::vector<double> djpeg;
+  for (int i = 0; i < runs; ++i)
+    djpeg.push_back(Seconds([&photo] {
+      QProcess process;
+      process.start(QStringLiteral("djpeg"), {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-bmp"),
+                                              QStringLiteral("-outfile"), QStringLiteral("/dev/null"), photo});
+      return process.waitForFinished(-1) && process.exitCode() == 0;
+    }));
+  std::sort(djpeg.begin(), djpeg.end());
   std::sort(minimal.begin(), minimal.end());
   std::sort(started.begin(), started.end());
   std::printf("minimal Qt window     %.3f s (median %.3f s)\n", minimal.front(), minimal[minimal.size() / 2]);
   std::printf("program with a photo  %.3f s (median %.3f s)\n", started.front(), started[started.size() / 2]);
+  std::printf("djpeg -scale 1/8      %.3f s (the photo's decoding alone)\n", djpeg.front());
   std::printf("ratio                 %.2f (target at most 1.5; medians %.2f)\n", started.front() / minimal.front(),
               started[started.size() / 2] / minimal[minimal.size() / 2]);
   return 0;
