@@ -39,6 +39,20 @@ QStringList RandomTexts(int count, int longest, quint32 seed) {
   return texts;
 }
 
+// Inserts every path with a key made for `sortIndex`; answers how many keys are of `kind`.
+int InsertCounting(TFichierOrder &order, const QStringList &paths, const TSortIndex &sortIndex,
+                   bool (TCollatedKey::*kind)() const) {
+  TKeyMaker keys;
+  int counted = 0;
+  for (const QString &p : paths) {
+    auto e = Entry(p);
+    TListKey key = keys.Make(*e, sortIndex);
+    counted += (key.Collated.*kind)() ? 1 : 0;
+    order.insert(e, std::move(key), false);
+  }
+  return counted;
+}
+
 int Sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
 
 QStringList Paths(const TFichierOrder &order) {
@@ -152,15 +166,8 @@ private slots:
                             "/z/e.jpg",     "/z/f.jpg",     "/é/a",          "/a.d/noext",   "/q/.hidden",
                             "/q/x.jpeg",    "/q/x.JPEG~",   "relative.png",  "/\u4e2d/z.png"};
     for (const TSortIndex &sortIndex : {siAlpha, siExtension, siPath}) {
-      TKeyMaker keys;
       TFichierOrder order;
-      int derived = 0;
-      for (const QString &p : paths) {
-        auto e = Entry(p);
-        TListKey key = keys.Make(*e, sortIndex);
-        derived += key.Collated.isDerived() ? 1 : 0;
-        order.insert(e, std::move(key), false);
-      }
+      const int derived = InsertCounting(order, paths, sortIndex, &TCollatedKey::isDerived);
       QVERIFY(derived > 0 && derived < paths.size());
       QStringList expected = paths;
       std::sort(expected.begin(), expected.end(), [&sortIndex](const QString &a, const QString &b) {
@@ -229,15 +236,8 @@ private slots:
                          "/p/æther.png", "/p/a",       "/p/a-b",     "relatif.png", "/中/z.png",     "/p/x.JPEG~"};
     paths.removeDuplicates();
     for (const TSortIndex &sortIndex : {siAlpha, siExtension, siPath}) {
-      TKeyMaker keys;
       TFichierOrder order;
-      int weighed = 0;
-      for (const QString &p : paths) {
-        auto e = Entry(p);
-        TListKey key = keys.Make(*e, sortIndex);
-        weighed += key.Collated.isWeighed() ? 1 : 0;
-        order.insert(e, std::move(key), false);
-      }
+      const int weighed = InsertCounting(order, paths, sortIndex, &TCollatedKey::isWeighed);
       QVERIFY(weighed > paths.size() / 2 && weighed < paths.size());
       QStringList expected = paths;
       std::sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
