@@ -33,6 +33,8 @@ public:
   // Starts the question, once; at once answered on later calls.
   void Ask();
   bool Known() const;
+  // Waits for the answer, asking first when nobody did.
+  void Wait();
   // The printers' names, in CUPS' order; waits for the answer (asking first when nobody did).
   QStringList Names();
   // The system's default printer, or the first one when the system names none; empty without
@@ -45,7 +47,6 @@ signals:
 
 private:
   TPrinterList();
-  void Wait();
 
   mutable std::mutex m_lock;
   std::condition_variable m_done;

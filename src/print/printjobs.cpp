@@ -19,6 +19,7 @@ namespace {
 QString ForDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
 std::unique_ptr<QPrinter> NewPrinter(const QString &name) {
+  TPrinterList::Instance().Wait(); // Qt's printer support serves one thread at a time
   // Made from the printer's description, the printer is ready at once; made without one, Qt
   // would first ask CUPS for the default printer (a network search where printers are shared).
   const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
