@@ -1,7 +1,9 @@
 // Opens a tree of 100,000 image files (empty files in nested folders) through the opening
 // worker into a list box (offscreen), and prints the time until the end hand-over beside the
 // time of `find DIR -type f` over the same tree, their ratio, the peak memory, and the longest
-// time the user interface went without processing a timer event during the walk.
+// time the user interface went without processing a timer event during the walk. It prints the
+// locale it ran in: the list's keys follow the locale's collation (run it with LANG=C and with
+// LANG=fr_FR.UTF-8; scripts/bench.sh does both).
 //
 // Usage: listbench [DIR] [FILES]   (default DIR: a folder under the system's temporary folder,
 // kept between runs; FILES: 100000)
@@ -18,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -65,6 +68,7 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C"); // figures with a decimal point in every locale
   const QStringList args = app.arguments();
   const QString root = args.size() > 1 ? args[1] : QDir::tempPath() + QStringLiteral("/tolvane-listbench");
   const int files = args.size() > 2 ? args[2].toInt() : 100000;
@@ -112,13 +116,14 @@ int main(int argc, char **argv) {
   });
   app.exec();
 
+  std::printf("locale                %s (LANG=%s)\n", qPrintable(QLocale().name()), qgetenv("LANG").constData());
   std::printf("files listed          %d (of %d)\n", reported, files);
   std::printf("find -type f          %.3f s\n", findSeconds);
   std::printf("open to end hand-over %.3f s\n", openSeconds);
   std::printf("ratio                 %.2f (target at most 3)\n", openSeconds / findSeconds);
   const long peakKiB = PeakKiB();
   std::printf("peak memory           %.1f MiB (%.1f MiB before opening)\n", peakKiB / 1024.0, baseKiB / 1024.0);
-  std::printf("memory per entry      %.0f bytes (target at most 1024)\n",
+  std::printf("memory per entry      %.0f bytes (target at most 600)\n",
               reported > 0 ? double(peakKiB - baseKiB) * 1024.0 / reported : 0.0);
   std::printf("longest event gap     %.1f ms (target at most 100 ms)\n", longestGap / 1e6);
   return reported == files ? 0 : 2;

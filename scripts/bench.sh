@@ -14,10 +14,18 @@ services_start
 echo "== decoding and rebuilding a 6000 x 4000 JPEG"
 build/bench/decodebench
 echo "== what orientation and colour conversion add to showing a 6000 x 4000 JPEG"
-build/bench/finishbench
-echo "== opening a tree of 100,000 image files"
-QT_QPA_PLATFORM=offscreen build/bench/listbench
+QT_QPA_PLATFORM=offscreen build/bench/finishbench
+echo "== showing a 12 MP HEIC and a WebP beside heif-convert and dwebp"
+QT_QPA_PLATFORM=offscreen build/bench/photoformatbench
+echo "== opening a tree of 100,000 image files, in the C locale and in French"
+LANG=C LC_ALL=C QT_QPA_PLATFORM=offscreen build/bench/listbench
+LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 QT_QPA_PLATFORM=offscreen build/bench/listbench
 echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
 QT_QPA_PLATFORM=offscreen build/bench/printbench "$TOLVANE_CUPS_QUEUE"
 echo "== saving and loading the preferences with 200 paper formats, in each store"
 QT_QPA_PLATFORM=offscreen build/bench/prefsbench
+echo "== start-up with a 6000 x 4000 photo on the command line, beside a minimal Qt window (French)"
+# With avahi-daemon running (it needs a system D-Bus), as on a desktop, CUPS searches the network
+# for printers: the window must not wait for that.
+pgrep -x avahi-daemon >/dev/null || echo "(avahi-daemon is not running: CUPS answers faster than on a desktop)"
+DISPLAY="$TOLVANE_TEST_DISPLAY" LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 build/bench/startbench

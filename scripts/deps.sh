@@ -13,3 +13,6 @@ apt-get install -y --no-install-recommends \
   pkgconf libheif-dev libheif-examples libwebp-dev webp libtiff-dev libtiff-tools libexiv2-dev \
   libexif-dev liblcms2-dev liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl \
   qt6-wayland weston xclip sudo dpkg-dev lintian file
+# The French locale the users run in (the list's benchmark and tests run in it too).
+apt-get install -y --no-install-recommends locales
+localedef -i fr_FR -f UTF-8 fr_FR.UTF-8

@@ -5,12 +5,39 @@
 #include "core/localfile.h"
 #include "filelist/fichierlistbox.h"
 #include "print/imprimeframe.h"
+#include "print/picturebox.h"
 #include "print/printstate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+// Once `picture` has been painted with a photo in it, writes "shown" on the standard output and
+// ends the program (for the start-up benchmark).
+class TShownWatch : public QObject {
+public:
+  explicit TShownWatch(TPictureBox *picture) : QObject(picture) { picture->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint && !static_cast<TPictureBox *>(watched)->Picture().isNull()) {
+      watched->removeEventFilter(this);
+      // After this paint and the window's flush to the screen.
+      QTimer::singleShot(0, [] {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+      });
+    }
+    return false;
+  }
+};
+} // namespace
 
 int main(int argc, char *argv[]) {
   TApplication app(argc, argv);
@@ -42,6 +69,11 @@ int main(int argc, char *argv[]) {
       QCoreApplication::exit(0);
     });
   }
+
+  // TOLVANE_BENCH_SHOWN lets the start-up benchmark see when the photo named on the command line
+  // is first painted in the window: "shown" is written on the standard output and the program ends.
+  if (qEnvironmentVariableIsSet("TOLVANE_BENCH_SHOWN"))
+    new TShownWatch(form.ImprimeFrame->Image1);
 
   form.show();
 

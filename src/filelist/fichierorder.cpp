@@ -124,6 +124,12 @@ TCollatedKey TCollatedKey::Derived() {
   return key;
 }
 
+TCollatedKey TCollatedKey::Weighed() {
+  TCollatedKey key;
+  key.m_bits = kWeighed;
+  return key;
+}
+
 int TCollatedKey::compare(const TCollatedKey &other) const {
   if (isBytes() && other.isBytes())
     return std::strcmp(bytes(), other.bytes());
@@ -132,6 +138,14 @@ int TCollatedKey::compare(const TCollatedKey &other) const {
 
 TKeyMaker::TKeyMaker() : m_collator(QLocale()), m_bytes(m_collator.locale().language() == QLocale::C) {
   m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+const TCollationWeights *TKeyMaker::Weights() const {
+  if (!m_weightsRead) {
+    m_weights = m_bytes ? nullptr : TCollationWeights::For(m_collator);
+    m_weightsRead = true;
+  }
+  return m_weights;
 }
 
 bool TKeyMaker::FromPath(const TSortIndex &sortIndex) {
@@ -147,11 +161,17 @@ TListKey TKeyMaker::MakeForPath(const QString &path, const TSortIndex &sortIndex
 TListKey TKeyMaker::Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const {
   TListKey key;
   key.Order = sortIndex.Key;
-  // The three orders made from the path: for an ASCII path the list reads the key from the
-  // path itself, in the C locale.
-  if (m_bytes && FromPath(sortIndex) && IsAscii(entry.Path)) {
-    key.Collated = TCollatedKey::Derived();
-    return key;
+  // The three orders made from the path: the list reads the key from the path itself, for an
+  // ASCII path in the C locale, for a path of characters the collator's weights cover in others.
+  if (FromPath(sortIndex)) {
+    if (m_bytes && IsAscii(entry.Path)) {
+      key.Collated = TCollatedKey::Derived();
+      return key;
+    }
+    if (!m_bytes && Weights() && TCollationWeights::Covers(entry.Path)) {
+      key.Collated = TCollatedKey::Weighed();
+      return key;
+    }
   }
   const QString text = entry.GetSortKey(sortIndex);
   if (m_bytes)
@@ -190,8 +210,25 @@ void ReadKey(const TFichierLine &line, int pathOrder, KeyParts &parts) {
   }
 }
 
-// The first eight bytes of a C-locale key, as a number that orders as they do.
-quint64 PrefixOf(const TFichierLine &line, int pathOrder) {
+// A weighed key as the text the collator would compare (letter case aside).
+TWeighedText WeighedKey(const TFichierLine &line, int pathOrder) {
+  const QStringView path(line.Entry->Path);
+  switch (pathOrder) {
+    case kAlphaOrder: return TWeighedText(path.mid(line.NameStart), path);
+    case kExtensionOrder: {
+      const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+      return TWeighedText(dot < qsizetype(line.NameStart) ? QStringView() : path.mid(dot), path);
+    }
+    default: return TWeighedText(path);
+  }
+}
+
+// The first eight bytes of a derived or C-locale key, as a number that orders as they do.
+quint64 PrefixOf(const TFichierLine &line, int pathOrder, const TCollationWeights *weights) {
+  if (line.Collated.isWeighed())
+    return weights ? BasePrefix(*weights, WeighedKey(line, pathOrder)) : 0;
+  if (!line.Collated.isBytes())
+    return 0;
   KeyParts parts;
   ReadKey(line, pathOrder, parts);
   quint64 prefix = 0;
@@ -210,8 +247,18 @@ quint64 PrefixOf(const TFichierLine &line, int pathOrder) {
 } // namespace
 
 int TFichierOrder::CompareKeys(const TFichierLine &a, const TFichierLine &b) const {
-  if (!a.Collated.isBytes() || !b.Collated.isBytes())
-    return a.Collated.compare(b.Collated);
+  if (!a.Collated.isBytes() || !b.Collated.isBytes()) {
+    if (!a.Collated.isWeighed() && !b.Collated.isWeighed())
+      return a.Collated.compare(b.Collated);
+    const TCollationWeights *weights = m_keys.Weights();
+    if (a.Collated.isWeighed() && b.Collated.isWeighed() && weights) {
+      if (a.Prefix != b.Prefix)
+        return a.Prefix < b.Prefix ? -1 : 1;
+      return CompareByWeights(*weights, WeighedKey(a, m_pathOrder), WeighedKey(b, m_pathOrder));
+    }
+    // A weighed key and the collator's: the collator compares their texts.
+    return m_keys.CompareTexts(a.Entry->GetSortKey(m_order), b.Entry->GetSortKey(m_order));
+  }
   if (a.Prefix != b.Prefix)
     return a.Prefix < b.Prefix ? -1 : 1;
   if (!a.Collated.isDerived() && !b.Collated.isDerived())
@@ -330,7 +377,7 @@ TFichierLine *TFichierOrder::MakeLine(std::shared_ptr<TAbstractListFichier> entr
   line->Entry = std::move(entry);
   line->Collated = std::move(key.Collated);
   line->NameStart = quint32(NameStartOf(line->Entry->Path));
-  line->Prefix = line->Collated.isBytes() ? PrefixOf(*line, m_pathOrder) : 0;
+  line->Prefix = PrefixOf(*line, m_pathOrder, m_keys.Weights());
   line->Selected = selected;
   return line;
 }
@@ -494,7 +541,7 @@ int TFichierOrder::indexOfPath(const QString &path) const {
     line.Collated = m_keys.Make(*probe, m_order).Collated;
     line.Entry = std::move(probe);
     // Keys of another kind (the locale changed since the lines were made) do not compare.
-    if (line.Collated.isBytes() != at(0).Collated.isBytes()) {
+    if (line.Collated.isBytes() != at(0).Collated.isBytes() || !m_keys.SameKind(at(0).Collated)) {
       int found = -1;
       forEach([&](int index, const TFichierLine &listed) {
         if (found < 0 && listed.Entry->Path == path)
@@ -503,7 +550,7 @@ int TFichierOrder::indexOfPath(const QString &path) const {
       return found;
     }
     line.NameStart = quint32(NameStartOf(path));
-    line.Prefix = line.Collated.isBytes() ? PrefixOf(line, m_pathOrder) : 0;
+    line.Prefix = PrefixOf(line, m_pathOrder, m_keys.Weights());
     return SamePathAt(line);
   }
   const TFichierLine *line = FindPath(path, HashOfPath(path));

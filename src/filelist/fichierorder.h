@@ -12,6 +12,7 @@
 // block; a line is found by bisection. In the orders made from the path alone a path has one
 // place, so it is found by bisection too; in the others, by a hash table of the lines.
 
+#include "filelist/collationweights.h"
 #include "filelist/fichier.h"
 
 #include <QCollator>
@@ -24,10 +25,12 @@
 
 // The collated form of a sort key: the collator's own sort key or, in the C locale, whose sort
 // key is the text's UTF-8 bytes compared byte by byte, those bytes in a buffer of their own size
-// (the collator's copy reserves three bytes per character). In the C locale the key of the three
-// orders made from the path alone ("alpha", "extension", "path") is not held at all when the
-// path is ASCII: the list reads it from the entry's path as it compares (a derived key).
-// Collator keys compare only with collator keys; bytes and derived keys with one another.
+// (the collator's copy reserves three bytes per character). In the three orders made from the
+// path alone ("alpha", "extension", "path") the key is not held at all when the path is made of
+// common characters: the list reads it from the entry's path as it compares (a derived key),
+// as bytes in the C locale when the path is ASCII, or by the collator's weights for each
+// character (TCollationWeights) in other locales. Keys of the C locale (bytes and derived from
+// the path) compare with one another; the others (the collator's and weighed) with one another.
 class TCollatedKey {
 public:
   TCollatedKey() = default;
@@ -37,21 +40,25 @@ public:
   TCollatedKey &operator=(TCollatedKey &&other) noexcept;
   ~TCollatedKey();
   static TCollatedKey Derived();
+  static TCollatedKey Weighed();
 
   explicit operator bool() const { return m_bits != 0; }
   // A key of the C locale (held as bytes or derived from the path).
-  bool isBytes() const { return m_bits != 0 && (m_bits & kCollator) == 0; }
-  bool isDerived() const { return m_bits == kDerived; }
+  bool isBytes() const { return m_bits != 0 && (m_bits & kCollator) == 0 && m_bits != kWeighed; }
+  // A key derived from the path (as bytes or weighed).
+  bool isDerived() const { return m_bits == kDerived || m_bits == kWeighed; }
+  bool isWeighed() const { return m_bits == kWeighed; }
   const char *bytes() const { return isBytes() && !isDerived() ? reinterpret_cast<const char *>(m_bits) : nullptr; }
   // Negative, zero or positive as this key sorts before, with or after `other`; neither key
   // derived.
   int compare(const TCollatedKey &other) const;
 
 private:
-  // One word: 0 (no key), kDerived, the address of the NUL-terminated bytes, or the address of
-  // the collator's key with kCollator added (both addresses are from new, so even, and neither
-  // is kDerived).
+  // One word: 0 (no key), kDerived, kWeighed, the address of the NUL-terminated bytes, or the
+  // address of the collator's key with kCollator added (both addresses are from new, so
+  // aligned, and neither is kDerived or kWeighed).
   static constexpr std::uintptr_t kDerived = 2;
+  static constexpr std::uintptr_t kWeighed = 4;
   static constexpr std::uintptr_t kCollator = 1;
   const QCollatorSortKey *collatorKey() const {
     return reinterpret_cast<const QCollatorSortKey *>(m_bits & ~kCollator);
@@ -75,18 +82,29 @@ public:
   // the key of such an order for `path`.
   static bool FromPath(const TSortIndex &sortIndex);
   TListKey MakeForPath(const QString &path, const TSortIndex &sortIndex) const;
-  // Whether the keys it makes compare with those of `other`.
-  bool SameKind(const TCollatedKey &key) const { return key.isBytes() == m_bytes; }
+  // Whether the keys it makes compare with `key`.
+  bool SameKind(const TCollatedKey &key) const {
+    return key.isBytes() == m_bytes && (!key.isWeighed() || Weights() != nullptr);
+  }
+  // The collator's weights per character (see TCollatedKey); null in the C locale and where
+  // the collator has none.
+  const TCollationWeights *Weights() const;
+  // Compares two key texts with the collator.
+  int CompareTexts(const QString &a, const QString &b) const { return m_collator.compare(a, b); }
 
 private:
   QCollator m_collator;
   bool m_bytes; // the C locale: keys are UTF-8 bytes
+  mutable const TCollationWeights *m_weights = nullptr;
+  mutable bool m_weightsRead = false;
 };
 
 struct TFichierLine {
   std::shared_ptr<TAbstractListFichier> Entry;
   TCollatedKey Collated;
-  quint64 Prefix = 0;    // a C-locale key's first eight bytes, big-endian, zeros after its end
+  // A derived or C-locale key's first eight bytes (a weighed key's base weights), big-endian,
+  // zeros after its end.
+  quint64 Prefix = 0;
   quint32 NameStart = 0; // where the name starts in Entry->Path
   bool Selected = false;
 };

@@ -13,6 +13,7 @@
 #include "print/keypadshortcuts.h"
 #include "print/picturebox.h"
 #include "print/pictures.h"
+#include "print/printerlist.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
@@ -24,7 +25,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -167,7 +167,8 @@ void TImprimeFrame::InitPage() {
   Command(QStringLiteral("aiAide"))
       ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2").arg(productName(), productMaker()));
   Command(QStringLiteral("aiQuitter"))->setToolTip(QStringLiteral("Quitter %1").arg(productName()));
-  cbImprimantes->addItems(QPrinterInfo::availablePrinterNames());
+  if (TPrinterList::Instance().Known())
+    ShowPrinters();
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomIn")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomOut")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
   auto *keypad = new TKeypadShortcuts(this);

@@ -103,8 +103,11 @@ public:
   // The user's pictures folder, else documents folder, else "/".
   static QString DefaultPicturesFolder();
 
-  // The printer and the print commands (imprimeprinter.cpp).
-  TPrintJobs &PrintJobs() { return *m_jobs; }
+  // The printer and the print commands (imprimeprinter.cpp). The printer box is filled once
+  // CUPS has answered (TPrinterList), off the user interface thread; the printer setting read
+  // meanwhile is applied then. PrintJobs() and the print commands wait for that answer.
+  TPrintJobs &PrintJobs();
+  void ShowPrinters();
   void aiImprimerExecute();
   void aiImprimerTousExecute();
   QString saImprimanteDefault();
@@ -211,4 +214,8 @@ private:
   std::vector<TPapierRef> m_papiers;
   QAction *m_basculerMenuItem = nullptr;
   std::unique_ptr<TPrintJobs> m_jobs;
+  bool m_printersShown = false;  // the printer box holds CUPS' answer
+  bool m_printerPending = false; // a printer setting waits for it: m_pendingPrinter
+  bool m_defaultPending = false; // the printer setting's default waits for it
+  QString m_pendingPrinter;
 };

@@ -6,6 +6,7 @@
 #include "filelist/fichierlistbox.h"
 #include "prefs/scriptaction.h"
 #include "print/commandlist.h"
+#include "print/printerlist.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <utility>
 
 void TImprimeFrame::createPrintJobs() {
   TPrintPageLink link;
@@ -58,21 +61,60 @@ void TImprimeFrame::createPrintJobs() {
       cbImprimantesChange();
   });
   connect(cbProprietes, &QCheckBox::clicked, this, &TImprimeFrame::cbProprietesClick);
+  TPrinterList &printers = TPrinterList::Instance();
+  connect(&printers, &TPrinterList::Answered, this, &TImprimeFrame::ShowPrinters);
+  printers.Ask();
   connect(Command(QStringLiteral("aiImprimer")), &QAction::triggered, this, &TImprimeFrame::aiImprimerExecute);
   connect(Command(QStringLiteral("aiImprimerTous")), &QAction::triggered, this, &TImprimeFrame::aiImprimerTousExecute);
   caProprietesTrueApply();
 }
 
-void TImprimeFrame::aiImprimerExecute() {
-  if (Pasted || CurrentImage)
-    m_jobs->aiImprimerExecute();
+TPrintJobs &TImprimeFrame::PrintJobs() {
+  ShowPrinters();
+  return *m_jobs;
 }
 
-void TImprimeFrame::aiImprimerTousExecute() { m_jobs->aiImprimerTousExecute(); }
+void TImprimeFrame::ShowPrinters() {
+  if (m_printersShown)
+    return;
+  m_printersShown = true;
+  cbImprimantes->addItems(TPrinterList::Instance().Names());
+  const bool pending = std::exchange(m_printerPending, false);
+  if (std::exchange(m_defaultPending, false)) {
+    saImprimante->DefaultValue = m_jobs->saImprimanteDefault();
+    // No printer was saved: the setting takes the default printer, as it would have at once.
+    if (pending && m_pendingPrinter.isEmpty()) {
+      saImprimante->SetValue(saImprimante->DefaultValue);
+      return;
+    }
+  }
+  if (pending)
+    m_jobs->SelectPrinter(m_pendingPrinter);
+}
 
-QString TImprimeFrame::saImprimanteDefault() { return m_jobs->saImprimanteDefault(); }
+void TImprimeFrame::aiImprimerExecute() {
+  if (Pasted || CurrentImage)
+    PrintJobs().aiImprimerExecute();
+}
 
-void TImprimeFrame::saImprimanteApply(const QString &name) { m_jobs->SelectPrinter(name); }
+void TImprimeFrame::aiImprimerTousExecute() { PrintJobs().aiImprimerTousExecute(); }
+
+QString TImprimeFrame::saImprimanteDefault() {
+  if (!m_printersShown) {
+    m_defaultPending = true;
+    return QString();
+  }
+  return m_jobs->saImprimanteDefault();
+}
+
+void TImprimeFrame::saImprimanteApply(const QString &name) {
+  if (!m_printersShown) {
+    m_pendingPrinter = name;
+    m_printerPending = true;
+    return;
+  }
+  m_jobs->SelectPrinter(name);
+}
 
 void TImprimeFrame::cbImprimantesChange() { saImprimante->SetValue(cbImprimantes->currentText()); }
 

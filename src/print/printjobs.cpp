@@ -3,6 +3,7 @@
 
 #include "print/geometry.h"
 #include "print/printdialog.h"
+#include "print/printerlist.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
 #include "print/qprintermetrics.h"
@@ -18,20 +19,18 @@ namespace {
 QString ForDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
 std::unique_ptr<QPrinter> NewPrinter(const QString &name) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!name.isEmpty())
-    printer->setPrinterName(name);
+  TPrinterList::Instance().Wait(); // Qt's printer support serves one thread at a time
+  // Made from the printer's description, the printer is ready at once; made without one, Qt
+  // would first ask CUPS for the default printer (a network search where printers are shared).
+  const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+  auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                               : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   printer->setFullPage(true);
   return printer;
 }
 
 // The system's default printer, or the first one when the system names none.
-QString DefaultPrinterName() {
-  const QString name = QPrinterInfo::defaultPrinterName();
-  if (!name.isEmpty())
-    return name;
-  return QPrinterInfo::availablePrinterNames().value(0);
-}
+QString DefaultPrinterName() { return TPrinterList::Instance().DefaultName(); }
 
 int IndexIgnoringCase(const QStringList &items, const QString &name) {
   for (int i = 0; i < items.size(); ++i)
@@ -43,7 +42,7 @@ int IndexIgnoringCase(const QStringList &items, const QString &name) {
 } // namespace
 
 TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
-    : m_state(state), m_parent(parent), m_page(std::move(page)), m_printer(NewPrinter(DefaultPrinterName())) {
+    : m_state(state), m_parent(parent), m_page(std::move(page)) {
   ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
     return QMessageBox::warning(m_parent, productName(), ForDisplay(text), buttons);
   };
@@ -53,8 +52,14 @@ TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
 
 TPrintJobs::~TPrintJobs() = default;
 
+QPrinter &TPrintJobs::Printer() const {
+  if (!m_printer)
+    m_printer = NewPrinter(DefaultPrinterName());
+  return *m_printer;
+}
+
 bool TPrintJobs::HasPrinter() const {
-  return !m_printer->printerName().isEmpty() || !m_printer->outputFileName().isEmpty();
+  return !Printer().printerName().isEmpty() || !Printer().outputFileName().isEmpty();
 }
 
 bool TPrintJobs::SelectPrinter(const QString &name) {
@@ -63,7 +68,7 @@ bool TPrintJobs::SelectPrinter(const QString &name) {
   const QString chosen = i >= 0 ? items[i] : DefaultPrinterName();
   // A new printer object starts from the printer's own default settings.
   m_printer = NewPrinter(chosen);
-  const QString current = m_printer->printerName();
+  const QString current = Printer().printerName();
   if (m_page.showPrinter)
     m_page.showPrinter(IndexIgnoringCase(items, current), current);
   return HasPrinter();
@@ -72,56 +77,56 @@ bool TPrintJobs::SelectPrinter(const QString &name) {
 QString TPrintJobs::saImprimanteDefault() {
   const QString name = DefaultPrinterName();
   m_printer = NewPrinter(name);
-  return m_printer->printerName();
+  return Printer().printerName();
 }
 
 bool TPrintJobs::SetPaperSize(int a, int b) {
   const QPageSize size = CustomPaperSize(a, b);
   if (!size.isValid())
     return false;
-  const QPageLayout before = m_printer->pageLayout();
-  if (m_printer->setPageSize(size))
+  const QPageLayout before = Printer().pageLayout();
+  if (Printer().setPageSize(size))
     return true;
-  m_printer->setPageLayout(before);
+  Printer().setPageLayout(before);
   return false;
 }
 
 // The print dialog's reset: no collation and no file output, so that a choice made in an
 // earlier dialog does not carry over; the copies of the page.
 void TPrintJobs::PrepareCopies() {
-  m_printer->setCollateCopies(false);
-  if (!m_printer->outputFileName().isEmpty() && !m_printer->printerName().isEmpty())
-    m_printer->setOutputFileName(QString());
+  Printer().setCollateCopies(false);
+  if (!Printer().outputFileName().isEmpty() && !Printer().printerName().isEmpty())
+    Printer().setOutputFileName(QString());
   const int copies = m_page.copies ? m_page.copies() : 1;
-  m_printer->setCopyCount(std::max(1, copies));
+  Printer().setCopyCount(std::max(1, copies));
 }
 
 void TPrintJobs::PrepareOrientation() {
-  m_printer->setPageOrientation(m_state.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  Printer().setPageOrientation(m_state.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TPrintJobs::SetDocumentTitle(const QString &jobName) {
   m_jobName = jobName;
   if (m_page.jobNameChanged)
     m_page.jobNameChanged(jobName);
-  m_printer->setDocName(JobTitle(jobName));
+  Printer().setDocName(JobTitle(jobName));
 }
 
 bool TPrintJobs::ShowPrinterDialog() {
   if (!m_page.showProperties || !m_page.showProperties())
     return true;
-  const QString before = m_printer->printerName();
-  if (!printDialog(*m_printer))
+  const QString before = Printer().printerName();
+  if (!printDialog(Printer()))
     return false;
   // Another printer chosen in the dialog prints this job: the printer box shows it.
-  const QString chosen = m_printer->printerName();
+  const QString chosen = Printer().printerName();
   if (chosen != before && m_page.showPrinter)
     m_page.showPrinter(IndexIgnoringCase(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen), chosen);
   return true;
 }
 
 bool TPrintJobs::PrintRect(TRect &rect) {
-  const QPrinterMetrics source(*m_printer);
+  const QPrinterMetrics source(Printer());
   const auto metrics = source.metrics();
   if (PrintableRect(metrics, m_state.Margin, false, rect))
     return true;
@@ -136,14 +141,14 @@ bool TPrintJobs::PrintRect(TRect &rect) {
 
 bool TPrintJobs::PrintDocument(const TRect &rect) {
   QPainter painter;
-  if (!painter.begin(m_printer.get())) {
-    tell(HasPrinter() ? PrintFailedMessage(m_printer->printerName()) : NoPrinterMessage());
+  if (!painter.begin(&Printer())) {
+    tell(HasPrinter() ? PrintFailedMessage(Printer().printerName()) : NoPrinterMessage());
     return false;
   }
-  QPrinterMetrics(*m_printer).TranslateToPrintable(painter);
+  QPrinterMetrics(Printer()).TranslateToPrintable(painter);
   m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1);
-  if (!painter.end() || m_printer->printerState() == QPrinter::Error) {
-    tell(PrintFailedMessage(m_printer->printerName()));
+  if (!painter.end() || Printer().printerState() == QPrinter::Error) {
+    tell(PrintFailedMessage(Printer().printerName()));
     return false;
   }
   return true;

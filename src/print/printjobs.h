@@ -44,7 +44,7 @@ public:
   using PrintDialog = std::function<bool(QPrinter &printer)>;
 
   // `parent` carries the message boxes and the print dialog. The printer starts as the
-  // system's default one.
+  // system's default one, made when first needed.
   TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page);
   ~TPrintJobs();
   TPrintJobs(const TPrintJobs &) = delete;
@@ -73,7 +73,7 @@ public:
   // The image name used in the title of the last job prepared.
   const QString &JobName() const { return m_jobName; }
   // The printer, current until the next SelectPrinter.
-  QPrinter &Printer() { return *m_printer; }
+  QPrinter &Printer() const;
 
 private:
   bool HasPrinter() const;
@@ -90,6 +90,6 @@ private:
   TPrintState &m_state;
   QWidget *m_parent;
   TPrintPageLink m_page;
-  std::unique_ptr<QPrinter> m_printer;
+  mutable std::unique_ptr<QPrinter> m_printer; // made by Printer()
   QString m_jobName;
 };

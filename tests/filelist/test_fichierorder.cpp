@@ -1,6 +1,8 @@
 // The list's sorted store: order, tie-breaks, duplicates by path, removal, counts and hints.
 #include "filelist/fichierorder.h"
 
+#include <QCollator>
+
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
@@ -14,6 +16,45 @@ std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
   e->SetPath(path);
   return e;
 }
+// Random texts of up to `longest` characters: letters of both cases with and without accents,
+// digits, punctuation, spaces, and a few characters the collator's weights leave to its keys.
+QStringList RandomTexts(int count, int longest, quint32 seed) {
+  const QString alphabet = QStringLiteral("aAbBcCeEnNoOsSyYzZ019 -_.,'()&+~ÀàÂâÄäÇçÉéÈèÊêËëÎîÏïÔôÖöÙùÛûÜüÿÑñØøÐðÞþÅå") +
+                           QStringLiteral("æÆßœ中😀");
+  QRandomGenerator rng(seed);
+  QStringList texts;
+  for (int n = 0; n < count; ++n) {
+    QString text;
+    const int size = int(rng.bounded(longest + 1));
+    for (int i = 0; i < size; ++i) {
+      const int at = int(rng.bounded(alphabet.size()));
+      text += alphabet.at(at);
+      if (alphabet.at(at).isHighSurrogate())
+        text += alphabet.at(at + 1);
+      else if (alphabet.at(at).isLowSurrogate())
+        text.chop(1);
+    }
+    texts.append(text);
+  }
+  return texts;
+}
+
+// Inserts every path with a key made for `sortIndex`; answers how many keys are of `kind`.
+int InsertCounting(TFichierOrder &order, const QStringList &paths, const TSortIndex &sortIndex,
+                   bool (TCollatedKey::*kind)() const) {
+  TKeyMaker keys;
+  int counted = 0;
+  for (const QString &p : paths) {
+    auto e = Entry(p);
+    TListKey key = keys.Make(*e, sortIndex);
+    counted += (key.Collated.*kind)() ? 1 : 0;
+    order.insert(e, std::move(key), false);
+  }
+  return counted;
+}
+
+int Sign(int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; }
+
 QStringList Paths(const TFichierOrder &order) {
   QStringList out;
   order.forEach([&out](int, const TFichierLine &line) { out.append(line.Entry->Path); });
@@ -125,20 +166,85 @@ private slots:
                             "/z/e.jpg",     "/z/f.jpg",     "/é/a",          "/a.d/noext",   "/q/.hidden",
                             "/q/x.jpeg",    "/q/x.JPEG~",   "relative.png",  "/\u4e2d/z.png"};
     for (const TSortIndex &sortIndex : {siAlpha, siExtension, siPath}) {
-      TKeyMaker keys;
       TFichierOrder order;
-      int derived = 0;
-      for (const QString &p : paths) {
-        auto e = Entry(p);
-        TListKey key = keys.Make(*e, sortIndex);
-        derived += key.Collated.isDerived() ? 1 : 0;
-        order.insert(e, std::move(key), false);
-      }
+      const int derived = InsertCounting(order, paths, sortIndex, &TCollatedKey::isDerived);
       QVERIFY(derived > 0 && derived < paths.size());
       QStringList expected = paths;
       std::sort(expected.begin(), expected.end(), [&sortIndex](const QString &a, const QString &b) {
         const QByteArray ka = Entry(a)->GetSortKey(sortIndex).toUtf8(), kb = Entry(b)->GetSortKey(sortIndex).toUtf8();
         const int c = std::strcmp(ka.constData(), kb.constData());
+        return c != 0 ? c < 0 : a < b;
+      });
+      QCOMPARE(Paths(order), expected);
+      for (const QString &p : paths)
+        QCOMPARE(order.at(order.indexOfPath(p)).Entry->Path, p);
+    }
+  }
+
+  // The weights per character compare every pair of texts they cover exactly as the collator
+  // does, in every locale that has them; locales whose order they cannot follow have none.
+  void weightsCompareAsTheCollator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("expected"); // whether the locale must have weights
+    QTest::newRow("fr_FR") << "fr_FR" << true;
+    QTest::newRow("en_US") << "en_US" << true;
+    QTest::newRow("de_DE") << "de_DE" << true;
+    QTest::newRow("fr_CA") << "fr_CA" << false; // accents read from the end
+    QTest::newRow("da_DK") << "da_DK" << false; // "aa" is one letter
+    QTest::newRow("cs_CZ") << "cs_CZ" << false; // "ch" is one letter
+  }
+  void weightsCompareAsTheCollator() {
+    QFETCH(QString, locale);
+    QFETCH(bool, expected);
+    QCollator collator{QLocale(locale)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const TCollationWeights *weights = TCollationWeights::For(collator);
+    if (expected)
+      QVERIFY(weights);
+    if (!weights)
+      return;
+    QStringList texts = RandomTexts(600, 6, 23);
+    texts.removeIf([](const QString &t) { return !TCollationWeights::Covers(t); });
+    texts += QStringList{"e",    "E",    "é",    "É",  "è",   "ê",  "ë",   "eé",  "ée", "éE",  "cote",
+                         "côte", "coté", "côté", "a1", "a10", "a2", "a-b", "a b", "ab", "a_b", "a.b",
+                         "(a)",  "Øre",  "ore",  "ðe", "de",  "þa", "za",  "ÿ",   "y",  "",    " "};
+    QVERIFY(texts.size() > 300);
+    for (const QString &a : texts)
+      for (const QString &b : texts) {
+        const int mine = Sign(CompareByWeights(*weights, TWeighedText(a), TWeighedText(b)));
+        const int theirs = Sign(collator.compare(a, b));
+        if (mine != theirs)
+          QFAIL(qPrintable(QStringLiteral("\"%1\" / \"%2\": %3, the collator %4").arg(a, b).arg(mine).arg(theirs)));
+      }
+  }
+
+  // In a French locale paths of common characters get keys read from the path by the
+  // collator's weights, others the collator's own keys: mixed, in the three orders made from the
+  // path, lines are in the collator's order of their keys' texts (then the texts, then paths).
+  void weighedKeysOrderAsTheCollator() {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList paths;
+    const QStringList names = RandomTexts(700, 5, 7);
+    for (int n = 0; n < names.size(); ++n)
+      paths.append(QStringLiteral("/d%1/").arg(n % 3) + names[n] +
+                   (n % 4 == 0 ? QStringLiteral(".JPG") : QStringLiteral(".jpg")));
+    paths += QStringList{"/p/Été.jpg",   "/p/été.jpg", "/p/ete.jpg", "/p/Ete.jpg",  "/p/IMG_10.jpg", "/p/img_2.jpg",
+                         "/p/æther.png", "/p/a",       "/p/a-b",     "relatif.png", "/中/z.png",     "/p/x.JPEG~"};
+    paths.removeDuplicates();
+    for (const TSortIndex &sortIndex : {siAlpha, siExtension, siPath}) {
+      TFichierOrder order;
+      const int weighed = InsertCounting(order, paths, sortIndex, &TCollatedKey::isWeighed);
+      QVERIFY(weighed > paths.size() / 2 && weighed < paths.size());
+      QStringList expected = paths;
+      std::sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+        const QString ka = Entry(a)->GetSortKey(sortIndex), kb = Entry(b)->GetSortKey(sortIndex);
+        int c = collator.compare(ka, kb);
+        if (c == 0)
+          c = ka.compare(kb);
         return c != 0 ? c < 0 : a < b;
       });
       QCOMPARE(Paths(order), expected);

@@ -32,6 +32,7 @@ struct PrintPage {
       return a;
     };
     page.InitPage();
+    page.ShowPrinters(); // the printer box once CUPS has answered
     page.SetPapiers(papiers);
   }
 };

@@ -26,6 +26,8 @@ struct ProgramWindow {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
       qWarning("the main window was not exposed");
+    // The printer box as the user finds it a moment later, once CUPS has answered.
+    page->ShowPrinters();
   }
   QAction *command(const char *name) const { return page->Command(QString::fromLatin1(name)); }
 };
