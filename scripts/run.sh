@@ -5,12 +5,24 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-if [ -e build ] && [ ! -w build ]; then
-  echo "Le dossier build appartient à un autre utilisateur ($(stat -c %U build)) : supprimez-le" >&2
-  echo "(sudo rm -rf build) ou lancez ce script sous ce nom, puis relancez-le." >&2
+# Root on a user's clone builds as that user, so that the user can go on building there.
+builder=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  builder=$(stat -c %U .)
+fi
+# A build folder where another user (root, often) wrote files cannot be built on by this one.
+foreign=$(find build ! -user "$builder" -print -quit 2>/dev/null || true)
+if [ -n "$foreign" ]; then
+  echo "Le dossier build contient des fichiers d'un autre utilisateur ($(stat -c %U "$foreign")) :" >&2
+  echo "supprimez-le (sudo rm -rf build), puis relancez ce script." >&2
   exit 1
 fi
-./scripts/build.sh
+if [ "$builder" != "$(id -un)" ]; then
+  echo "Construction sous le nom de $builder, à qui appartient ce dossier."
+  runuser -u "$builder" -- ./scripts/build.sh
+else
+  ./scripts/build.sh
+fi
 if [ "$(id -u)" -eq 0 ]; then
   echo "Tolvane est construit (build/src/app/tolvane), mais il n'est pas lancé : il est fait pour"
   echo "être utilisé par un utilisateur du bureau, pas par root (ses préférences, ses fichiers et sa"
