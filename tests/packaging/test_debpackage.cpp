@@ -5,6 +5,7 @@
 // runs without the build tree. As root, where tolvane is not installed yet, apt-get installs it
 // (on the PATH, in the menu) and removes it without a trace.
 #include "testfiles.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,31 +18,11 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <unistd.h>
 
 namespace {
-
-struct Run {
-  int exitCode = -1;
-  QString output;
-};
-
-Run RunTool(const QString &program, const QStringList &arguments, const QString &folder = {},
-            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 240000) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  if (!folder.isEmpty())
-    process.setWorkingDirectory(folder);
-  process.start(program, arguments);
-  if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
-    process.kill();
-    process.waitForFinished();
-    return {-1, QString::fromLocal8Bit(process.readAll())};
-  }
-  return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
-}
 
 const QString kId = QStringLiteral("fr.orvanel.tolvane");
 
@@ -82,9 +63,8 @@ private:
   QTemporaryDir m_out;
   QTemporaryDir m_photos;
   QString m_deb;
-  QString m_manifest;
-  QByteArray m_savedManifest;
-  bool m_hadManifest = false;
+  // cpack writes the build folder's install manifest: the user's own is put back after.
+  std::optional<KeptFile> m_manifest;
 };
 
 void TestDebPackage::initTestCase() {
@@ -93,15 +73,11 @@ void TestDebPackage::initTestCase() {
     QSKIP("dpkg-deb or dpkg-shlibdeps is missing (scripts/deps.sh installs dpkg-dev)");
   QVERIFY(m_out.isValid());
   QVERIFY(m_photos.isValid());
-  m_manifest = QStringLiteral(BUILD_DIR "/install_manifest.txt");
-  QFile saved(m_manifest);
-  m_hadManifest = saved.open(QIODevice::ReadOnly);
-  if (m_hadManifest)
-    m_savedManifest = saved.readAll();
+  m_manifest.emplace(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
 
-  const Run cpack = RunTool(QStringLiteral(CPACK_EXE),
-                            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path()},
-                            QStringLiteral(BUILD_DIR));
+  const ToolRun cpack = RunTool(QStringLiteral(CPACK_EXE),
+                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path()},
+                                QProcessEnvironment::systemEnvironment(), QStringLiteral(BUILD_DIR));
   QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
   const QString arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).output.trimmed();
   m_deb = m_out.filePath(QStringLiteral("tolvane_%1_%2.deb").arg(QStringLiteral(PACKAGE_VERSION), arch));
@@ -114,13 +90,7 @@ void TestDebPackage::initTestCase() {
   photo.write(MakeJpeg(picture));
 }
 
-void TestDebPackage::cleanupTestCase() {
-  QFile manifest(m_manifest);
-  if (!m_hadManifest)
-    manifest.remove();
-  else if (manifest.open(QIODevice::WriteOnly))
-    manifest.write(m_savedManifest);
-}
+void TestDebPackage::cleanupTestCase() { m_manifest.reset(); }
 
 QString TestDebPackage::Field(const QString &name) const {
   return RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, name}).output.trimmed();
@@ -162,7 +132,7 @@ void TestDebPackage::controlFields() {
 
 void TestDebPackage::contents() {
   // Each line: "mode owner/group size date time ./path".
-  const Run listing = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), m_deb});
+  const ToolRun listing = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), m_deb});
   QCOMPARE(listing.exitCode, 0);
   QStringList files;
   for (const QString &line : listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -186,12 +156,13 @@ void TestDebPackage::contents() {
   QCOMPARE(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, root.path()}).exitCode, 0);
   const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
   if (!validate.isEmpty()) {
-    const Run entry = RunTool(validate, {root.filePath(QStringLiteral("usr/share/applications/%1.desktop").arg(kId))});
+    const ToolRun entry =
+        RunTool(validate, {root.filePath(QStringLiteral("usr/share/applications/%1.desktop").arg(kId))});
     QVERIFY2(entry.exitCode == 0 && !entry.output.contains(QLatin1String("error")), qPrintable(entry.output));
   }
   const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
   if (!appstream.isEmpty()) {
-    const Run tree =
+    const ToolRun tree =
         RunTool(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), root.filePath("usr")});
     QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
   }
@@ -211,7 +182,7 @@ void TestDebPackage::lintianFindsNoError() {
   const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
   if (lintian.isEmpty())
     QSKIP("lintian is missing (scripts/deps.sh installs it)");
-  const Run run = RunTool(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error"), m_deb});
+  const ToolRun run = RunTool(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error"), m_deb});
   QVERIFY2(run.exitCode == 0, qPrintable(run.output));
   QStringList errors;
   for (const QString &line : run.output.split(QLatin1Char('\n')))
@@ -257,18 +228,18 @@ void TestDebPackage::installsAndRemovesCleanly() {
   const QStringList lockWait{QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120")};
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
-  const Run install = RunTool(QStringLiteral("apt-get"),
-                              lockWait + QStringList{QStringLiteral("install"), QStringLiteral("-y"),
-                                                     QStringLiteral("--no-install-recommends"), m_deb},
-                              {}, env);
+  const ToolRun install = RunTool(QStringLiteral("apt-get"),
+                                  lockWait + QStringList{QStringLiteral("install"), QStringLiteral("-y"),
+                                                         QStringLiteral("--no-install-recommends"), m_deb},
+                                  env);
   // Whatever happens next, the machine is left without the package.
   const auto removeIt = [&] {
     return RunTool(QStringLiteral("apt-get"),
                    lockWait + QStringList{QStringLiteral("remove"), QStringLiteral("-y"), QStringLiteral("tolvane")},
-                   {}, env);
+                   env);
   };
   struct Remover {
-    std::function<Run()> remove;
+    std::function<ToolRun()> remove;
     bool done = false;
     ~Remover() {
       if (!done)
@@ -285,7 +256,7 @@ void TestDebPackage::installsAndRemovesCleanly() {
   const QStringList listed =
       RunTool(QStringLiteral("dpkg-query"), {QStringLiteral("-L"), QStringLiteral("tolvane")}).output.split('\n');
 
-  const Run remove = removeIt();
+  const ToolRun remove = removeIt();
   remover.done = true;
   QVERIFY2(remove.exitCode == 0, qPrintable(remove.output));
   // Nothing of it is left: no file, no folder of its own, no configuration kept by dpkg.
