@@ -139,6 +139,12 @@ void TestRunAsUser::printsAndKeepsOnlyItsOwnFiles() {
   env.insert(QStringLiteral("DISPLAY"), m_run.display);
   env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("PRINTER"), m_cups->queue);
+  // A sanitized build keeps its checker's settings (the leaks of system libraries left out).
+  const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+  for (const QString &name :
+       {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")})
+    if (own.contains(name))
+      env.insert(name, own.value(name));
   QProcess program;
   program.setProcessEnvironment(env);
   program.setWorkingDirectory(m_dir.filePath(QStringLiteral("photos")));

@@ -152,7 +152,7 @@ void TestWayland::startsNativelyAndNamesItsWindows() {
   program.start(QStringLiteral(TOLVANE_EXE), {Photo()});
   QVERIFY(program.waitForFinished(30000));
   const QString log = QString::fromUtf8(program.readAllStandardError());
-  QCOMPARE(program.exitCode(), 0);
+  QVERIFY2(program.exitCode() == 0, qPrintable(log.right(3000)));
   QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), Photo());
   // Its windows are the compositor's own, with their titles and the menu entry's name.
   QVERIFY2(log.contains(QLatin1String(".set_title(\"Tolvane de Orvanel\")")), qPrintable(log.right(2000)));
