@@ -1,12 +1,37 @@
 #!/bin/sh
-# Installs what Tolvane needs, builds it and starts it on the user's display.
+# Installs what Tolvane needs (only what is missing, through sudo for an ordinary user), builds
+# it and starts it on the user's display, as that user. Run as root, it builds and stops there:
+# a photo program belongs to a desktop user (their settings, their files, their trash).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-./scripts/build.sh
+# Root on a user's clone builds as that user, so that the user can go on building there.
+builder=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  builder=$(stat -c %U .)
+fi
+# A build folder where another user (root, often) wrote files cannot be built on by this one.
+foreign=$(find build ! -user "$builder" -print -quit 2>/dev/null || true)
+if [ -n "$foreign" ]; then
+  echo "Le dossier build contient des fichiers d'un autre utilisateur ($(stat -c %U "$foreign")) :" >&2
+  echo "supprimez-le (sudo rm -rf build), puis relancez ce script." >&2
+  exit 1
+fi
+if [ "$builder" != "$(id -un)" ]; then
+  echo "Construction sous le nom de $builder, à qui appartient ce dossier."
+  runuser -u "$builder" -- ./scripts/build.sh
+else
+  ./scripts/build.sh
+fi
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Tolvane est construit (build/src/app/tolvane), mais il n'est pas lancé : il est fait pour"
+  echo "être utilisé par un utilisateur du bureau, pas par root (ses préférences, ses fichiers et sa"
+  echo "corbeille seraient ceux de root). Lancez ./scripts/run.sh depuis votre propre session."
+  exit 0
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Tolvane est construit (build/src/app/tolvane), mais aucun écran n'est disponible :"
   echo "DISPLAY et WAYLAND_DISPLAY sont vides. Lancez build/src/app/tolvane depuis une session graphique."
   exit 1
 fi
-exec ./build/src/app/tolvane
+exec ./build/src/app/tolvane "$@"

@@ -2,6 +2,7 @@
 
 #include "core/localfile.h"
 #include "core/product.h"
+#include "widgets/accessiblecontrols.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,9 @@ void SetUpApplication(QTranslator &translator) {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(12);
   QApplication::setFont(font);
+
+  // Screen readers read a name for every control, and the keyboard reaches each one.
+  PrepareWindowsForKeyboardAndReaders(qApp);
 }
 
 QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &currentFolder) {

@@ -1,6 +1,7 @@
 // TFichierListbox: entries, the current line, selection and reports.
 #include "filelist/fichierlistbox.h"
 
+#include "filelist/fichierlistboxaccess.h"
 #include "widgets/dropsource.h"
 
 #include <QMetaMethod>
@@ -12,6 +13,8 @@ TFichierListbox::TFichierListbox(QWidget *parent)
       m_class(std::make_shared<ClassState>()),
       m_dragSource(new TDropFileSourceW(this)),
       m_channel(std::make_shared<TOpenChannel>()) {
+  // Screen readers see the painted lines through the list's own accessible interface.
+  InstallFichierListboxAccessible();
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);

@@ -2,6 +2,8 @@
 // software-centre description and the icon land where the desktop looks for them, the
 // freedesktop validators accept them, and the install manifest lists every file, since the
 // README's uninstall command removes what it lists.
+#include "toolrun.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,26 +16,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 const QString kId = QStringLiteral("fr.orvanel.tolvane");
-
-struct Run {
-  int exitCode = -1;
-  QString output;
-};
-
-Run RunTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {}) {
-  QProcess process;
-  if (!env.isEmpty())
-    process.setProcessEnvironment(env);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-    return {};
-  return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
-}
 
 } // namespace
 
@@ -55,38 +42,25 @@ private:
 
   QTemporaryDir m_dest;
   QString m_root; // the prefix inside the DESTDIR
-  QString m_manifest;
-  QByteArray m_savedManifest;
-  bool m_hadManifest = false;
+  // The install writes its manifest into the build folder: the user's own is put back after.
+  std::optional<KeptFile> m_manifest;
 };
 
 void TestInstall::initTestCase() {
   QVERIFY(m_dest.isValid());
-  // The install writes its manifest into the build folder: the user's own is put back after.
-  m_manifest = QStringLiteral(BUILD_DIR "/install_manifest.txt");
-  QFile saved(m_manifest);
-  m_hadManifest = saved.open(QIODevice::ReadOnly);
-  if (m_hadManifest)
-    m_savedManifest = saved.readAll();
+  m_manifest.emplace(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DESTDIR"), m_dest.path());
-  const Run install = RunTool(QStringLiteral(CMAKE_EXE),
-                              {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
-                               QStringLiteral("/usr/local")},
-                              env);
+  const ToolRun install = RunTool(QStringLiteral(CMAKE_EXE),
+                                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+                                   QStringLiteral("/usr/local")},
+                                  env);
   QVERIFY2(install.exitCode == 0, qPrintable(install.output));
   m_root = m_dest.filePath(QStringLiteral("usr/local"));
 }
 
-void TestInstall::cleanupTestCase() {
-  QFile manifest(m_manifest);
-  if (!m_hadManifest) {
-    manifest.remove();
-  } else if (manifest.open(QIODevice::WriteOnly)) {
-    manifest.write(m_savedManifest);
-  }
-}
+void TestInstall::cleanupTestCase() { m_manifest.reset(); }
 
 void TestInstall::filesInPlace_data() {
   QTest::addColumn<QString>("path");
@@ -110,14 +84,14 @@ void TestInstall::validatorsAccept() {
   const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
   if (desktopValidate.isEmpty() || appstream.isEmpty())
     QSKIP("desktop-file-validate or appstreamcli is missing (scripts/deps.sh installs them)");
-  const Run entry = RunTool(desktopValidate, {Installed(QStringLiteral("share/applications/%1.desktop").arg(kId))});
+  const ToolRun entry = RunTool(desktopValidate, {Installed(QStringLiteral("share/applications/%1.desktop").arg(kId))});
   QVERIFY2(entry.exitCode == 0, qPrintable(entry.output));
   QVERIFY2(!entry.output.contains(QLatin1String("error")), qPrintable(entry.output));
-  const Run metainfo = RunTool(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                           Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId))});
+  const ToolRun metainfo = RunTool(appstream, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                               Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId))});
   QVERIFY2(metainfo.exitCode == 0, qPrintable(metainfo.output));
   // The installed tree as a whole: the description, its menu entry and its icon together.
-  const Run tree = RunTool(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_root});
+  const ToolRun tree = RunTool(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_root});
   QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
 }
 
@@ -158,8 +132,8 @@ void TestInstall::iconSizes() {
     if (rsvg.isEmpty())
       continue;
     const QString rendered = scratch.filePath(QStringLiteral("%1.png").arg(size));
-    const Run render = RunTool(rsvg, {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
-                                      QString::number(size), QStringLiteral("-o"), rendered, svg});
+    const ToolRun render = RunTool(rsvg, {QStringLiteral("-w"), QString::number(size), QStringLiteral("-h"),
+                                          QString::number(size), QStringLiteral("-o"), rendered, svg});
     QVERIFY2(render.exitCode == 0, qPrintable(render.output));
     const QImage expected = QImage(rendered).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(expected.size(), icon.size());
@@ -176,7 +150,7 @@ void TestInstall::iconSizes() {
 }
 
 void TestInstall::manifestListsEveryFile() {
-  QFile manifest(m_manifest);
+  QFile manifest(m_manifest->path());
   QVERIFY(manifest.open(QIODevice::ReadOnly));
   QStringList listed = QString::fromLocal8Bit(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   QStringList found;

@@ -1,0 +1,277 @@
+// The Debian package as a user gets it: `cpack -G DEB` in the build folder makes
+// tolvane_<version>_<arch>.deb, whose control fields name its libraries (worked out from the
+// program) and whose files are the program, its menu entry, description, icons, manual page and
+// Debian's own documents, all owned by root. lintian finds no error in it; the program inside it
+// runs without the build tree. As root, where tolvane is not installed yet, apt-get installs it
+// (on the PATH, in the menu) and removes it without a trace.
+#include "testfiles.h"
+#include "toolrun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kId = QStringLiteral("fr.orvanel.tolvane");
+
+// What the package installs, below the root.
+QStringList ExpectedFiles() {
+  return {QStringLiteral("usr/bin/tolvane"),
+          QStringLiteral("usr/share/applications/%1.desktop").arg(kId),
+          QStringLiteral("usr/share/doc/tolvane/changelog.gz"),
+          QStringLiteral("usr/share/doc/tolvane/copyright"),
+          QStringLiteral("usr/share/icons/hicolor/256x256/apps/%1.png").arg(kId),
+          QStringLiteral("usr/share/icons/hicolor/48x48/apps/%1.png").arg(kId),
+          QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(kId),
+          QStringLiteral("usr/share/man/man1/tolvane.1.gz"),
+          QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kId)};
+}
+
+} // namespace
+
+class TestDebPackage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void controlFields_data();
+  void controlFields();
+  void contents();
+  void lintianFindsNoError();
+  void programRunsFromThePackage();
+  void installsAndRemovesCleanly();
+
+private:
+  QString Field(const QString &name) const;
+  // Starts `program` with the photos folder on its command line, on the offscreen platform; the
+  // paths it listed, one a line.
+  QString ListedBy(const QString &program);
+
+  QTemporaryDir m_out;
+  QTemporaryDir m_photos;
+  QString m_deb;
+  // cpack writes the build folder's install manifest: the user's own is put back after.
+  std::optional<KeptFile> m_manifest;
+};
+
+void TestDebPackage::initTestCase() {
+  if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
+    QSKIP("dpkg-deb or dpkg-shlibdeps is missing (scripts/deps.sh installs dpkg-dev)");
+  QVERIFY(m_out.isValid());
+  QVERIFY(m_photos.isValid());
+  m_manifest.emplace(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
+
+  const ToolRun cpack = RunTool(QStringLiteral(CPACK_EXE),
+                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path()},
+                                QProcessEnvironment::systemEnvironment(), QStringLiteral(BUILD_DIR));
+  QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+  const QString arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).output.trimmed();
+  m_deb = m_out.filePath(QStringLiteral("tolvane_%1_%2.deb").arg(QStringLiteral(PACKAGE_VERSION), arch));
+  QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(QDir(m_out.path()).entryList().join(QLatin1Char(' '))));
+
+  QImage picture(24, 16, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  QFile photo(m_photos.filePath(QStringLiteral("île.jpg")));
+  QVERIFY(photo.open(QIODevice::WriteOnly));
+  photo.write(MakeJpeg(picture));
+}
+
+void TestDebPackage::cleanupTestCase() { m_manifest.reset(); }
+
+QString TestDebPackage::Field(const QString &name) const {
+  return RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, name}).output.trimmed();
+}
+
+void TestDebPackage::controlFields_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("expected"); // a regular expression the whole value matches
+  QTest::newRow("name") << "Package"
+                        << "tolvane";
+  QTest::newRow("version") << "Version" << QRegularExpression::escape(QStringLiteral(PACKAGE_VERSION));
+  QTest::newRow("section") << "Section"
+                           << "graphics";
+  QTest::newRow("maintainer") << "Maintainer"
+                              << "Orvanel <contact@orvanel\\.fr>";
+  // Worked out from the program's libraries, with their versions.
+  QTest::newRow("Qt widgets") << "Depends"
+                              << ".*\\blibqt6widgets6 \\(>= [0-9.]+\\).*";
+  QTest::newRow("Qt printing") << "Depends"
+                               << ".*\\blibqt6printsupport6 \\(>= [0-9.]+\\).*";
+  QTest::newRow("JPEG") << "Depends"
+                        << ".*\\blibjpeg62-turbo \\(>= [0-9.]+\\).*";
+  QTest::newRow("PNG") << "Depends"
+                       << ".*\\blibpng16-16 \\(>= [0-9.-]+\\).*";
+  QTest::newRow("C library") << "Depends"
+                             << ".*\\blibc6 \\(>= [0-9.]+\\).*";
+  QTest::newRow("summary") << "Description"
+                           << "imprimer des photos, une par feuille de papier photo\n.*";
+}
+
+void TestDebPackage::controlFields() {
+  QFETCH(QString, field);
+  QFETCH(QString, expected);
+  const QString value = Field(field);
+  const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected),
+                                   QRegularExpression::DotMatchesEverythingOption);
+  QVERIFY2(pattern.match(value).hasMatch(), qPrintable(field + QStringLiteral(": ") + value));
+}
+
+void TestDebPackage::contents() {
+  // Each line: "mode owner/group size date time ./path".
+  const ToolRun listing = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), m_deb});
+  QCOMPARE(listing.exitCode, 0);
+  QStringList files;
+  for (const QString &line : listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY2(columns.size() >= 6, qPrintable(line));
+    QCOMPARE(columns[1], QStringLiteral("root/root"));
+    const QString path = columns.last().mid(2);
+    if (columns[0].startsWith(QLatin1Char('d'))) {
+      QCOMPARE(columns[0], QStringLiteral("drwxr-xr-x"));
+      continue;
+    }
+    QCOMPARE(columns[0],
+             path == QLatin1String("usr/bin/tolvane") ? QStringLiteral("-rwxr-xr-x") : QStringLiteral("-rw-r--r--"));
+    files.append(path);
+  }
+  files.sort();
+  QCOMPARE(files, ExpectedFiles());
+
+  // The menu entry and the description, as the package installs them, pass the validators.
+  QTemporaryDir root;
+  QCOMPARE(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, root.path()}).exitCode, 0);
+  const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+  if (!validate.isEmpty()) {
+    const ToolRun entry =
+        RunTool(validate, {root.filePath(QStringLiteral("usr/share/applications/%1.desktop").arg(kId))});
+    QVERIFY2(entry.exitCode == 0 && !entry.output.contains(QLatin1String("error")), qPrintable(entry.output));
+  }
+  const QString appstream = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+  if (!appstream.isEmpty()) {
+    const ToolRun tree =
+        RunTool(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), root.filePath("usr")});
+    QVERIFY2(tree.exitCode == 0, qPrintable(tree.output));
+  }
+  // The changelog and the manual page are compressed without a name or a time in them, as
+  // Debian asks.
+  for (const char *name : {"usr/share/doc/tolvane/changelog.gz", "usr/share/man/man1/tolvane.1.gz"}) {
+    QFile file(root.filePath(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(10);
+    QCOMPARE(head.left(2), QByteArray("\x1f\x8b"));
+    QCOMPARE(int(head[3]) & 0x08, 0);              // no file name
+    QCOMPARE(head.mid(4, 4), QByteArray(4, '\0')); // no time
+  }
+}
+
+void TestDebPackage::lintianFindsNoError() {
+  const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+  if (lintian.isEmpty())
+    QSKIP("lintian is missing (scripts/deps.sh installs it)");
+  const ToolRun run = RunTool(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error"), m_deb});
+  QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+  QStringList errors;
+  for (const QString &line : run.output.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("E: ")))
+      errors.append(line);
+  QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+QString TestDebPackage::ListedBy(const QString &program) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TOLVANE_TEST_LIST_AND_QUIT"), QStringLiteral("1"));
+  env.insert(QStringLiteral("TOLVANE_EXE_DIR"), m_photos.filePath(QStringLiteral("exe")));
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program, {m_photos.path()});
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished();
+    return QStringLiteral("(did not end)");
+  }
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void TestDebPackage::programRunsFromThePackage() {
+  // Taken out of the package, away from the build tree, the program starts and takes a photo
+  // named on its command line.
+  QTemporaryDir root;
+  QCOMPARE(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, root.path()}).exitCode, 0);
+  QCOMPARE(ListedBy(root.filePath(QStringLiteral("usr/bin/tolvane"))), m_photos.filePath(QStringLiteral("île.jpg")));
+}
+
+void TestDebPackage::installsAndRemovesCleanly() {
+  if (geteuid() != 0)
+    QSKIP("installing a package needs root");
+  const QString status =
+      RunTool(QStringLiteral("dpkg-query"),
+              {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tolvane")})
+          .output;
+  if (status.startsWith(QLatin1String("ii")) || status.startsWith(QLatin1String("rc")))
+    QSKIP("tolvane is already installed on this machine: left as it is");
+
+  const QStringList lockWait{QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120")};
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
+  const ToolRun install = RunTool(QStringLiteral("apt-get"),
+                                  lockWait + QStringList{QStringLiteral("install"), QStringLiteral("-y"),
+                                                         QStringLiteral("--no-install-recommends"), m_deb},
+                                  env);
+  // Whatever happens next, the machine is left without the package.
+  const auto removeIt = [&] {
+    return RunTool(QStringLiteral("apt-get"),
+                   lockWait + QStringList{QStringLiteral("remove"), QStringLiteral("-y"), QStringLiteral("tolvane")},
+                   env);
+  };
+  struct Remover {
+    std::function<ToolRun()> remove;
+    bool done = false;
+    ~Remover() {
+      if (!done)
+        remove();
+    }
+  } remover{removeIt};
+  QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+
+  // On the PATH, in the menu, and working.
+  QCOMPARE(QStandardPaths::findExecutable(QStringLiteral("tolvane"), {QStringLiteral("/usr/bin")}),
+           QStringLiteral("/usr/bin/tolvane"));
+  QVERIFY(QFile::exists(QStringLiteral("/usr/share/applications/%1.desktop").arg(kId)));
+  QCOMPARE(ListedBy(QStringLiteral("/usr/bin/tolvane")), m_photos.filePath(QStringLiteral("île.jpg")));
+  const QStringList listed =
+      RunTool(QStringLiteral("dpkg-query"), {QStringLiteral("-L"), QStringLiteral("tolvane")}).output.split('\n');
+
+  const ToolRun remove = removeIt();
+  remover.done = true;
+  QVERIFY2(remove.exitCode == 0, qPrintable(remove.output));
+  // Nothing of it is left: no file, no folder of its own, no configuration kept by dpkg.
+  for (const QString &file : ExpectedFiles())
+    QVERIFY2(!QFile::exists(QLatin1Char('/') + file), qPrintable(file));
+  QVERIFY(!QFileInfo::exists(QStringLiteral("/usr/share/doc/tolvane")));
+  for (const QString &path : listed)
+    if (path.contains(QLatin1String("tolvane")))
+      QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+  const QString after =
+      RunTool(QStringLiteral("dpkg-query"),
+              {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tolvane")})
+          .output;
+  QVERIFY2(!after.startsWith(QLatin1String("ii")) && !after.startsWith(QLatin1String("rc")), qPrintable(after));
+}
+
+QTEST_GUILESS_MAIN(TestDebPackage)
+#include "test_debpackage.moc"
