@@ -11,5 +11,5 @@ apt-get install -y --no-install-recommends \
   desktop-file-utils appstream librsvg2-bin \
   cups-ipp-utils avahi-daemon \
   libheif-dev libheif-examples libwebp-dev webp libtiff-dev libtiff-tools libexiv2-dev \
-  libexif-dev liblcms2-dev liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl \
+  libcups2-dev libexif-dev liblcms2-dev liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl \
   qt6-wayland weston xclip sudo dpkg-dev lintian file
