@@ -46,20 +46,19 @@ int IndexIgnoringCase(const QStringList &items, const QString &name) {
 // of names and values) to the spooler with the job; the print dialog keeps its choices there.
 const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-void AddCupsOptions(QPrinter &printer, const QStringList &ours) {
+// Replaces the printer's media type and print quality among those options by `ours`; the
+// dialog's other choices stay.
+void SetCupsOptions(QPrinter &printer, const QStringList &ours) {
   QPrintEngine *engine = printer.printEngine();
-  if (!engine || ours.isEmpty())
+  if (!engine)
     return;
-  QStringList options = engine->property(kCupsOptions).toStringList();
-  for (qsizetype i = 0; i + 1 < ours.size(); i += 2) {
-    for (qsizetype j = 0; j + 1 < options.size(); j += 2)
-      if (options[j] == ours[i]) {
-        options.remove(j, 2);
-        break;
-      }
-    options << ours[i] << ours[i + 1];
-  }
-  engine->setProperty(kCupsOptions, options);
+  const QStringList owned = {QStringLiteral("MediaType"), QStringLiteral("print-quality")};
+  const QStringList before = engine->property(kCupsOptions).toStringList();
+  QStringList options;
+  for (qsizetype i = 0; i + 1 < before.size(); i += 2)
+    if (!owned.contains(before[i]))
+      options << before[i] << before[i + 1];
+  engine->setProperty(kCupsOptions, options + ours);
 }
 
 // Sets `busy` for the lifetime of the object.
@@ -229,7 +228,7 @@ bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
   const QString printerName = m_printer->printerName();
   const QString title = m_printer->docName();
   const int before = queue ? LastJobId(printerName) : 0;
-  AddCupsOptions(*m_printer, m_cupsOptions);
+  SetCupsOptions(*m_printer, m_cupsOptions);
   QPainter painter;
   if (!painter.begin(m_printer.get())) {
     tell(HasPrinter() ? PrintFailedMessage(printerName) : NoPrinterMessage());
