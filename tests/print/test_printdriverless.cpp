@@ -199,7 +199,7 @@ private slots:
     const int before = LastJobId(m_cups);
     m_jobs->aiImprimerExecute();
     QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
-    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 1, 40000);
+    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 1);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].media, QStringLiteral("Custom.105x165mm"));
   }
@@ -276,8 +276,7 @@ private slots:
     const int before = LastJobId(m_cups);
     m_jobs->aiImprimerTousExecute();
     QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
-    // The scheduler writes a job's control file when it next saves its jobs, at most 30 s later.
-    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 1, 40000);
+    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 1);
     QCOMPARE(jobs.size(), 1);
     QVERIFY(jobs[0].name.startsWith(QStringLiteral("Tolvane imprime ")));
     QVERIFY(jobs[0].name.toUtf8().size() < 239);
