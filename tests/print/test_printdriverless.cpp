@@ -15,15 +15,6 @@
 
 namespace {
 
-// A 24-bit picture whose red channel climbs from 0 at the left column to 255 at the right one.
-QImage Ramp(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB888);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb(x * 255 / (w - 1), 40, 200));
-  return img;
-}
-
 bool White(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
 // The ramp's green stays at 40: a printed pixel of the photo.
 bool Photo(QRgb c) { return qGreen(c) < 90 && qBlue(c) > 150; }

@@ -220,6 +220,14 @@ QString Run(const QString &program, const QStringList &args) {
 
 } // namespace
 
+QImage Ramp(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb(x * 255 / (w - 1), 40, 200));
+  return img;
+}
+
 int LastJobId(const CupsSetup &cups) {
   int last = 0;
   for (const QString &f : JobFiles(cups, QStringLiteral("d*")))

@@ -48,6 +48,11 @@ struct SpooledJob {
   QString pdfPath; // the document as Qt sent it
 };
 
+// The picture the print tests send: 24-bit, its red channel climbing from 0 at the left column
+// to 255 at the right one (green 40, blue 200), so that the columns of a printed part tell which
+// part of it was printed.
+QImage Ramp(int w, int h);
+
 // The highest job number present in the spool folder.
 int LastJobId(const CupsSetup &cups);
 
