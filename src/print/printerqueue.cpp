@@ -114,12 +114,18 @@ int FindJob(const QString &printerName, int after, const QString &title) {
   cups_job_t *jobs = nullptr;
   const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
   const QByteArray wanted = title.toUtf8();
-  int found = 0;
-  for (int i = 0; i < count; ++i)
-    if (jobs[i].id > after && jobs[i].id > found && jobs[i].title && wanted == jobs[i].title)
-      found = jobs[i].id;
+  int titled = 0;
+  int newest = 0;
+  for (int i = 0; i < count; ++i) {
+    if (jobs[i].id <= after)
+      continue;
+    newest = std::max(newest, jobs[i].id);
+    if (jobs[i].title && wanted == jobs[i].title)
+      titled = std::max(titled, jobs[i].id);
+  }
   cupsFreeJobs(count, jobs);
-  return found;
+  // The scheduler renames a job whose title it does not take ("Untitled").
+  return titled ? titled : newest;
 }
 
 QString LastCupsError() {

@@ -16,7 +16,8 @@ PrinterMediaList ReadPrinterMedia(const QString &printerName);
 // The highest number among the jobs of this user on the queue, 0 when there is none.
 int LastJobId(const QString &printerName);
 
-// The job of this user titled `title` numbered above `after`, 0 when there is none.
+// The job of this user titled `title` numbered above `after`, else the newest one above `after`
+// (the scheduler renames a job whose title it does not take); 0 when there is none.
 int FindJob(const QString &printerName, int after, const QString &title);
 
 // The reason of the last failed request this thread made to CUPS, empty when it succeeded.
