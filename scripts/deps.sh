@@ -12,7 +12,7 @@ packages="
   cups-ipp-utils avahi-daemon
   libheif-dev libheif-examples libwebp-dev webp libtiff-dev libtiff-tools libexiv2-dev
   libexif-dev liblcms2-dev liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl
-  qt6-wayland weston xclip sudo dpkg-dev lintian file passwd pkgconf locales"
+  qt6-wayland weston xclip sudo dpkg-dev lintian file passwd pkgconf locales libcups2-dev"
 
 # One question to dpkg for the whole list; a package it does not know is missing too.
 # shellcheck disable=SC2086

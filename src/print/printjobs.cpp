@@ -4,12 +4,14 @@
 #include "print/geometry.h"
 #include "print/printdialog.h"
 #include "print/printerlist.h"
+#include "print/printermedia.h"
+#include "print/printerqueue.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
-#include "print/qprintermetrics.h"
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -39,6 +41,37 @@ int IndexIgnoringCase(const QStringList &items, const QString &name) {
   return -1;
 }
 
+// Qt's CUPS print engine hands the options stored under this key (its PPK_CupsOptions, a list
+// of names and values) to the spooler with the job; the print dialog keeps its choices there.
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Replaces the printer's media type and print quality among those options by `ours`; the
+// dialog's other choices stay.
+void SetCupsOptions(QPrinter &printer, const QStringList &ours) {
+  QPrintEngine *engine = printer.printEngine();
+  if (!engine)
+    return;
+  const QStringList owned = {QStringLiteral("MediaType"), QStringLiteral("print-quality")};
+  const QStringList before = engine->property(kCupsOptions).toStringList();
+  QStringList options;
+  for (qsizetype i = 0; i + 1 < before.size(); i += 2)
+    if (!owned.contains(before[i]))
+      options << before[i] << before[i + 1];
+  engine->setProperty(kCupsOptions, options + ours);
+}
+
+// Sets `busy` for the lifetime of the object.
+class BusyFlag {
+public:
+  explicit BusyFlag(bool &busy) : m_busy(busy) { m_busy = true; }
+  ~BusyFlag() { m_busy = false; }
+  BusyFlag(const BusyFlag &) = delete;
+  BusyFlag &operator=(const BusyFlag &) = delete;
+
+private:
+  bool &m_busy;
+};
+
 } // namespace
 
 TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
@@ -60,6 +93,10 @@ QPrinter &TPrintJobs::Printer() const {
 
 bool TPrintJobs::HasPrinter() const {
   return !Printer().printerName().isEmpty() || !Printer().outputFileName().isEmpty();
+}
+
+bool TPrintJobs::IsQueue() const {
+  return !Printer().printerName().isEmpty() && Printer().outputFileName().isEmpty();
 }
 
 bool TPrintJobs::SelectPrinter(const QString &name) {
@@ -109,7 +146,57 @@ void TPrintJobs::SetDocumentTitle(const QString &jobName) {
   m_jobName = jobName;
   if (m_page.jobNameChanged)
     m_page.jobNameChanged(jobName);
-  Printer().setDocName(JobTitle(jobName));
+  // The spooler refuses titles with control characters or past its length.
+  Printer().setDocName(SafeJobTitle(JobTitle(jobName)));
+}
+
+bool TPrintJobs::PreparePaper() {
+  m_onMedium = false;
+  m_turned = false;
+  m_cupsOptions.clear();
+  const int a = m_state.ShortSide;
+  const int b = m_state.LongSide;
+  const PrinterMediaList list = IsQueue() ? ReadPrinterMedia(Printer().printerName()) : PrinterMediaList();
+  // A queue the scheduler says nothing of, or a file: the paper's own size, as the dialog left it.
+  if (list.media.isEmpty() && !list.customSizes) {
+    SetPaperSize(a, b);
+    return true;
+  }
+  if (const auto medium = MatchMedium(list, a, b, m_state.Margin == 0)) {
+    Printer().setPageOrientation(QPageLayout::Portrait);
+    Printer().setPageSize(medium->size);
+    m_onMedium = true;
+    m_turned = m_state.Landscape;
+  } else if (list.customSizes) {
+    SetPaperSize(a, b);
+  } else {
+    tell(PaperNotTakenMessage(m_page.paperName ? m_page.paperName() : QString(), a, b, Printer().printerName(),
+                              MediaNames(list)));
+    return false;
+  }
+  if (IsPhotoSize(Printer().pageLayout().pageSize())) {
+    const QString type = PhotoMediaType(list.mediaTypes);
+    if (!type.isEmpty())
+      m_cupsOptions << QStringLiteral("MediaType") << PpdChoiceName(type);
+  }
+  if (const int quality = HighestQuality(list.qualities))
+    m_cupsOptions << QStringLiteral("print-quality") << QString::number(quality);
+  return true;
+}
+
+void TPrintJobs::KeepMediumUpright() {
+  if (m_onMedium)
+    Printer().setPageOrientation(QPageLayout::Portrait);
+}
+
+std::optional<PrinterMetrics> TPrintJobs::PageMetrics() const {
+  const int resolution = Printer().resolution();
+  if (!HasPrinter() || resolution <= 0)
+    return std::nullopt;
+  QPageLayout layout = Printer().pageLayout();
+  if (m_turned)
+    layout.setOrientation(QPageLayout::Landscape);
+  return MetricsFromLayout(layout, resolution);
 }
 
 bool TPrintJobs::ShowPrinterDialog() {
@@ -126,8 +213,10 @@ bool TPrintJobs::ShowPrinterDialog() {
 }
 
 bool TPrintJobs::PrintRect(TRect &rect) {
-  const QPrinterMetrics source(Printer());
-  const auto metrics = source.metrics();
+  // Qt's own default margins do not come from the printer: drawing on the whole paper and
+  // moving the origin to the printable area gives the printer's real one.
+  Printer().setFullPage(true);
+  const auto metrics = PageMetrics();
   if (PrintableRect(metrics, m_state.Margin, false, rect))
     return true;
   if (!metrics)
@@ -139,22 +228,53 @@ bool TPrintJobs::PrintRect(TRect &rect) {
   }
 }
 
-bool TPrintJobs::PrintDocument(const TRect &rect) {
+bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
+  const bool queue = IsQueue();
+  const QString printerName = Printer().printerName();
+  const QString title = Printer().docName();
+  const int before = queue ? LastJobId(printerName) : 0;
+  SetCupsOptions(Printer(), m_cupsOptions);
   QPainter painter;
   if (!painter.begin(&Printer())) {
-    tell(HasPrinter() ? PrintFailedMessage(Printer().printerName()) : NoPrinterMessage());
+    tell(HasPrinter() ? PrintFailedMessage(printerName) : NoPrinterMessage());
     return false;
   }
-  QPrinterMetrics(Printer()).TranslateToPrintable(painter);
+  const auto metrics = PageMetrics();
+  if (m_turned) {
+    // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
+    painter.translate(0, Printer().pageLayout().fullRectPixels(Printer().resolution()).height());
+    painter.rotate(-90);
+  }
+  if (metrics)
+    painter.translate(metrics->physicalOffsetX, metrics->physicalOffsetY);
   m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1);
   if (!painter.end() || Printer().printerState() == QPrinter::Error) {
-    tell(PrintFailedMessage(Printer().printerName()));
+    tell(PrintFailedMessage(printerName));
     return false;
   }
+  if (!queue)
+    return true;
+  // Qt hands the job to CUPS in this thread and keeps its answer to itself: CUPS' own record
+  // of the last request, and its list of jobs, tell whether the job went.
+  const QString submitError = LastCupsError();
+  const auto refused = [&](const QString &reason) {
+    tell(pagesSent < 0 ? PrintRefusedMessage(printerName, reason)
+                       : PrintAllRefusedMessage(printerName, reason, pagesSent));
+    return false;
+  };
+  const int id = FindJob(printerName, before, title);
+  if (id == 0)
+    return refused(submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError);
+  const JobOutcome outcome = FollowJob(printerName, id);
+  if (outcome.state == JobOutcome::Refused)
+    return refused(outcome.reason);
   return true;
 }
 
 void TPrintJobs::aiImprimerExecute() {
+  if (m_busy)
+    return;
+  const BusyFlag busy(m_busy);
   if (!HasPrinter()) {
     tell(NoPrinterMessage());
     return;
@@ -164,9 +284,11 @@ void TPrintJobs::aiImprimerExecute() {
   const QString jobName = pasted ? PastedJobName() : (m_page.currentItemText ? m_page.currentItemText() : QString());
   PrepareOrientation();
   SetDocumentTitle(jobName);
-  SetPaperSize(m_state.ShortSide, m_state.LongSide);
+  if (!PreparePaper())
+    return;
   if (!ShowPrinterDialog())
     return;
+  KeepMediumUpright();
   // The screen repaints where the dialog was before the printer takes its time.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   TRect rect;
@@ -177,8 +299,9 @@ void TPrintJobs::aiImprimerExecute() {
 
 void TPrintJobs::aiImprimerTousExecute() {
   const int count = m_page.itemCount ? m_page.itemCount() : 0;
-  if (count <= 0)
+  if (count <= 0 || m_busy)
     return;
+  const BusyFlag busy(m_busy);
   if (!HasPrinter()) {
     tell(NoPrinterMessage());
     return;
@@ -191,9 +314,11 @@ void TPrintJobs::aiImprimerTousExecute() {
     return;
   PrepareCopies();
   PrepareOrientation();
-  SetPaperSize(m_state.ShortSide, m_state.LongSide);
+  if (!PreparePaper())
+    return;
   if (!ShowPrinterDialog())
     return;
+  KeepMediumUpright();
   TRect rect;
   if (!PrintRect(rect))
     return;
@@ -201,7 +326,7 @@ void TPrintJobs::aiImprimerTousExecute() {
     if (m_page.showItem)
       m_page.showItem(i);
     SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
-    if (!PrintDocument(rect))
+    if (!PrintDocument(rect, i))
       return;
   }
 }

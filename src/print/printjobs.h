@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -32,6 +33,7 @@ struct TPrintPageLink {
   std::function<void(int)> showItem;                               // ShowItem(index)
   std::function<bool()> confirmPasted;                             // ConfirmPasted()
   std::function<void(const QString &)> jobNameChanged;             // the page's JobName
+  std::function<QString()> paperName;                              // the active paper's title
 };
 
 class TPrintJobs {
@@ -77,19 +79,36 @@ public:
 
 private:
   bool HasPrinter() const;
+  // A queue of the spooler, rather than no printer or a file.
+  bool IsQueue() const;
   void PrepareCopies();
   void PrepareOrientation();
+  // Asks a queue for its own medium that matches the active paper, or for the paper's own size
+  // where the queue takes sizes of its own, with its photographic media type on photo-sized
+  // media and its highest print quality. False, and the user told, when it takes neither.
+  bool PreparePaper();
+  // After the printer's dialog: a medium of the printer stays upright.
+  void KeepMediumUpright();
+  // The metrics of the page as the placement sees it: turned when a landscape layout is drawn
+  // on an upright medium.
+  std::optional<PrinterMetrics> PageMetrics() const;
   void SetDocumentTitle(const QString &jobName);
   // The printer's dialog when the page asks for it; false when the user cancels it.
   bool ShowPrinterDialog();
   // The rectangle inside the margin, after the overflow question; false when cancelled.
   bool PrintRect(TRect &rect);
-  // One document of one page holding Output; false (and the user told) when the printer failed.
-  bool PrintDocument(const TRect &rect);
+  // One document of one page holding Output, followed until the printer took or refused it;
+  // false (and the user told) when the printer failed or refused it. `pagesSent` counts the
+  // pages of "Imprimer tout" that went before this one, -1 for a single print.
+  bool PrintDocument(const TRect &rect, int pagesSent = -1);
 
   TPrintState &m_state;
   QWidget *m_parent;
   TPrintPageLink m_page;
   mutable std::unique_ptr<QPrinter> m_printer; // made by Printer()
   QString m_jobName;
+  QStringList m_cupsOptions; // name, value, name, value... for the printer's media type and quality
+  bool m_onMedium = false;   // printing on a medium the printer lists
+  bool m_turned = false;     // a landscape layout drawn turned on the upright medium
+  bool m_busy = false;       // a print runs (its jobs are being followed)
 };

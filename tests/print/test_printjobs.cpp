@@ -13,16 +13,6 @@
 
 namespace {
 
-// A 24-bit picture whose red channel climbs from 0 at the left column to 255 at the right one,
-// so that the columns of a printed part tell which part of it was printed.
-QImage Ramp(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB888);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      img.setPixel(x, y, qRgb(x * 255 / (w - 1), 40, 200));
-  return img;
-}
-
 int RedOfColumn(const QImage &img, int x) { return qRed(img.pixel(x, img.height() / 2)); }
 
 bool Near(const QRectF &a, const QRectF &b, qreal tolerance = 0.02) {

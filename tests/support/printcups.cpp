@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <QtEndian>
 
+#include <cups/cups.h>
 #include <zlib.h>
 
 std::optional<CupsSetup> CupsSetup::fromEnvironment() {
@@ -77,6 +78,35 @@ std::optional<SpooledJob> ReadControlFile(const QString &path) {
   }
   if (!named)
     return std::nullopt;
+  return job;
+}
+
+// The same attributes as the scheduler holds them. It writes a job's control file some time
+// after the job changed, later still while someone keeps asking about the job (as the print
+// jobs do until the printer took it): the scheduler answers at once.
+std::optional<SpooledJob> AskScheduler(int id) {
+  ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+  ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  if (!response)
+    return std::nullopt;
+  std::optional<SpooledJob> job;
+  if (ipp_attribute_t *name = ippFindAttribute(response, "job-name", IPP_TAG_NAME)) {
+    job.emplace();
+    job->name = QString::fromUtf8(ippGetString(name, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response, "media", IPP_TAG_ZERO))
+      job->media = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response, "job-printer-uri", IPP_TAG_URI))
+      job->printerUri = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    if (ipp_attribute_t *a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER))
+      job->copies = ippGetInteger(a, 0);
+    if (ipp_attribute_t *a = ippFindAttribute(response, "Collate", IPP_TAG_BOOLEAN))
+      job->collate = ippGetBoolean(a, 0) != 0;
+  }
+  ippDelete(response);
   return job;
 }
 
@@ -190,6 +220,14 @@ QString Run(const QString &program, const QStringList &args) {
 
 } // namespace
 
+QImage Ramp(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.setPixel(x, y, qRgb(x * 255 / (w - 1), 40, 200));
+  return img;
+}
+
 int LastJobId(const CupsSetup &cups) {
   int last = 0;
   for (const QString &f : JobFiles(cups, QStringLiteral("d*")))
@@ -205,13 +243,15 @@ QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int t
   QList<SpooledJob> jobs;
   for (;;) {
     jobs.clear();
-    for (const QString &c : JobFiles(cups, QStringLiteral("c*"))) {
-      const int id = JobIdOf(c);
+    for (const QString &d : JobFiles(cups, QStringLiteral("d*-001"))) {
+      const int id = JobIdOf(d);
       if (id <= after)
         continue;
-      const QString document = cups.spool + QStringLiteral("/d%1-001").arg(id, 5, 10, QLatin1Char('0'));
-      auto job = ReadControlFile(cups.spool + QLatin1Char('/') + c);
-      if (!job || !QFileInfo::exists(document))
+      const QString document = cups.spool + QLatin1Char('/') + d;
+      auto job = ReadControlFile(cups.spool + QStringLiteral("/c%1").arg(id, 5, 10, QLatin1Char('0')));
+      if (!job)
+        job = AskScheduler(id);
+      if (!job)
         continue;
       // Only jobs sent to this run's own queues: another run may share the scheduler.
       const QString queue = job->printerUri.section(QLatin1Char('/'), -1);

@@ -1,8 +1,9 @@
 #pragma once
 // What the print tests read back from CUPS: the queues the test script set up, the jobs that
-// reached the spooler with their attributes (from the job's control file), and the PDF that Qt
-// handed over (from the kept job file): its title and page size as pdfinfo reads them, and
-// where each image lies on the page, read from the page's content stream.
+// reached the spooler with their attributes (from the job's control file, or from the scheduler
+// while that file is not written yet), and the PDF that Qt handed over (from the kept job
+// file): its title and page size as pdfinfo reads them, and where each image lies on the page,
+// read from the page's content stream.
 
 #include <QImage>
 #include <QList>
@@ -47,11 +48,16 @@ struct SpooledJob {
   QString pdfPath; // the document as Qt sent it
 };
 
+// The picture the print tests send: 24-bit, its red channel climbing from 0 at the left column
+// to 255 at the right one (green 40, blue 200), so that the columns of a printed part tell which
+// part of it was printed.
+QImage Ramp(int w, int h);
+
 // The highest job number present in the spool folder.
 int LastJobId(const CupsSetup &cups);
 
 // Waits (up to `timeoutMs`) until `count` jobs numbered above `after` are in the spool folder
-// with their control files written, then answers them in order. Fewer when the time runs out.
+// and known to the scheduler, then answers them in order. Fewer when the time runs out.
 QList<SpooledJob> WaitForJobs(const CupsSetup &cups, int after, int count, int timeoutMs = 15000);
 
 // Reads a PDF file as Qt writes it: title and page size through pdfinfo, images and their

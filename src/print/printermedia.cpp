@@ -1,0 +1,129 @@
+#include "print/printermedia.h"
+
+#include <QSizeF>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The sides of a size in tenths of a millimetre, shorter first.
+std::pair<double, double> Sides(const QPageSize &size) {
+  const QSizeF mm = size.size(QPageSize::Millimeter);
+  return {std::min(mm.width(), mm.height()) * 10.0, std::max(mm.width(), mm.height()) * 10.0};
+}
+
+constexpr double kTolerance = 30.0; // 3 mm
+
+} // namespace
+
+std::optional<PrinterMedium> MatchMedium(const PrinterMediaList &list, int a, int b, bool borderless) {
+  const double shortSide = std::min(a, b);
+  const double longSide = std::max(a, b);
+  std::optional<PrinterMedium> best;
+  double bestDistance = 0;
+  for (const PrinterMedium &medium : list.media) {
+    const auto [s, l] = Sides(medium.size);
+    const double ds = std::abs(s - shortSide);
+    const double dl = std::abs(l - longSide);
+    if (ds > kTolerance || dl > kTolerance)
+      continue;
+    const double distance = ds + dl;
+    const bool better =
+        !best || distance < bestDistance - 0.5 ||
+        (distance <= bestDistance + 0.5 && best->borderless() != borderless && medium.borderless() == borderless);
+    if (better) {
+      best = medium;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool IsPhotoSize(const QPageSize &size) { return Sides(size).first <= 1300.0 + 0.5; }
+
+QString PhotoMediaType(const QStringList &types) {
+  const QString glossy = QStringLiteral("photographic-glossy");
+  if (types.contains(glossy))
+    return glossy;
+  for (const QString &type : types)
+    if (type.startsWith(QLatin1String("photographic")))
+      return type;
+  return QString();
+}
+
+int HighestQuality(const QList<int> &qualities) {
+  return qualities.isEmpty() ? 0 : *std::max_element(qualities.begin(), qualities.end());
+}
+
+QString PpdChoiceName(const QString &keyword) {
+  QString name;
+  bool upper = true;
+  for (const QChar c : keyword) {
+    if (c == QLatin1Char('-') || c == QLatin1Char('_')) {
+      upper = true;
+      continue;
+    }
+    name += upper ? c.toUpper() : c;
+    upper = false;
+  }
+  return name;
+}
+
+QStringList MediaNames(const PrinterMediaList &list) {
+  QStringList names;
+  QList<std::pair<int, int>> seen;
+  for (const PrinterMedium &medium : list.media) {
+    const auto [s, l] = Sides(medium.size);
+    const std::pair<int, int> mm{int(std::lround(s / 10.0)), int(std::lround(l / 10.0))};
+    if (seen.contains(mm))
+      continue;
+    seen << mm;
+    QString name = medium.size.name();
+    name.remove(QLatin1String(".Borderless"));
+    names << QStringLiteral("%1 (%2 × %3 mm)").arg(name).arg(mm.first).arg(mm.second);
+  }
+  return names;
+}
+
+QString PaperNotTakenMessage(const QString &paperName, int shortSide, int longSide, const QString &printerName,
+                             const QStringList &formats) {
+  const auto mm = [](int tenths) { return QString::number(tenths / 10.0, 'g', 6); };
+  return QStringLiteral(
+             "L'imprimante « %1 » ne prend pas le papier « %2 » (%3 × %4 mm).\r\n"
+             "Formats acceptés par cette imprimante : %5.\r\n"
+             "Choisissez un autre papier. Rien n'a été imprimé.")
+      .arg(printerName, paperName, mm(std::min(shortSide, longSide)), mm(std::max(shortSide, longSide)),
+           formats.isEmpty() ? QStringLiteral("aucun") : formats.join(QStringLiteral(", ")));
+}
+
+QString PrintRefusedMessage(const QString &printerName, const QString &reason) {
+  return QStringLiteral("L'imprimante « %1 » a refusé l'impression : %2").arg(printerName, reason);
+}
+
+QString PrintAllRefusedMessage(const QString &printerName, const QString &reason, int pagesSent) {
+  const QString sent = pagesSent == 0   ? QStringLiteral("Aucune page n'a été imprimée.")
+                       : pagesSent == 1 ? QStringLiteral("1 page a été imprimée avant ce refus.")
+                                        : QStringLiteral("%1 pages ont été imprimées avant ce refus.").arg(pagesSent);
+  return PrintRefusedMessage(printerName, reason) + QStringLiteral("\r\n") + sent +
+         QStringLiteral("\r\nL'impression des images suivantes est interrompue.");
+}
+
+QString SafeJobTitle(const QString &title, int maxBytes) {
+  QString clean;
+  clean.reserve(title.size());
+  for (const QChar c : title)
+    clean += c.category() == QChar::Other_Control ? QLatin1Char('_') : c;
+  if (clean.toUtf8().size() <= maxBytes)
+    return clean;
+  // Cut at the last grapheme boundary that keeps the title within the limit.
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, clean);
+  qsizetype cut = 0;
+  for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+    if (QStringView(clean).left(at).toUtf8().size() > maxBytes)
+      break;
+    cut = at;
+  }
+  return clean.left(cut);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The paper a printer takes, as plain values: its media (size, unprintable borders, borderless
+// variants), whether it takes sizes of its own, its media types and print qualities; which of
+// its media stands for the paper chosen in the program, and what the job asks for on it. Also
+// the texts said when the printer cannot take the paper or refuses a job, and job titles that
+// the spooler accepts.
+
+#include <QList>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One medium the printer lists. Driverless printers list a borderless variant of a size as a
+// medium of its own, with the same size and no borders.
+struct PrinterMedium {
+  QPageSize size;    // the printer's own size: its key is the name the job asks for
+  QMarginsF borders; // unprintable borders of the upright medium, in points
+  bool borderless() const { return borders.isNull(); }
+};
+
+struct PrinterMediaList {
+  QList<PrinterMedium> media;
+  bool customSizes = false; // the printer takes sizes of the job's own
+  QStringList mediaTypes;   // IPP keywords ("stationery", "photographic-glossy", ...)
+  QList<int> qualities;     // IPP print-quality values (3 draft, 4 normal, 5 high)
+};
+
+// The medium whose two sides match a paper of sides `a` and `b` (tenths of a millimetre, in
+// either order) within 3 mm each. With `borderless` the borderless variant is chosen where the
+// printer lists one; otherwise a variant with borders where there is one.
+std::optional<PrinterMedium> MatchMedium(const PrinterMediaList &list, int a, int b, bool borderless);
+
+// A photo-sized medium: its short side is at most 130 mm.
+bool IsPhotoSize(const QPageSize &size);
+
+// The photographic media type to ask for among those the printer lists: glossy first, then any
+// other photographic type; empty when it lists none.
+QString PhotoMediaType(const QStringList &types);
+
+// The highest print quality the printer lists, 0 when it lists none.
+int HighestQuality(const QList<int> &qualities);
+
+// The name a queue's PPD gives an IPP keyword ("photographic-glossy" -> "PhotographicGlossy").
+QString PpdChoiceName(const QString &keyword);
+
+// The sizes a printer lists, each once, for a message: "4x6 (102 × 152 mm)".
+QStringList MediaNames(const PrinterMediaList &list);
+
+// Said before printing when the printer takes neither a matching medium nor sizes of its own.
+QString PaperNotTakenMessage(const QString &paperName, int shortSide, int longSide, const QString &printerName,
+                             const QStringList &formats);
+
+// "L'imprimante « … » a refusé l'impression : …" with the spooler's reason.
+QString PrintRefusedMessage(const QString &printerName, const QString &reason);
+
+// The refusal during "Imprimer tout", with the number of pages that went before it.
+QString PrintAllRefusedMessage(const QString &printerName, const QString &reason, int pagesSent);
+
+// A job title the spooler accepts: control characters replaced by "_", cut on a character
+// boundary so that its UTF-8 form stays within `maxBytes`.
+QString SafeJobTitle(const QString &title, int maxBytes = 230);

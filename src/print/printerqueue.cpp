@@ -1,0 +1,194 @@
+#include "print/printerqueue.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPrinterInfo>
+#include <QTimer>
+
+#include <cups/cups.h>
+
+#include <memory>
+
+namespace {
+
+struct DestFree {
+  void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
+};
+struct DinfoFree {
+  void operator()(cups_dinfo_t *info) const { cupsFreeDestInfo(info); }
+};
+struct IppFree {
+  void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+};
+using IppPtr = std::unique_ptr<ipp_t, IppFree>;
+
+// The queue's name without its instance, as the scheduler knows it.
+QByteArray QueueName(const QString &printerName) { return printerName.section(QLatin1Char('/'), 0, 0).toUtf8(); }
+
+// Hundredths of a millimetre to points.
+qreal Points(int hundredths) { return hundredths * 72.0 / 2540.0; }
+
+// The size Qt knows for the queue that has these sides (hundredths of a millimetre); for a
+// borderless medium the one whose name says so, else one whose name does not.
+std::optional<QPageSize> QtSizeFor(const QList<QPageSize> &sizes, const cups_size_t &medium, bool borderless) {
+  std::optional<QPageSize> found;
+  for (const QPageSize &size : sizes) {
+    const QSizeF pt = size.size(QPageSize::Point);
+    if (qAbs(pt.width() - Points(medium.width)) > 1.0 || qAbs(pt.height() - Points(medium.length)) > 1.0)
+      continue;
+    const bool named = size.key().contains(QLatin1String("Borderless"), Qt::CaseInsensitive);
+    if (named == borderless)
+      return size;
+    if (!found)
+      found = size;
+  }
+  return found;
+}
+
+QStringList Keywords(ipp_attribute_t *attr) {
+  QStringList out;
+  for (int i = 0; attr && i < ippGetCount(attr); ++i)
+    out << QString::fromUtf8(ippGetString(attr, i, nullptr));
+  return out;
+}
+
+IppPtr Ask(ipp_op_t op, const char *uriName, const QByteArray &uri, const char *const *attrs, int count) {
+  ipp_t *request = ippNewRequest(op);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, attrs);
+  return IppPtr(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+}
+
+QString Text(ipp_t *ipp, const char *name) {
+  ipp_attribute_t *attr = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+  return attr ? QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed() : QString();
+}
+
+void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
+
+} // namespace
+
+PrinterMediaList ReadPrinterMedia(const QString &printerName) {
+  PrinterMediaList list;
+  const QByteArray queue = QueueName(printerName);
+  std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
+  if (!dest)
+    return list;
+  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  if (!info)
+    return list;
+  const QPrinterInfo qtInfo = QPrinterInfo::printerInfo(printerName);
+  const QList<QPageSize> qtSizes = qtInfo.supportedPageSizes();
+  list.customSizes = qtInfo.supportsCustomPageSizes();
+  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t medium;
+    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &medium))
+      continue;
+    const bool borderless = medium.left == 0 && medium.right == 0 && medium.top == 0 && medium.bottom == 0;
+    const auto size = QtSizeFor(qtSizes, medium, borderless);
+    if (!size)
+      continue;
+    list.media << PrinterMedium{
+        *size, QMarginsF(Points(medium.left), Points(medium.top), Points(medium.right), Points(medium.bottom))};
+  }
+  list.mediaTypes = Keywords(cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-type"));
+  if (ipp_attribute_t *q = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "print-quality"))
+    for (int i = 0; i < ippGetCount(q); ++i)
+      list.qualities << ippGetInteger(q, i);
+  return list;
+}
+
+int LastJobId(const QString &printerName) {
+  cups_job_t *jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < count; ++i)
+    last = std::max(last, jobs[i].id);
+  cupsFreeJobs(count, jobs);
+  return last;
+}
+
+int FindJob(const QString &printerName, int after, const QString &title) {
+  cups_job_t *jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
+  const QByteArray wanted = title.toUtf8();
+  int titled = 0;
+  int newest = 0;
+  for (int i = 0; i < count; ++i) {
+    if (jobs[i].id <= after)
+      continue;
+    newest = std::max(newest, jobs[i].id);
+    if (jobs[i].title && wanted == jobs[i].title)
+      titled = std::max(titled, jobs[i].id);
+  }
+  cupsFreeJobs(count, jobs);
+  // The scheduler renames a job whose title it does not take ("Untitled").
+  return titled ? titled : newest;
+}
+
+QString LastCupsError() {
+  if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+    return QString();
+  return QString::fromUtf8(cupsLastErrorString());
+}
+
+JobOutcome LookAtJob(const QString &printerName, int id) {
+  static const char *const jobAttrs[] = {"job-state", "job-state-message", "job-printer-state-message",
+                                         "job-state-reasons"};
+  const IppPtr job = Ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                         QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 4);
+  if (!job)
+    return {JobOutcome::Refused, LastCupsError()};
+  const int state = ippGetInteger(ippFindAttribute(job.get(), "job-state", IPP_TAG_ENUM), 0);
+  QString reason = Text(job.get(), "job-printer-state-message");
+  if (reason.isEmpty())
+    reason = Text(job.get(), "job-state-message");
+  if (reason.isEmpty())
+    reason = Text(job.get(), "job-state-reasons");
+  switch (state) {
+    case IPP_JSTATE_COMPLETED:
+    case IPP_JSTATE_HELD: return {JobOutcome::Taken, QString()};
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED: return {JobOutcome::Refused, reason};
+    case IPP_JSTATE_PENDING: break;
+    default: return {};
+  }
+  // A pending job on a stopped printer waits for someone to start the printer again.
+  static const char *const printerAttrs[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
+  const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                             QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), printerAttrs, 3);
+  if (!printer ||
+      ippGetInteger(ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM), 0) != IPP_PSTATE_STOPPED)
+    return {};
+  reason = Text(printer.get(), "printer-state-message");
+  if (reason.isEmpty())
+    reason = Text(printer.get(), "printer-state-reasons");
+  return {JobOutcome::Refused, reason};
+}
+
+JobOutcome FollowJob(const QString &printerName, int id) {
+  JobOutcome outcome = LookAtJob(printerName, id);
+  if (outcome.state == JobOutcome::Waiting) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(200);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+      outcome = LookAtJob(printerName, id);
+      if (outcome.state != JobOutcome::Waiting)
+        loop.quit();
+    });
+    // A program that quits stops following; the job stays with the spooler.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    timer.start();
+    loop.exec();
+  }
+  if (outcome.state == JobOutcome::Refused) {
+    CancelJob(printerName, id);
+    if (outcome.reason.isEmpty())
+      outcome.reason = QStringLiteral("travail annulé");
+  }
+  return outcome;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// What a CUPS queue takes, and what became of a job sent to it. The media come from CUPS'
+// destination API (sizes with their unprintable borders, borderless variants as media of their
+// own, media types and print qualities: what Qt's printer information does not carry), each
+// paired with the size Qt knows under the queue's own name for it, which is what Qt's print
+// engine asks for. Jobs are followed by asking the scheduler for their state.
+
+#include "print/printermedia.h"
+
+#include <QString>
+
+// The media, types and qualities of the queue `printerName` ("queue" or "queue/instance").
+// Empty when the scheduler does not answer.
+PrinterMediaList ReadPrinterMedia(const QString &printerName);
+
+// The highest number among the jobs of this user on the queue, 0 when there is none.
+int LastJobId(const QString &printerName);
+
+// The job of this user titled `title` numbered above `after`, else the newest one above `after`
+// (the scheduler renames a job whose title it does not take); 0 when there is none.
+int FindJob(const QString &printerName, int after, const QString &title);
+
+// The reason of the last failed request this thread made to CUPS, empty when it succeeded.
+QString LastCupsError();
+
+// What became of a job: still on its way, taken by the printer, or refused with a reason.
+struct JobOutcome {
+  enum State { Waiting, Taken, Refused } state = Waiting;
+  QString reason;
+};
+
+// One look at job `id`: refused when CUPS stopped, aborted or cancelled it, or when it waits on
+// a stopped printer; taken once it is completed or held.
+JobOutcome LookAtJob(const QString &printerName, int id);
+
+// Looks at job `id` every few tenths of a second, the event loop running in between so that the
+// program stays live, until it is taken or refused. A job refused while it waits is cancelled,
+// so that it does not print later behind the user's back.
+JobOutcome FollowJob(const QString &printerName, int id);

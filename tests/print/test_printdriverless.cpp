@@ -1,0 +1,290 @@
+// Printing on a driverless printer (ippeveprinter behind an everywhere queue, set up by
+// scripts/services.sh) and the outcome of jobs: the medium, media type, quality and placement
+// that reach the printer, read from the PWG raster it keeps and from its log; a paper it does not
+// take; jobs it refuses or that wait on a stopped queue; job titles CUPS would refuse.
+#include "print/printjobs.h"
+#include "print/printstate.h"
+#include "printcups.h"
+#include "printcupsipp.h"
+
+#include <QApplication>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+bool White(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+// The ramp's green stays at 40: a printed pixel of the photo.
+bool Photo(QRgb c) { return qGreen(c) < 90 && qBlue(c) > 150; }
+
+// Millimetres to pixels of the raster.
+int Px(qreal mm, int dpi) { return qRound(mm * dpi / 25.4); }
+
+// Runs a CUPS administration command with its arguments.
+bool Run(const QString &program, const QStringList &args) { return QProcess::execute(program, args) == 0; }
+
+struct Page {
+  QString paper = QStringLiteral("Photo 10x15");
+  QStringList items;
+  std::function<void(int)> show;
+  TPrintPageLink link() {
+    TPrintPageLink l;
+    l.printerItems = [] { return QPrinterInfo::availablePrinterNames(); };
+    l.currentItemText = [] { return QStringLiteral("photo.jpg"); };
+    l.paperName = [this] { return paper; };
+    l.itemCount = [this] { return int(items.size()); };
+    l.itemText = [this](int i) { return items.value(i); };
+    l.showItem = [this](int i) {
+      if (show)
+        show(i);
+    };
+    return l;
+  }
+};
+
+} // namespace
+
+class TestPrintDriverless : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    const auto ipp = IppSetup::fromEnvironment();
+    const auto cups = CupsSetup::fromEnvironment();
+    if (!ipp || !cups)
+      QSKIP("no driverless test printer (TOLVANE_IPP_* or TOLVANE_CUPS_* unset)");
+    m_ipp = *ipp;
+    m_cups = *cups;
+  }
+
+  void init() {
+    m_state = std::make_unique<TPrintState>(96.0);
+    m_state->Margin = 50;
+    m_state->Source = Ramp(600, 400);
+    m_page = std::make_unique<Page>();
+    m_jobs = std::make_unique<TPrintJobs>(*m_state, nullptr, m_page->link());
+    m_told.clear();
+    m_jobs->ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    m_jobs->tell = [this](const QString &text) { m_told << text; };
+    QVERIFY(m_jobs->SelectPrinter(m_ipp.queue));
+    m_kept = int(m_ipp.keptFiles().size());
+    m_log = m_ipp.logSize();
+  }
+
+  void cleanup() {
+    // A test that stopped the queue or made it refuse jobs leaves it as it found it.
+    Run(QStringLiteral("cupsenable"), {m_ipp.queue});
+    Run(QStringLiteral("cupsaccept"), {m_ipp.queue});
+    Run(QStringLiteral("cupsaccept"), {m_cups.queue});
+  }
+
+  void photoOnTheMediumItMatches_data() {
+    QTest::addColumn<int>("shortSide");
+    QTest::addColumn<int>("longSide");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("crop");
+    QTest::addColumn<QRectF>("photo");    // millimetres on the upright 4x6 as the printer gets it
+    QTest::addColumn<bool>("redGrowsUp"); // the picture turned: its left-to-right runs upwards
+    QTest::addColumn<bool>("borderless");
+    // 4x6 is 101.6 x 152.4 mm. Portrait, 5 mm margin, whole 3:2 picture: 91.6 x 61.07 mm centred.
+    QTest::newRow("Photo 10x15, portrait")
+        << 1000 << 1500 << 50 << false << 0 << QRectF(5, 45.67, 91.6, 61.07) << false << false;
+    // Landscape: 137.4 x 91.6 mm centred on the 142.4 x 91.6 mm of the turned page, which reaches
+    // the printer upright, the picture turned a quarter turn.
+    QTest::newRow("Canon 101.6x152.4, landscape")
+        << 1016 << 1524 << 50 << true << 0 << QRectF(5, 7.5, 91.6, 137.4) << true << false;
+    // No margin, cropped: the picture covers the borderless medium.
+    QTest::newRow("Canon 101.6x152.4, margin 0")
+        << 1016 << 1524 << 0 << false << 1 << QRectF(0, 0, 101.6, 152.4) << false << true;
+  }
+  void photoOnTheMediumItMatches() {
+    QFETCH(int, shortSide);
+    QFETCH(int, longSide);
+    QFETCH(int, margin);
+    QFETCH(bool, landscape);
+    QFETCH(int, crop);
+    QFETCH(QRectF, photo);
+    QFETCH(bool, redGrowsUp);
+    QFETCH(bool, borderless);
+    m_state->ShortSide = shortSide;
+    m_state->LongSide = longSide;
+    m_state->Margin = margin;
+    m_state->Landscape = landscape;
+    m_state->Crop = quint8(crop);
+    m_state->Rebuild();
+    m_jobs->aiImprimerExecute();
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+
+    const QString kept = WaitForKeptFile(m_ipp, m_kept);
+    QVERIFY(!kept.isEmpty());
+    const QList<RasterPage> pages = ReadPwgRaster(kept);
+    QCOMPARE(pages.size(), 1);
+    const RasterPage &page = pages[0];
+    QCOMPARE(page.pageSize, QSizeF(288, 432));
+    QCOMPARE(page.mediaType, QStringLiteral("PhotographicGlossy"));
+    QCOMPARE(page.resolution, QSize(300, 300)); // the printer's highest
+
+    // What the job asked the printer for, from the printer's own log.
+    const QString log = m_ipp.logSince(m_log);
+    const QRegularExpression mediaCol(QStringLiteral("\\n\\s+media-col \\(collection\\) (\\{[^\\n]*)"));
+    const auto match = mediaCol.match(log);
+    QVERIFY2(match.hasMatch(), qPrintable(log.right(2000)));
+    const QString col = match.captured(1);
+    QVERIFY2(col.contains(QLatin1String("x-dimension=10160 y-dimension=15240")), qPrintable(col));
+    QVERIFY2(col.contains(QLatin1String("media-type=photographic-glossy")), qPrintable(col));
+    QVERIFY2(col.contains(borderless ? QLatin1String("media-left-margin=0") : QLatin1String("media-left-margin=318")),
+             qPrintable(col));
+    QVERIFY(log.contains(QRegularExpression(QStringLiteral("\\n\\s+print-quality \\(enum\\) high"))));
+
+    // The photo where the preview puts it: printed inside its rectangle, white paper around it.
+    const QImage &img = page.image;
+    const int dpi = page.resolution.width();
+    const QRect r(QPoint(Px(photo.left(), dpi), Px(photo.top(), dpi)),
+                  QPoint(Px(photo.right(), dpi) - 1, Px(photo.bottom(), dpi) - 1));
+    const QRect inside = r.adjusted(3, 3, -3, -3);
+    for (const QPoint p :
+         {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(), inside.center()})
+      QVERIFY2(Photo(img.pixel(p)), qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+    const QRect outside = r.adjusted(-3, -3, 3, 3);
+    for (const QPoint p : {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
+      if (img.rect().contains(p))
+        QVERIFY2(White(img.pixel(p)), qPrintable(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y())));
+    const QPoint c = inside.center();
+    const int low = redGrowsUp ? qRed(img.pixel(c.x(), inside.bottom())) : qRed(img.pixel(inside.left(), c.y()));
+    const int high = redGrowsUp ? qRed(img.pixel(c.x(), inside.top())) : qRed(img.pixel(inside.right(), c.y()));
+    QVERIFY2(high - low > 80, qPrintable(QStringLiteral("%1 .. %2").arg(low).arg(high)));
+  }
+
+  void paperThePrinterDoesNotTake() {
+    m_state->ShortSide = 1050; // "Photo 165x105"
+    m_state->LongSide = 1650;
+    m_state->Rebuild();
+    m_page->paper = QStringLiteral("Photo 165x105");
+    const int before = LastJobId(m_cups);
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_told.size(), 1);
+    QVERIFY(m_told[0].contains(QStringLiteral("« Photo 165x105 »")));
+    QVERIFY(m_told[0].contains(QStringLiteral("« %1 »").arg(m_ipp.queue)));
+    QVERIFY2(m_told[0].contains(QStringLiteral("4x6 (102 × 152 mm)")), qPrintable(m_told[0]));
+    QVERIFY(m_told[0].contains(QStringLiteral("A4 (210 × 297 mm)")));
+    // Nothing reached the spooler or the printer.
+    QTest::qWait(500);
+    QCOMPARE(LastJobId(m_cups), before);
+    QCOMPARE(int(m_ipp.keptFiles().size()), m_kept);
+
+    // "Imprimer tout" says it once, not once per picture.
+    m_told.clear();
+    m_page->items = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+    m_jobs->aiImprimerTousExecute();
+    QCOMPARE(m_told.size(), 1);
+    QCOMPARE(LastJobId(m_cups), before);
+  }
+
+  void samePaperOnCupsPdfPrintsAsBefore() {
+    m_state->ShortSide = 1050;
+    m_state->LongSide = 1650;
+    m_state->Rebuild();
+    QVERIFY(m_jobs->SelectPrinter(m_cups.queue));
+    const int before = LastJobId(m_cups);
+    m_jobs->aiImprimerExecute();
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 1);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].media, QStringLiteral("Custom.105x165mm"));
+  }
+
+  void jobThePrinterRefuses() {
+    // The test printer lists Letter but refuses it: CUPS cancels the job.
+    m_state->ShortSide = 2159;
+    m_state->LongSide = 2794;
+    m_state->Rebuild();
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_told.size(), 1);
+    const QString prefix = QStringLiteral("L'imprimante « %1 » a refusé l'impression : ").arg(m_ipp.queue);
+    QVERIFY2(m_told[0].startsWith(prefix), qPrintable(m_told[0]));
+    QVERIFY(m_told[0].size() > prefix.size());
+    QVERIFY(m_ipp.logSince(m_log).contains(QLatin1String("Unsupported media-col")));
+
+    // The program goes on: the next print on a paper the printer takes goes through.
+    m_told.clear();
+    m_state->ShortSide = 1000;
+    m_state->LongSide = 1500;
+    m_state->Rebuild();
+    m_jobs->aiImprimerExecute();
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    QVERIFY(!WaitForKeptFile(m_ipp, m_kept).isEmpty());
+  }
+
+  void printAllStopsAtTheFirstRefusal() {
+    m_state->ShortSide = 1000;
+    m_state->LongSide = 1500;
+    m_state->Rebuild();
+    m_page->items = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+    // Someone stops the printer after the first picture went.
+    QStringList shown;
+    m_page->show = [&](int i) {
+      shown << QString::number(i);
+      if (i == 1)
+        QVERIFY(
+            Run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("bac photo vide"), m_ipp.queue}));
+    };
+    m_jobs->aiImprimerTousExecute();
+    QCOMPARE(shown, QStringList({QStringLiteral("0"), QStringLiteral("1")}));
+    QCOMPARE(m_told.size(), 1);
+    QVERIFY2(m_told[0].startsWith(
+                 QStringLiteral("L'imprimante « %1 » a refusé l'impression : bac photo vide").arg(m_ipp.queue)),
+             qPrintable(m_told[0]));
+    QVERIFY(m_told[0].contains(QStringLiteral("1 page a été imprimée avant ce refus.")));
+    QCOMPARE(int(m_ipp.keptFiles().size()), m_kept + 1);
+  }
+
+  void queueRejectingJobs() {
+    QVERIFY(m_jobs->SelectPrinter(m_cups.queue));
+    m_state->ShortSide = 1050;
+    m_state->LongSide = 1650;
+    m_state->Rebuild();
+    QVERIFY(Run(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("maintenance"), m_cups.queue}));
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_told.size(), 1);
+    QVERIFY2(m_told[0].startsWith(QStringLiteral("L'imprimante « %1 » a refusé l'impression : ").arg(m_cups.queue)),
+             qPrintable(m_told[0]));
+  }
+
+  void jobTitlesCupsAccepts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("control character") << QStringLiteral("vacances\x01\x1f été.jpg");
+    QTest::newRow("long name") << QString(200, QChar(0x00e9)) + QStringLiteral(".jpg");
+  }
+  void jobTitlesCupsAccepts() {
+    QFETCH(QString, name);
+    QVERIFY(m_jobs->SelectPrinter(m_cups.queue));
+    m_state->ShortSide = 1050;
+    m_state->LongSide = 1650;
+    m_state->Rebuild();
+    m_page->items = {name};
+    const int before = LastJobId(m_cups);
+    m_jobs->aiImprimerTousExecute();
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 1);
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(jobs[0].name.startsWith(QStringLiteral("Tolvane imprime ")));
+    QVERIFY(jobs[0].name.toUtf8().size() < 239);
+    for (const QChar c : jobs[0].name)
+      QVERIFY(c.category() != QChar::Other_Control);
+  }
+
+private:
+  IppSetup m_ipp;
+  CupsSetup m_cups;
+  std::unique_ptr<TPrintState> m_state;
+  std::unique_ptr<Page> m_page;
+  std::unique_ptr<TPrintJobs> m_jobs;
+  QStringList m_told;
+  int m_kept = 0;
+  qint64 m_log = 0;
+};
+
+QTEST_MAIN(TestPrintDriverless)
+#include "test_printdriverless.moc"
