@@ -3,9 +3,12 @@
 // name typed in the printer box, and an error escaping a command. Needs TOLVANE_TEST_DISPLAY
 // and xdotool; skipped without them.
 #include "app/application.h"
+#include "app/aproposframe.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "filelist/fichierlistbox.h"
 #include "print/apercu.h"
+#include "print/apercumath.h"
 #include "print/imprimeframe.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
@@ -17,13 +20,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +101,29 @@ private slots:
     Xdotool({QStringLiteral("key"), QStringLiteral("minus")});
     QTest::qWait(300);
     QCOMPARE(p.state.Zoom, 1.2f);
+  }
+
+  // The about page names Shift+Ctrl+Suppr for emptying the list: the key does it.
+  void ctrlShiftDeleteEmptiesTheList() {
+    QTemporaryDir dir;
+    QStringList photos;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+      photos.append(dir.filePath(QString::fromLatin1(name)));
+      QImage photo(30, 20, QImage::Format_RGB32);
+      photo.fill(Qt::blue);
+      QVERIFY(photo.save(photos.last(), "JPEG"));
+    }
+    Program p;
+    p.page->listbox1->OpenFiles(photos);
+    QTRY_COMPARE(p.page->listbox1->count(), 3);
+    FocusWindow(&p.form);
+    p.page->listbox1->setFocus();
+    QTRY_VERIFY(p.page->listbox1->hasFocus());
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+Delete")});
+    QTRY_COMPARE(p.page->listbox1->count(), 0);
+    // Every photo is still on the disk: the list only forgot them.
+    for (const QString &photo : photos)
+      QVERIFY(QFile::exists(photo));
   }
 
   void titlesAsTheWindowManagerReadsThem() {
