@@ -103,6 +103,63 @@ private slots:
     QCOMPARE(p.state.Zoom, 1.2f);
   }
 
+  // The keypad's + and - zoom the preview, except in a field the user types in: there they
+  // are text.
+  void keypadKeysStayInTextFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("margin") << "margin";
+    QTest::newRow("copies") << "copies";
+    QTest::newRow("printer name") << "printer";
+    QTest::newRow("correction") << "correction";
+  }
+  void keypadKeysStayInTextFields() {
+    QFETCH(QString, field);
+    Program p;
+    p.showPicture();
+    p.command("aiBasculerVisible")->trigger();
+    QVERIFY(p.form.Apercu->isVisible());
+    QWidget *target = field == QLatin1String("margin")    ? static_cast<QWidget *>(p.page->seMarge)
+                      : field == QLatin1String("copies")  ? static_cast<QWidget *>(p.page->seCopies)
+                      : field == QLatin1String("printer") ? static_cast<QWidget *>(p.page->cbImprimantes)
+                                                          : static_cast<QWidget *>(p.form.AproposFrame->edCorrection);
+    if (field == QLatin1String("printer") && !p.page->cbImprimantes->isEditable())
+      QSKIP("the printer box takes no typing here");
+    if (field == QLatin1String("correction")) {
+      p.command("aiAide")->trigger();
+      QVERIFY(p.form.AproposFrame->isVisible());
+      p.form.AproposFrame->PageControl1->setCurrentWidget(p.form.AproposFrame->TabPreferences);
+    }
+    FocusWindow(&p.form);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+    // Every keypad key that reaches the field.
+    int reached = 0;
+    struct Counter : QObject {
+      int &count;
+      explicit Counter(int &c) : count(c) {}
+      bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::KeypadModifier))
+          ++count;
+        return false;
+      }
+    } counter(reached);
+    QApplication::focusWidget()->installEventFilter(&counter);
+    const float zoom = p.state.Zoom;
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QTRY_COMPARE(reached, 1);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Subtract")});
+    QTRY_COMPARE(reached, 2);
+    QCOMPARE(p.state.Zoom, zoom);
+    QApplication::focusWidget()->removeEventFilter(&counter);
+    // Out of the field, the same key zooms.
+    if (field == QLatin1String("correction"))
+      p.form.AproposFrame->CloseAbout();
+    FocusWindow(p.form.Apercu);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QTRY_COMPARE(p.state.Zoom, ZoomedOut(zoom));
+  }
+
   // The about page names Shift+Ctrl+Suppr for emptying the list: the key does it.
   void ctrlShiftDeleteEmptiesTheList() {
     QTemporaryDir dir;
