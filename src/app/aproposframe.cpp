@@ -234,6 +234,7 @@ void TAproposFrame::ShowAbout() {
                                 .arg(productTitle(), QSysInfo::prettyProductName() + QStringLiteral(", Qt ") +
                                                          QString::fromLatin1(qVersion())));
   // Shown again while already shown, the page keeps the size it will give back.
+  const bool opening = isHidden();
   if (!isVisible())
     m_windowSize = m_mainWindow->size();
   RxLabel1->setText(productTitle());
@@ -245,12 +246,17 @@ void TAproposFrame::ShowAbout() {
   show();
   raise();
   FermerBtn->setFocus();
+  if (opening && onShownChange)
+    onShownChange(true);
 }
 
 void TAproposFrame::CloseAbout() {
+  const bool closing = !isHidden();
   hide();
   if (m_windowSize.isValid())
     m_mainWindow->setFixedSize(m_windowSize);
+  if (closing && onShownChange)
+    onShownChange(false);
 }
 
 void TAproposFrame::edCorrectionExit() { m_state.Correction = CorrectionFromText(edCorrection->text()); }

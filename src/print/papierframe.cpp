@@ -106,6 +106,7 @@ void TPapierFrame::ShowFor(TImprimeFrame *page) {
   }
   m_mainWidth = m_mainWindow->width();
   m_mainWindow->setFixedWidth(400);
+  page->SetCovered(true);
   move(0, y());
   raise();
   show();
@@ -205,8 +206,11 @@ void TPapierFrame::AppliquerBtnClick() {
 void TPapierFrame::AnnulerBtnClick() { closeEditor(); }
 
 void TPapierFrame::closeEditor() {
-  if (m_page)
+  if (m_page) {
     m_mainWindow->setFixedWidth(m_mainWidth);
+    // The list's width, if it changed while the editor was open.
+    m_page->SetCovered(false);
+  }
   m_page = nullptr;
   hide();
   move(-800, y());
