@@ -194,8 +194,16 @@ void TPapierFrame::AppliquerBtnClick() {
   if (!m_page)
     return;
   const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
-  const int row = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
-  m_page->SetPapiers(Papiers());
+  int row = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+  const std::vector<TPapierRef> papiers = Papiers();
+  // With no line selected (as after a delete) the active format stays active, wherever it now
+  // stands; once deleted, the first format takes its place.
+  const int active = m_page->cbPapiers->currentIndex();
+  if (row < 0 && active >= 0 && active < int(m_page->Papiers().size())) {
+    const auto kept = std::find(papiers.begin(), papiers.end(), m_page->Papiers()[size_t(active)]);
+    row = kept != papiers.end() ? int(kept - papiers.begin()) : (papiers.empty() ? -1 : 0);
+  }
+  m_page->SetPapiers(papiers);
   {
     const QSignalBlocker block(m_page->cbPapiers);
     m_page->cbPapiers->setCurrentIndex(row);
