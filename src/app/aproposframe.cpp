@@ -63,7 +63,7 @@ float CorrectionFromText(const QString &text, const QLocale &locale) {
     return 1.0f;
   // The current rounding mode rounds an exact half to the even integer.
   const float correction = float(std::nearbyint(value * 10.0) / 10.0);
-  return std::isfinite(correction) ? correction : 1.0f;
+  return std::isfinite(correction) ? SaneCorrection(correction) : 1.0f;
 }
 
 QString CorrectionText(float correction, const QLocale &locale) { return locale.toString(correction, 'f', 2); }

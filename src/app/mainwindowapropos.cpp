@@ -83,5 +83,5 @@ void TForm1::ImprimeFramewaEditeurApply(const QString &v) {
 
 void TForm1::ImprimeFramesaCorrectionApply(float x) {
   ImprimeFrame->saCorrectionApply(x);
-  AproposFrame->edCorrection->setText(CorrectionText(x));
+  AproposFrame->edCorrection->setText(CorrectionText(SaneCorrection(x)));
 }

@@ -220,7 +220,8 @@ void TestAproposFrame::correctionLeavingTheBox_data() {
   QTest::newRow("letters") << QStringLiteral("abc") << 1.0f << QStringLiteral("1,00");
   QTest::newRow("empty box") << QString() << 1.0f << QStringLiteral("1,00");
   QTest::newRow("another locale's separator") << QStringLiteral("1.5") << 1.0f << QStringLiteral("1,00");
-  QTest::newRow("no range test") << QStringLiteral("-3") << -3.0f << QStringLiteral("-3,00");
+  QTest::newRow("none above zero: the default") << QStringLiteral("-3") << 0.8f << QStringLiteral("0,80");
+  QTest::newRow("above the range") << QStringLiteral("25") << 4.0f << QStringLiteral("4,00");
   QTest::newRow("too large for the coefficient") << QStringLiteral("1e300") << 1.0f << QStringLiteral("1,00");
 }
 
