@@ -1,9 +1,9 @@
 #!/bin/bash
-# Installs what Tolvane needs, builds it and runs the whole test suite; then builds it again
-# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole suite once
-# more there, and runs every fuzz target for a short while from the seed corpus kept in the
-# tree. Any failing test, sanitizer report or fuzzer finding fails the run. Run as root on
-# Debian 12.
+# Installs what Tolvane needs, builds it and runs the whole test suite; then runs the threaded
+# tests once more under ThreadSanitizer; then builds it again with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs the whole suite once more there, and
+# runs every fuzz target for a short while from the seed corpus kept in the tree. Any failing
+# test, sanitizer report or fuzzer finding fails the run. Run as root on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,6 +17,16 @@ services_start
 
 cd "$root/build"
 ctest --output-on-failure -j"$jobs"
+
+# --- the threaded tests under the thread sanitizer ------------------------------------------
+# Only the tests labelled tsan (the opening workers and their channel), in a small clang build
+# of their own: a few minutes. It cannot share a build with the address sanitizer.
+cd "$root"
+cmake -S . -B build-tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DTOLVANE_TSAN=ON -DTOLVANE_BUILD_TESTS=ON -DTOLVANE_BUILD_BENCH=OFF -DTOLVANE_BUILD_FUZZ=OFF
+cmake --build build-tsan -j"$jobs" --target tsan_tests
+(cd build-tsan && ctest --output-on-failure -j"$jobs" -L tsan)
 
 # --- the same suite under the sanitizers ---------------------------------------------------
 # One clang build serves both the suite and the fuzz targets (libFuzzer needs clang). Light

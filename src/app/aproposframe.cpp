@@ -63,7 +63,7 @@ float CorrectionFromText(const QString &text, const QLocale &locale) {
     return 1.0f;
   // The current rounding mode rounds an exact half to the even integer.
   const float correction = float(std::nearbyint(value * 10.0) / 10.0);
-  return std::isfinite(correction) ? correction : 1.0f;
+  return std::isfinite(correction) ? SaneCorrection(correction) : 1.0f;
 }
 
 QString CorrectionText(float correction, const QLocale &locale) { return locale.toString(correction, 'f', 2); }
@@ -234,6 +234,7 @@ void TAproposFrame::ShowAbout() {
                                 .arg(productTitle(), QSysInfo::prettyProductName() + QStringLiteral(", Qt ") +
                                                          QString::fromLatin1(qVersion())));
   // Shown again while already shown, the page keeps the size it will give back.
+  const bool opening = isHidden();
   if (!isVisible())
     m_windowSize = m_mainWindow->size();
   RxLabel1->setText(productTitle());
@@ -245,12 +246,17 @@ void TAproposFrame::ShowAbout() {
   show();
   raise();
   FermerBtn->setFocus();
+  if (opening && onShownChange)
+    onShownChange(true);
 }
 
 void TAproposFrame::CloseAbout() {
+  const bool closing = !isHidden();
   hide();
   if (m_windowSize.isValid())
     m_mainWindow->setFixedSize(m_windowSize);
+  if (closing && onShownChange)
+    onShownChange(false);
 }
 
 void TAproposFrame::edCorrectionExit() { m_state.Correction = CorrectionFromText(edCorrection->text()); }

@@ -57,6 +57,8 @@ public:
 
   // Raised when the keyboard focus leaves the correction box.
   void SetOnCorrectionExit(std::function<void()> handler) { m_onCorrectionExit = std::move(handler); }
+  // The page was shown (true) or closed (false): the window sizes itself for it meanwhile.
+  std::function<void(bool shown)> onShownChange;
 
   // Controls, named as the page's form names them.
   QTabWidget *PageControl1;

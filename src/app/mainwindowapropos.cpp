@@ -23,6 +23,8 @@ void TForm1::connectAproposFrame() {
   AproposFrame->feEDiteur->SetOnAfterDialog(
       [this](QObject *sender, const QString &name) { AproposFramefeEDiteurAfterDialog(sender, name); });
   AproposFrame->SetOnCorrectionExit([this] { AproposFrameedCorrectionExit(); });
+  // While the page is shown, files arriving in the list leave the window's width alone.
+  AproposFrame->onShownChange = [this](bool shown) { ImprimeFrame->SetCovered(shown); };
   connect(ImprimeFrame->Command(QStringLiteral("aiAide")), &QAction::triggered, this, &TForm1::ToggleAbout);
 
   // The window takes over the apply handlers of the four settings the page shows.
@@ -81,5 +83,5 @@ void TForm1::ImprimeFramewaEditeurApply(const QString &v) {
 
 void TForm1::ImprimeFramesaCorrectionApply(float x) {
   ImprimeFrame->saCorrectionApply(x);
-  AproposFrame->edCorrection->setText(CorrectionText(x));
+  AproposFrame->edCorrection->setText(CorrectionText(SaneCorrection(x)));
 }

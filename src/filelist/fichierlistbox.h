@@ -141,7 +141,8 @@ public:
   // Takes the local files of a drop made on this list or anywhere on the main window.
   void AcceptDrop(const QMimeData *data);
   // Stops every running worker and waits for each to make its end report, serving the hand-overs
-  // (and the rest of the user interface) meanwhile. Nothing when no worker runs.
+  // (and the rest of the user interface) meanwhile. Nothing when no worker runs. Called from a
+  // hand-over's signal (OpenEnd among them), it asks the workers to stop and returns at once.
   void Abort();
   // Whether a worker is running.
   bool Running() const;

@@ -14,6 +14,22 @@
 #include <QStorageInfo>
 #include <QThread>
 
+namespace {
+
+// Marks the time spent inside a worker's hand-over, however it ends.
+class HandOverScope {
+public:
+  explicit HandOverScope(int &depth) : m_depth(depth) { ++m_depth; }
+  ~HandOverScope() { --m_depth; }
+  HandOverScope(const HandOverScope &) = delete;
+  HandOverScope &operator=(const HandOverScope &) = delete;
+
+private:
+  int &m_depth;
+};
+
+} // namespace
+
 void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
   auto flags = std::make_shared<TOpenFlags>();
   TOpenHandlers handlers;
@@ -24,31 +40,33 @@ void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
   // The hand-overs run on this thread and only while the channel is open, that is while this
   // list exists.
   handlers.Start = [this] {
-    ++m_handOverDepth;
+    const HandOverScope scope(m_handOverDepth);
     emit OpenStart();
-    --m_handOverDepth;
   };
   handlers.FolderFound = [this](const QString &folder) {
-    ++m_handOverDepth;
+    const HandOverScope scope(m_handOverDepth);
     emit OpenFolderFound(folder);
-    --m_handOverDepth;
   };
   // A batch of entries: each is added at its sorted place, the counts are reported once after.
   handlers.FileFound = [this](const QString &folder, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
-    ++m_handOverDepth;
+    const HandOverScope scope(m_handOverDepth);
     m_countsDeferred = true;
     AddKeyed(entry, SelectionnerOuverts, std::move(key));
     emit OpenFileFound(folder, entry);
-    --m_handOverDepth;
   };
   handlers.FilesFound = [this] {
-    ++m_handOverDepth;
+    const HandOverScope scope(m_handOverDepth);
     m_countsDeferred = false;
     UpdateCounts();
-    --m_handOverDepth;
   };
-  handlers.End = [this, flags](int total) { WorkerEnded(flags, total); };
+  // OpenEnd's handlers run inside the hand-over too: an Abort() there must not wait for the
+  // other workers, whose hand-overs cannot be served until this one returns.
+  handlers.End = [this, flags](int total) {
+    const HandOverScope scope(m_handOverDepth);
+    WorkerEnded(flags, total);
+  };
   handlers.Refused = [this](const QString &message) {
+    const HandOverScope scope(m_handOverDepth);
     if (isSignalConnected(QMetaMethod::fromSignal(&TFichierListbox::OpenRefused))) {
       emit OpenRefused(message);
       return;
@@ -110,8 +128,8 @@ void TFichierListbox::Abort() {
   m_aborting = true;
   for (Worker &worker : m_workers)
     worker.Flags->StopRequested.store(true);
-  // Called from a hand-over, the worker waits for this very call: it stops on its own once
-  // the call returns.
+  // Called from a hand-over (an OpenEnd handler included), the worker waits for this very call
+  // and the others' hand-overs wait for it to return: they all stop on their own after it.
   if (m_handOverDepth > 0) {
     m_aborting = false;
     return;

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 
 namespace {
@@ -21,9 +22,24 @@ void Pause() {
 // How long a worker spins for its answer before it sleeps.
 constexpr auto kCallerSpin = std::chrono::microseconds(20);
 
-void Release(TOpenChannel::Completion &done) {
-  done.store(1);
+void Release(TOpenChannel::Completion &done, int state = 1) {
+  done.store(state);
   done.notify_all();
+}
+
+// Runs one call; answers whether it ran to its end. What it throws stays here.
+bool RunCall(const std::function<void()> &call) {
+  if (!call)
+    return true;
+  try {
+    call();
+    return true;
+  } catch (const std::exception &error) {
+    qWarning("A hand-over of the opening failed: %s", error.what());
+  } catch (...) {
+    qWarning("A hand-over of the opening failed");
+  }
+  return false;
 }
 
 // Wakes the channel's thread, which then serves the queued calls.
@@ -71,7 +87,7 @@ bool TOpenChannel::Wait(const std::shared_ptr<Completion> &done) {
     Pause();
   done->wait(0);
   Forget(done);
-  return !m_closed.load();
+  return done->load() == 1 && !m_closed.load();
 }
 
 void TOpenChannel::Forget(const std::shared_ptr<Completion> &done) {
@@ -116,9 +132,7 @@ void TOpenChannel::Serve() {
       m_queue.pop_front();
       m_queued.fetch_sub(1);
     }
-    if (request.Call)
-      request.Call();
-    Release(*request.Done);
+    Release(*request.Done, RunCall(request.Call) ? 1 : 2);
     if (Clock::now() >= sliceEnd) {
       std::lock_guard lock(m_mutex);
       m_serving = false;

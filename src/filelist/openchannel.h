@@ -16,6 +16,9 @@
 // Close() (on the channel's own thread, e.g. when the list it serves goes away) releases every
 // waiting worker at once and turns every later call into a no-op, so a worker can always run to
 // its end and be joined.
+//
+// A call that throws ends there: the exception stays on the channel's thread (it must not cross
+// the event loop), its caller is released and told it failed, and the channel goes on serving.
 
 #include <QObject>
 
@@ -35,15 +38,16 @@ public:
   explicit TOpenChannel(QObject *parent = nullptr);
   ~TOpenChannel() override;
 
-  // The state of one call: 0 waiting, 1 done (ran or dropped).
+  // The state of one call: 0 waiting, 1 done (ran or dropped), 2 failed (it threw).
   using Completion = std::atomic<int>;
 
   // Worker thread: runs `call` on the channel's thread and waits for it. Answers whether it ran
-  // (false once the channel is closed).
+  // to its end (false once the channel is closed, or when the call threw).
   bool Call(std::function<void()> call);
   // Worker thread: the same in two steps, so that the worker can go on with its own work while
   // the call runs. Post() answers at once (null once the channel is closed); Wait() waits until
-  // that call has run or was dropped and answers whether the channel is still open.
+  // that call has run, failed or was dropped, and answers whether it ran to its end with the
+  // channel still open.
   std::shared_ptr<Completion> Post(std::function<void()> call);
   bool Wait(const std::shared_ptr<Completion> &done);
   // Channel's thread: no call runs any more and every waiting caller is released.

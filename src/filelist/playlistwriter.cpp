@@ -57,9 +57,10 @@ QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const Q
   line(QString());
   line(kRule);
   line(QStringLiteral("# ") + PlayListCountText(paths.size()) + sortDescription);
+  // The long time is hours, minutes and seconds: Qt's long time format adds the time zone.
   const QLocale locale = QLocale::system();
   line(QStringLiteral("# Fait le ") + locale.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ') +
-       locale.toString(now.time(), QLocale::LongFormat));
+       locale.toString(now.time(), QStringLiteral("HH:mm:ss")));
 
   QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
   return encoder.encode(text);

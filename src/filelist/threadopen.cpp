@@ -42,7 +42,8 @@ TThreadOpen::TThreadOpen(TOpenMode mode, const QStringList &inputs, TOpenHandler
 void TThreadOpen::HandOver(std::function<void()> call) {
   Flush(true);
   WaitForBatches(0);
-  m_channel->Call(std::move(call));
+  if (!m_channel->Call(std::move(call)))
+    m_handOverFailed = true;
 }
 
 TThreadOpen::FoundItem &TThreadOpen::NewItem(const QString &folder, bool file) {
@@ -77,20 +78,28 @@ void TThreadOpen::Flush(bool force) {
   auto done = m_channel->Post([fileFound = m_handlers.FileFound, filesFound = m_handlers.FilesFound,
                                folderFound = m_handlers.FolderFound, create = m_handlers.CreateFichier, flags = m_flags,
                                batch] {
-    for (FoundItem &item : batch->Items) {
-      if (flags->StopRequested.load())
-        break;
-      if (!item.File) {
-        folderFound(item.Folder);
-        continue;
+    try {
+      for (FoundItem &item : batch->Items) {
+        if (flags->StopRequested.load())
+          break;
+        if (!item.File) {
+          folderFound(item.Folder);
+          continue;
+        }
+        // Entries of the orders made from the path are made here, as they are added.
+        if (!item.Entry)
+          item.Entry =
+              create ? create(item.Folder, item.Record) : TlfCLass().CreateFromSearch(item.Folder, item.Record);
+        if (!item.Entry)
+          continue; // the entry class made none: not counted
+        fileFound(item.Folder, item.Entry, std::move(item.Key));
+        ++batch->Delivered;
       }
-      // Entries of the orders made from the path are made here, as they are added.
-      if (!item.Entry)
-        item.Entry = create ? create(item.Folder, item.Record) : TlfCLass().CreateFromSearch(item.Folder, item.Record);
-      if (!item.Entry)
-        continue; // the entry class made none: not counted
-      fileFound(item.Folder, item.Entry, std::move(item.Key));
-      ++batch->Delivered;
+    } catch (...) {
+      // The entries added before the failure are reported all the same.
+      if (batch->Files > 0 && filesFound)
+        filesFound();
+      throw;
     }
     if (batch->Files > 0 && filesFound)
       filesFound();
@@ -101,8 +110,8 @@ void TThreadOpen::Flush(bool force) {
 void TThreadOpen::WaitForBatches(std::size_t pending) {
   while (m_sent.size() > pending) {
     const auto &[batch, done] = m_sent.front();
-    if (done)
-      m_channel->Wait(done);
+    if (done && !m_channel->Wait(done))
+      m_handOverFailed = true;
     m_dropped += batch->Files - batch->Delivered;
     m_sent.pop_front();
   }
@@ -112,6 +121,7 @@ void TThreadOpen::Run() {
   m_flags->Running.store(true);
   m_total = 0;
   m_dropped = 0;
+  m_handOverFailed = false;
   m_keys = std::make_unique<TKeyMaker>();
   if (m_handlers.Start)
     HandOver(m_handlers.Start);

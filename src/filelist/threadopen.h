@@ -5,7 +5,8 @@
 // batches (at most kBatchFiles entries, or what a few milliseconds of walking found). While one
 // batch is being added there, the worker goes on walking and gathers the next; it waits for the
 // batch before it hands over another, so hand-overs keep the order of the walk, and the start,
-// refusal and end hand-overs come after every batch found before them.
+// refusal and end hand-overs come after every batch found before them. A hand-over that throws
+// ends the walk as a stop does; the end hand-over is still made.
 //
 // On the worker's thread it calls only TestExtension (is this bare file name wanted?) and
 // CreateFichier (make the entry), and makes each entry's sort key. In the orders made from the
@@ -98,7 +99,7 @@ public:
   int Total() const { return m_total; }
 
 private:
-  bool Stopping() const { return m_flags->StopRequested.load(std::memory_order_relaxed); }
+  bool Stopping() const { return m_handOverFailed || m_flags->StopRequested.load(std::memory_order_relaxed); }
   // Hands the batch over first, so that hand-overs keep the order of the walk.
   void HandOver(std::function<void()> call);
   // A file found (with its entry) or a folder listed (no entry).
@@ -140,6 +141,8 @@ private:
   // Handed over, maybe not added yet, oldest first.
   std::deque<std::pair<std::shared_ptr<Batch>, std::shared_ptr<TOpenChannel::Completion>>> m_sent;
   int m_dropped = 0; // entries found but not added, because of a stop
+  // A hand-over failed (it threw, or the channel closed): the walk ends as after a stop.
+  bool m_handOverFailed = false;
   std::chrono::steady_clock::time_point m_batchStart;
 };
 

@@ -90,6 +90,8 @@ void TImprimeFrame::createCommands() {
   lfman->naOpenPreferredPlayList->setShortcuts({});
   lfman->naSavePreferredPlayList->setShortcuts({});
   lfman->naParentFolder->setShortcut(QKS(Qt::CTRL | Qt::Key_D));
+  // The about page names Shift+Ctrl+Suppr for emptying the list: it works beside Ctrl+Shift+X.
+  lfman->naClearAll->setShortcuts({QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});
   lfman->naClearAll->SetHint(QStringLiteral("Vider la Liste"));
   lfman->waSetPreferredFolder->SetCaption(QStringLiteral("Dossier Préféré"));
   for (TCustomAbstractAction *a : {static_cast<TCustomAbstractAction *>(lfman->saOpenFiles),

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QMessageBox::StandardButton askWithMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
@@ -298,13 +300,21 @@ void TImprimeFrame::SetListVisible(bool visible) {
   if (visible) {
     listbox1->show();
     resize(640, height());
-    m_mainWindow->setFixedWidth(640);
+    if (m_covers == 0)
+      m_mainWindow->setFixedWidth(640);
   } else {
     listbox1->hide();
-    m_mainWindow->setFixedWidth(400);
+    if (m_covers == 0)
+      m_mainWindow->setFixedWidth(400);
     resize(400, height());
     VideFrame->resize(400, VideFrame->height());
   }
+}
+
+void TImprimeFrame::SetCovered(bool covered) {
+  m_covers = std::max(0, m_covers + (covered ? 1 : -1));
+  if (m_covers == 0)
+    m_mainWindow->setFixedWidth(listbox1->isHidden() ? 400 : 640);
 }
 
 namespace {

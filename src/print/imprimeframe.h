@@ -57,6 +57,9 @@ public:
   bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
+  // While another page covers this one (the about page, the paper editor), that page sizes the
+  // window: the list's width waits until the last covering page is gone.
+  void SetCovered(bool covered);
 
   // List events.
   void listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif);
@@ -211,6 +214,7 @@ private:
   TPrintState &m_state;
   QWidget *m_mainWindow;
   QWidget *m_apercu = nullptr;
+  int m_covers = 0; // pages covering this one
   std::vector<TPapierRef> m_papiers;
   QAction *m_basculerMenuItem = nullptr;
   std::unique_ptr<TPrintJobs> m_jobs;

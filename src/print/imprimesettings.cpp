@@ -92,7 +92,12 @@ void TImprimeFrame::createSettings() {
   waDossierPreferre->OnApply = [this](const QString &v) { waDossierPreferreApply(v); };
 
   saCorrection = setting<TSingleAction>(this, alImp, "saCorrection");
-  saCorrection->DefaultValue = 0.8f;
+  saCorrection->DefaultValue = kDefaultCorrection;
+  // What was read out of range is kept as it was applied.
+  saCorrection->InternalBeforeSave = [](float &v) {
+    v = SaneCorrection(v);
+    return true;
+  };
   saCorrection->OnApply = [this](const float &x) { saCorrectionApply(x); };
 
   saImprimante = setting<TStringAction>(this, alImp, "saImprimante");
@@ -137,7 +142,7 @@ void TImprimeFrame::waEditeurApply(const QString &v) { m_state.EditorPath = v; }
 
 void TImprimeFrame::saCorrectionApply(float x) {
   // One decimal, halves to even: 0.75 gives 0.8 and 0.25 gives 0.2.
-  m_state.Correction = float(std::nearbyint(double(x) * 10.0) / 10.0);
+  m_state.Correction = float(std::nearbyint(double(SaneCorrection(x)) * 10.0) / 10.0);
   m_state.Rebuild();
 }
 

@@ -4,6 +4,7 @@
 // This filter matches such keys itself: a key pressed on the keypad runs the enabled command
 // that has it among its shortcuts, when the window that has the keyboard holds that command.
 // Where the platform does match them, the shortcut fires and the key never reaches the filter.
+// A field the user types in (a line edit, a spin box, an editable combo box) keeps its keys.
 
 #include <QList>
 #include <QObject>

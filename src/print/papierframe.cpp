@@ -106,6 +106,7 @@ void TPapierFrame::ShowFor(TImprimeFrame *page) {
   }
   m_mainWidth = m_mainWindow->width();
   m_mainWindow->setFixedWidth(400);
+  page->SetCovered(true);
   move(0, y());
   raise();
   show();
@@ -193,8 +194,16 @@ void TPapierFrame::AppliquerBtnClick() {
   if (!m_page)
     return;
   const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
-  const int row = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
-  m_page->SetPapiers(Papiers());
+  int row = selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+  const std::vector<TPapierRef> papiers = Papiers();
+  // With no line selected (as after a delete) the active format stays active, wherever it now
+  // stands; once deleted, the first format takes its place.
+  const int active = m_page->cbPapiers->currentIndex();
+  if (row < 0 && active >= 0 && active < int(m_page->Papiers().size())) {
+    const auto kept = std::find(papiers.begin(), papiers.end(), m_page->Papiers()[size_t(active)]);
+    row = kept != papiers.end() ? int(kept - papiers.begin()) : (papiers.empty() ? -1 : 0);
+  }
+  m_page->SetPapiers(papiers);
   {
     const QSignalBlocker block(m_page->cbPapiers);
     m_page->cbPapiers->setCurrentIndex(row);
@@ -205,8 +214,11 @@ void TPapierFrame::AppliquerBtnClick() {
 void TPapierFrame::AnnulerBtnClick() { closeEditor(); }
 
 void TPapierFrame::closeEditor() {
-  if (m_page)
+  if (m_page) {
     m_mainWindow->setFixedWidth(m_mainWidth);
+    // The list's width, if it changed while the editor was open.
+    m_page->SetCovered(false);
+  }
   m_page = nullptr;
   hide();
   move(-800, y());

@@ -32,6 +32,7 @@ public:
   void ListBox1Click();
   void ListBox1KeyDown(int key);
   // Puts the edited list in the print page's list, with the editor's selection, and closes.
+  // With no selection the active format stays active while it is listed (else the first).
   void AppliquerBtnClick();
   // Closes, leaving the print page's list as it was.
   void AnnulerBtnClick();

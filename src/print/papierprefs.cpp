@@ -11,6 +11,8 @@ const QString kHauteur = QStringLiteral("Hauteur");
 const QString kLargeur = QStringLiteral("Largeur");
 const QString kPosition = QStringLiteral("Position");
 
+qint32 SaneSide(qint32 tenths) { return qint32(std::clamp<qint64>(tenths, 1, kMaxPapierSide - 1)); }
+
 } // namespace
 
 std::vector<TPapierRef> LoadPapiers(TMorvekPreferences &gp) {
@@ -27,8 +29,9 @@ std::vector<TPapierRef> LoadPapiers(TMorvekPreferences &gp) {
     // A key deeper down (a hand-edited ini file) is no format of this list.
     if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) || !gp.OpenKey(name))
       continue;
-    const qint32 hauteur = gp.ReadInteger(kHauteur, 1500);
-    const qint32 largeur = gp.ReadInteger(kLargeur, 1000);
+    // Sides the editor would refuse (none, negative, longer than it takes) are held to its range.
+    const qint32 hauteur = SaneSide(gp.ReadInteger(kHauteur, 1500));
+    const qint32 largeur = SaneSide(gp.ReadInteger(kLargeur, 1000));
     const qint32 position = std::max(-1, gp.ReadInteger(kPosition, -1));
     stored.push_back({position, std::make_shared<const TPapier>(largeur, hauteur, name)});
     gp.CloseKey();

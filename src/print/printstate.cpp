@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -156,4 +157,8 @@ QString DepthText(int depth) {
     case 32: return QString::number(depth) + QStringLiteral(" bits ");
     default: return QString();
   }
+}
+
+float SaneCorrection(float x) {
+  return std::isnan(x) || x <= 0.0f ? kDefaultCorrection : std::clamp(x, kMinCorrection, kMaxCorrection);
 }

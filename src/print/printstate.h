@@ -215,3 +215,11 @@ QSize ShapedSize(int w, int h, int ratio);
 
 // The colour-depth text of the print page: "1 bit", "8 bits " and so on, or empty.
 QString DepthText(int depth);
+
+// The screen correction a stored or typed value gives: a value that is no number, or none
+// above zero, takes the setting's default; any other is held to a range in which the preview
+// keeps a sane size.
+inline constexpr float kDefaultCorrection = 0.8f;
+inline constexpr float kMinCorrection = 0.1f;
+inline constexpr float kMaxCorrection = 4.0f;
+float SaneCorrection(float x);

@@ -122,8 +122,7 @@ void TestAproposFrame::shortcutRowsInOrder() {
   QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Touches"));
   QCOMPARE(list->columnWidth(0), 196);
   // Every key the page names is one the window's commands answer (the number pad's and the
-  // window manager's keys aside), but one: the page's text, kept as users know it, names
-  // Shift+CTRL+Suppr for emptying the list, which the list's command has on Ctrl+Shift+X.
+  // window manager's keys aside), Shift+CTRL+Suppr for emptying the list included.
   QStringList unanswered;
   QSet<QKeySequence> answered;
   for (const QAction *a : w.form.findChildren<QAction *>())
@@ -152,7 +151,7 @@ void TestAproposFrame::shortcutRowsInOrder() {
         unanswered << function + QLatin1Char('=') + key;
     }
   }
-  QCOMPARE(unanswered, QStringList{QStringLiteral("Vider la Liste=Shift+Ctrl+Del")});
+  QCOMPARE(unanswered, QStringList());
   QCOMPARE(rows.first(), QStringLiteral("Dossier Préferré=F7 ou CTRL+N"));
   QCOMPARE(rows.last(), QStringLiteral("Imprimer Tous=CTRL+F8"));
   QCOMPARE(rows[7], QStringLiteral("-="));
@@ -221,7 +220,8 @@ void TestAproposFrame::correctionLeavingTheBox_data() {
   QTest::newRow("letters") << QStringLiteral("abc") << 1.0f << QStringLiteral("1,00");
   QTest::newRow("empty box") << QString() << 1.0f << QStringLiteral("1,00");
   QTest::newRow("another locale's separator") << QStringLiteral("1.5") << 1.0f << QStringLiteral("1,00");
-  QTest::newRow("no range test") << QStringLiteral("-3") << -3.0f << QStringLiteral("-3,00");
+  QTest::newRow("none above zero: the default") << QStringLiteral("-3") << 0.8f << QStringLiteral("0,80");
+  QTest::newRow("above the range") << QStringLiteral("25") << 4.0f << QStringLiteral("4,00");
   QTest::newRow("too large for the coefficient") << QStringLiteral("1e300") << 1.0f << QStringLiteral("1,00");
 }
 

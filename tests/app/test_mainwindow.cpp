@@ -1,8 +1,11 @@
 // The main window as the program starts it.
+#include "app/aproposframe.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "filelist/fichierlistbox.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
+#include "print/papierframe.h"
 #include "print/printstate.h"
 #include "print/videframe.h"
 #include "programwindow.h"
@@ -10,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -126,6 +130,61 @@ private slots:
       data->setText(photo);
     clipboard->setMimeData(data);
     QCOMPARE(paste->isEnabled(), enabled);
+  // The about page and the paper editor size the window while they are shown; files arriving
+  // (or leaving) meanwhile change the list's width only once the page is closed.
+  void listWidthWaitsForCoveringPages_data() {
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<bool>("filesArrive");
+    QTest::addColumn<int>("coveredWidth");
+    QTest::addColumn<int>("width");
+    QTest::newRow("about page, files arrive") << true << true << 759 << 640;
+    QTest::newRow("about page, list emptied") << true << false << 759 << 400;
+    QTest::newRow("paper editor, files arrive") << false << true << 400 << 640;
+    QTest::newRow("paper editor, list emptied") << false << false << 400 << 400;
+  }
+  void listWidthWaitsForCoveringPages() {
+    QFETCH(bool, about);
+    QFETCH(bool, filesArrive);
+    QFETCH(int, coveredWidth);
+    QFETCH(int, width);
+    QTemporaryDir dir;
+    QStringList photos;
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+      photos.append(dir.filePath(QString::fromLatin1(name)));
+      QImage photo(30, 20, QImage::Format_RGB32);
+      photo.fill(Qt::darkGreen);
+      QVERIFY(photo.save(photos.last(), "JPEG"));
+    }
+    TPrintState state;
+    TForm1 form(state, TPrefsPlaces::WithExeFolder(dir.path(), TUserSettingsLocation(dir.path())));
+    form.FormCreate();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    if (!filesArrive) {
+      list->OpenFiles(photos);
+      QTRY_COMPARE(form.width(), 640);
+    }
+    if (about)
+      form.ImprimeFrame->Command(QStringLiteral("aiAide"))->trigger();
+    else
+      form.ImprimeFrame->Command(QStringLiteral("aiFormatsPapier"))->trigger();
+    QCOMPARE(form.width(), coveredWidth);
+    if (filesArrive) {
+      list->OpenFiles(photos);
+      QTRY_COMPARE(list->count(), 2);
+      QTRY_VERIFY(!list->isHidden());
+    } else {
+      form.ImprimeFrame->Command(QStringLiteral("naClearAll"))->trigger();
+      QTRY_COMPARE(list->count(), 0);
+      QVERIFY(list->isHidden());
+    }
+    QCOMPARE(form.width(), coveredWidth);
+    QTest::mouseClick(about ? form.AproposFrame->FermerBtn : form.PapierFrame->AnnulerBtn, Qt::LeftButton);
+    QCOMPARE(form.width(), width);
+    // The list, when shown, lies inside the window.
+    if (filesArrive)
+      QVERIFY(form.rect().contains(list->geometry().translated(list->parentWidget()->mapTo(&form, QPoint()))));
   }
 
   void standardButtonsSpeakFrench() {

@@ -323,10 +323,50 @@ private slots:
     QTest::keyClick(e->ListBox1, Qt::Key_Delete);
     QCOMPARE(Texts(e->ListBox1), kBuiltIn);
     const int longSide = p.state.LongSide;
+    const QString active = p.Papiers()->currentText();
     QTest::mouseClick(e->AppliquerBtn, Qt::LeftButton);
     QCOMPARE(Texts(p.Papiers()), kBuiltIn);
-    QCOMPARE(p.Papiers()->currentIndex(), -1);
+    QCOMPARE(p.Papiers()->currentText(), active);
     QCOMPARE(p.state.LongSide, longSide);
+  }
+
+  // Applied with no line selected, as right after a delete: the active format stays active
+  // wherever it now stands, in the box, the print state and the next run.
+  void activeFormatKeptByIdentity_data() {
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<int>("longSide");
+    QTest::addColumn<int>("shortSide");
+    QTest::newRow("another deleted above it") << 0 << "Canon 101.6x152.4" << 1524 << 1016;
+    QTest::newRow("another deleted below it") << 3 << "Canon 101.6x152.4" << 1524 << 1016;
+    QTest::newRow("the active one deleted") << 1 << "Photo 165x105" << 1650 << 1050;
+  }
+  void activeFormatKeptByIdentity() {
+    QFETCH(int, deleted);
+    QFETCH(QString, active);
+    QFETCH(int, longSide);
+    QFETCH(int, shortSide);
+    QTemporaryDir dir;
+    KeepBuiltInFormats(dir.path());
+    {
+      Program p(dir.path());
+      p.form.ImprimeFrame->iaPapierActif->SetValue(1); // "Canon 101.6x152.4"
+      p.Open();
+      TPapierFrame *e = p.Editor();
+      ClickLine(e->ListBox1, deleted);
+      QTest::keyClick(e->ListBox1, Qt::Key_Delete);
+      QVERIFY(e->ListBox1->selectedItems().isEmpty());
+      QTest::mouseClick(e->AppliquerBtn, Qt::LeftButton);
+      QCOMPARE(p.Papiers()->count(), kBuiltIn.size() - 1);
+      QCOMPARE(p.Papiers()->currentText(), active);
+      QCOMPARE(p.state.LongSide, longSide);
+      QCOMPARE(p.state.ShortSide, shortSide);
+      QVERIFY(p.form.close());
+    }
+    Program again(dir.path());
+    QCOMPARE(again.Papiers()->currentText(), active);
+    QCOMPARE(again.state.LongSide, longSide);
+    QCOMPARE(again.state.ShortSide, shortSide);
   }
 
   void shortcutsRestWhileTheEditorIsOpen() {

@@ -3,9 +3,12 @@
 // name typed in the printer box, and an error escaping a command. Needs TOLVANE_TEST_DISPLAY
 // and xdotool; skipped without them.
 #include "app/application.h"
+#include "app/aproposframe.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "filelist/fichierlistbox.h"
 #include "print/apercu.h"
+#include "print/apercumath.h"
 #include "print/imprimeframe.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
@@ -17,13 +20,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +101,86 @@ private slots:
     Xdotool({QStringLiteral("key"), QStringLiteral("minus")});
     QTest::qWait(300);
     QCOMPARE(p.state.Zoom, 1.2f);
+  }
+
+  // The keypad's + and - zoom the preview, except in a field the user types in: there they
+  // are text.
+  void keypadKeysStayInTextFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("margin") << "margin";
+    QTest::newRow("copies") << "copies";
+    QTest::newRow("printer name") << "printer";
+    QTest::newRow("correction") << "correction";
+  }
+  void keypadKeysStayInTextFields() {
+    QFETCH(QString, field);
+    Program p;
+    p.showPicture();
+    p.command("aiBasculerVisible")->trigger();
+    QVERIFY(p.form.Apercu->isVisible());
+    QWidget *target = field == QLatin1String("margin")    ? static_cast<QWidget *>(p.page->seMarge)
+                      : field == QLatin1String("copies")  ? static_cast<QWidget *>(p.page->seCopies)
+                      : field == QLatin1String("printer") ? static_cast<QWidget *>(p.page->cbImprimantes)
+                                                          : static_cast<QWidget *>(p.form.AproposFrame->edCorrection);
+    if (field == QLatin1String("printer") && !p.page->cbImprimantes->isEditable())
+      QSKIP("the printer box takes no typing here");
+    if (field == QLatin1String("correction")) {
+      p.command("aiAide")->trigger();
+      QVERIFY(p.form.AproposFrame->isVisible());
+      p.form.AproposFrame->PageControl1->setCurrentWidget(p.form.AproposFrame->TabPreferences);
+    }
+    FocusWindow(&p.form);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+    // Every keypad key that reaches the field.
+    int reached = 0;
+    struct Counter : QObject {
+      int &count;
+      explicit Counter(int &c) : count(c) {}
+      bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::KeypadModifier))
+          ++count;
+        return false;
+      }
+    } counter(reached);
+    QApplication::focusWidget()->installEventFilter(&counter);
+    const float zoom = p.state.Zoom;
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QTRY_COMPARE(reached, 1);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Subtract")});
+    QTRY_COMPARE(reached, 2);
+    QCOMPARE(p.state.Zoom, zoom);
+    QApplication::focusWidget()->removeEventFilter(&counter);
+    // Out of the field, the same key zooms.
+    if (field == QLatin1String("correction"))
+      p.form.AproposFrame->CloseAbout();
+    FocusWindow(p.form.Apercu);
+    Xdotool({QStringLiteral("key"), QStringLiteral("KP_Add")});
+    QTRY_COMPARE(p.state.Zoom, ZoomedOut(zoom));
+  }
+
+  // The about page names Shift+Ctrl+Suppr for emptying the list: the key does it.
+  void ctrlShiftDeleteEmptiesTheList() {
+    QTemporaryDir dir;
+    QStringList photos;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+      photos.append(dir.filePath(QString::fromLatin1(name)));
+      QImage photo(30, 20, QImage::Format_RGB32);
+      photo.fill(Qt::blue);
+      QVERIFY(photo.save(photos.last(), "JPEG"));
+    }
+    Program p;
+    p.page->listbox1->OpenFiles(photos);
+    QTRY_COMPARE(p.page->listbox1->count(), 3);
+    FocusWindow(&p.form);
+    p.page->listbox1->setFocus();
+    QTRY_VERIFY(p.page->listbox1->hasFocus());
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+Delete")});
+    QTRY_COMPARE(p.page->listbox1->count(), 0);
+    // Every photo is still on the disk: the list only forgot them.
+    for (const QString &photo : photos)
+      QVERIFY(QFile::exists(photo));
   }
 
   void titlesAsTheWindowManagerReadsThem() {

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -423,6 +424,79 @@ private slots:
     QCOMPARE(EncodeLocalName(list.entryAt(0)->Path), latin);
     QCOMPARE(refused.size(), 1);
     QVERIFY(refused[0][0].toString().contains(QStringLiteral("big.txt")));
+  }
+
+  // Abort() from an OpenEnd handler while another worker runs: it asks that worker to stop and
+  // returns, and the other worker then ends on its own.
+  void abortFromOpenEnd() {
+    QTemporaryDir dir;
+    Touch(dir.filePath(QStringLiteral("a.jpg")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lent")));
+    for (int f = 0; f < 50; ++f)
+      Touch(dir.filePath(QStringLiteral("lent/f%1.jpg").arg(f)));
+    TFichierListbox list;
+    // The folder's worker waits at its first file until the first end has been handled.
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    list.OnOpenTestExtension = [&](const QString &name) {
+      if (name.startsWith(QLatin1String("f"))) {
+        held.store(true);
+        for (int i = 0; i < 1000 && !release.load(); ++i)
+          QThread::msleep(10);
+      }
+      return true;
+    };
+    QList<int> ends;
+    connect(&list, &TFichierListbox::OpenEnd, this, [&](int total) {
+      ends.append(total);
+      if (ends.size() == 1) {
+        list.Abort();
+        release.store(true);
+      }
+    });
+    list.OpenFolder(dir.filePath(QStringLiteral("lent")));
+    QTRY_VERIFY(held.load());
+    list.OpenFiles({dir.filePath(QStringLiteral("a.jpg"))});
+    QTRY_COMPARE(ends.size(), 2);
+    QVERIFY(!list.Running());
+    QCOMPARE(ends[0], 1);
+    QCOMPARE(ends[1], 0); // stopped before it took any file
+    QCOMPARE(list.count(), 1);
+  }
+
+  // A hand-over that throws (here the list's own check of each entry): the opening ends with
+  // what was added, Abort() does not wait for ever, and the list takes files again.
+  void handOverThatThrows() {
+    QTemporaryDir dir;
+    QStringList photos;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+      photos.append(dir.filePath(QString::fromLatin1(name)));
+      Touch(photos.last());
+    }
+    TFichierListbox list;
+    list.OnOpenTestExtension = IsImage;
+    list.BeforeLister = [](const std::shared_ptr<TAbstractListFichier> &entry) {
+      if (entry->Name() == QLatin1String("b.jpg"))
+        throw std::runtime_error("plus de mémoire");
+      return true;
+    };
+    QSignalSpy end(&list, &TFichierListbox::OpenEnd);
+    QList<int> counts;
+    connect(&list, &TFichierListbox::CountsChange, this, [&](int, int count) { counts.append(count); });
+    QTest::ignoreMessage(QtWarningMsg, "A hand-over of the opening failed: plus de mémoire");
+    list.OpenFiles(photos);
+    QVERIFY(end.wait(10000));
+    QVERIFY(!list.Running());
+    QCOMPARE(list.GetFileNames(), QStringList{photos[0]});
+    QCOMPARE(end[0][0].toInt(), 1);
+    QVERIFY(!counts.isEmpty());
+    QCOMPARE(counts.last(), 1);
+    list.Abort(); // nothing runs: returns at once
+    list.BeforeLister = {};
+    list.OpenFiles(photos);
+    QVERIFY(end.wait(10000));
+    QCOMPARE(list.GetFileNames(), photos);
+    QCOMPARE(counts.last(), 3);
   }
 
   void destroyedWhileOpening() {

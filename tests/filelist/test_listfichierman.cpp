@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,8 +196,13 @@ private slots:
     QCOMPARE(lines[10 + files], QString());
     QCOMPARE(lines[11 + files], rule);
     QCOMPARE(lines[12 + files], countLine);
-    QVERIFY(lines[13 + files].startsWith(QStringLiteral("# Fait le ") +
-                                         QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)));
+    const QString made =
+        QStringLiteral("# Fait le ") + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat) + u' ';
+    QVERIFY(lines[13 + files].startsWith(made));
+    // The long time alone: hours, minutes and seconds, no time zone.
+    const QString time = lines[13 + files].mid(made.size());
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$")).match(time).hasMatch(),
+             qPrintable(time));
     // Read back by the worker's reader: the same paths in the same order.
     QFile f(m_dir.filePath(QStringLiteral("liste.txt")));
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <deque>
+#include <stdexcept>
 #include <thread>
 
 #include <fcntl.h>
@@ -38,9 +39,16 @@ struct Run {
   bool wrongThread = false;
 };
 
-// Runs a worker to its end, serving its hand-overs here. `onFile` may request a stop.
+// Runs a worker to its end, serving its hand-overs here. `onFile` may request a stop; `during`
+// is told of each hand-over as it begins ("start", "folder", "file", "files", "end") and may
+// throw.
 Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(const QString &)> test = IsImage,
-              std::function<void(Run &, TOpenFlags &)> onFile = {}) {
+              std::function<void(Run &, TOpenFlags &)> onFile = {},
+              std::function<void(const QString &handOver)> during = {}) {
+  const auto begin = [&during](const char *handOver) {
+    if (during)
+      during(QString::fromLatin1(handOver));
+  };
   Run run;
   auto channel = std::make_shared<TOpenChannel>();
   auto flags = std::make_shared<TOpenFlags>();
@@ -52,13 +60,18 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
       run.wrongThread = true;
     return test ? test(name) : true;
   };
-  h.Start = [&] { ++run.started; };
+  h.Start = [&] {
+    begin("start");
+    ++run.started;
+  };
   h.FolderFound = [&](const QString &folder) {
+    begin("folder");
     run.folders.append(folder);
     run.events.append(QStringLiteral("folder ") + folder);
   };
   int inBatch = 0;
   h.FilesFound = [&] {
+    begin("files");
     ++run.batches;
     run.largestBatch = std::max(run.largestBatch, inBatch);
     inBatch = 0;
@@ -66,6 +79,7 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
   h.FileFound = [&](const QString &, const std::shared_ptr<TSRFichier> &entry, TListKey key) {
     if (QThread::currentThread() != ui || !key.Collated)
       run.wrongThread = true;
+    begin("file");
     ++inBatch;
     run.files.append(entry->Path);
     run.events.append(QStringLiteral("file ") + entry->Path);
@@ -76,6 +90,7 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
   h.End = [&](int total) {
     run.total = total;
     loop.quit();
+    begin("end");
   };
   h.SortIndex = siAlpha;
   QThread *thread = TThreadOpen::Start(mode, inputs, h, channel, flags);
@@ -417,6 +432,68 @@ private slots:
     QVERIFY(!ran);
     QVERIFY(!stillOpen);
     QVERIFY(!channel->Post([] {}));
+  }
+
+  // A call that throws on the channel's thread: its caller is let go and told, the exception
+  // stays there, and the channel goes on serving.
+  void channelCallThatThrows() {
+    auto channel = std::make_shared<TOpenChannel>();
+    std::atomic<int> answers{0};
+    bool failedTold = false;
+    bool laterRan = false;
+    bool laterTold = false;
+    std::thread worker([&] {
+      failedTold = !channel->Call([] { throw std::runtime_error("plus de mémoire"); });
+      ++answers;
+      laterTold = channel->Call([&laterRan] { laterRan = true; });
+      ++answers;
+    });
+    QTest::ignoreMessage(QtWarningMsg, "A hand-over of the opening failed: plus de mémoire");
+    QTRY_COMPARE_WITH_TIMEOUT(answers.load(), 2, 20000);
+    worker.join();
+    QVERIFY(failedTold);
+    QVERIFY(laterRan);
+    QVERIFY(laterTold);
+    QVERIFY(!channel->IsClosed());
+  }
+
+  // A hand-over that throws ends the walk as a stop does: the worker still makes its end
+  // hand-over, with the count of what was added, and ends.
+  void handOverThatThrowsEndsTheWalk_data() {
+    QTest::addColumn<QString>("handOver");
+    QTest::newRow("start") << "start";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("file") << "file";
+    QTest::newRow("files") << "files";
+    QTest::newRow("end") << "end";
+  }
+  void handOverThatThrowsEndsTheWalk() {
+    QFETCH(QString, handOver);
+    QTemporaryDir dir;
+    for (int d = 0; d < 4; ++d) {
+      QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("d%1").arg(d)));
+      for (int f = 0; f < 700; ++f)
+        Touch(dir.filePath(QStringLiteral("d%1/f%2.jpg").arg(d).arg(f)));
+    }
+    QTest::ignoreMessage(QtWarningMsg, "A hand-over of the opening failed: disque arraché");
+    int thrown = 0;
+    const Run run = RunWorker(TOpenMode::omFolder, {dir.path()}, IsImage, {}, [&](const QString &now) {
+      if (now == handOver && thrown++ == 0)
+        throw std::runtime_error("disque arraché");
+    });
+    QVERIFY(thrown > 0);
+    QVERIFY(!run.wrongThread);
+    if (handOver == QLatin1String("start")) {
+      QVERIFY(run.files.isEmpty()); // nothing walked
+      QCOMPARE(run.total, 0);
+    } else if (handOver == QLatin1String("end")) {
+      QCOMPARE(run.total, 2800);
+    } else {
+      // Only what was found before the failure, at most the batches already on their way, is
+      // added; the file whose hand-over failed does not count.
+      QVERIFY2(run.files.size() < 2800, qPrintable(QString::number(run.files.size())));
+      QCOMPARE(run.total, run.files.size());
+    }
   }
 
   void mountInfo() {

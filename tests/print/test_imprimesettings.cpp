@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // The page in its window, loaded as the main window loads it: the paper list, then alImp.
@@ -45,6 +48,8 @@ private slots:
   void correctionRoundsHalvesToEven_data();
   void correctionRoundsHalvesToEven();
   void storedValuesOutOfRange();
+  void storedCorrectionOutOfRange_data();
+  void storedCorrectionOutOfRange();
   void emptyPaperList();
   void ratioIsNotSavedButCropIs();
   void cyclingKeys();
@@ -134,6 +139,41 @@ void TestImprimeSettings::storedValuesOutOfRange() {
   QCOMPARE(p.state.Margin, 0);
   QCOMPARE(p.state.ShortSide, 2100); // A4 is applied after the list is filled
   QCOMPARE(p.state.LongSide, 2970);
+}
+
+void TestImprimeSettings::storedCorrectionOutOfRange_data() {
+  QTest::addColumn<float>("stored");
+  QTest::addColumn<float>("correction");
+  QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0.8f;
+  QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 4.0f;
+  QTest::newRow("minus infinite") << -std::numeric_limits<float>::infinity() << 0.8f;
+  QTest::newRow("1e38") << 1e38f << 4.0f;
+  QTest::newRow("zero") << 0.0f << 0.8f;
+  QTest::newRow("negative") << -2.0f << 0.8f;
+  QTest::newRow("tiny") << 1e-30f << 0.1f;
+  QTest::newRow("in range") << 2.5f << 2.5f;
+}
+
+void TestImprimeSettings::storedCorrectionOutOfRange() {
+  QFETCH(float, stored);
+  QFETCH(float, correction);
+  QTemporaryDir dir;
+  // The user's settings file keeps "nan" and "inf" as they are written.
+  PrefsStore prefs(dir.path(), TSavePreferences::spRegistre);
+  prefs.gp.WriteSingle(QStringLiteral("Correction"), stored);
+  if (std::isnan(stored))
+    QVERIFY(std::isnan(prefs.gp.ReadSingle(QStringLiteral("Correction"), 0.0f)));
+  else
+    QCOMPARE(prefs.gp.ReadSingle(QStringLiteral("Correction"), 0.0f), stored);
+  {
+    Page p(prefs.gp);
+    QCOMPARE(p.state.Correction, correction);
+    // The preview's page keeps a size a screen can show.
+    const int longSide = p.state.ToScreen(p.state.LongSide);
+    QVERIFY2(longSide > 0 && longSide < 10000, qPrintable(QString::number(longSide)));
+    QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+  }
+  QCOMPARE(prefs.gp.ReadSingle(QStringLiteral("Correction"), -1.0f), correction);
 }
 
 void TestImprimeSettings::emptyPaperList() {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -102,6 +103,36 @@ private slots:
       QCOMPARE(p->Hauteur, 1500);
       QCOMPARE(p->Largeur, p->Libelle == QLatin1String("Rien") ? 1000 : 2000);
     }
+  }
+
+  // Sides the editor would refuse, written by hand or by a damaged store, come back within
+  // the editor's range.
+  void sidesOutOfRangeAreHeld_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("zero") << 0 << 1;
+    QTest::newRow("negative") << -1500 << 1;
+    QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << 1;
+    QTest::newRow("ten metres") << int(kMaxPapierSide) << int(kMaxPapierSide - 1);
+    QTest::newRow("highest") << std::numeric_limits<qint32>::max() << int(kMaxPapierSide - 1);
+    QTest::newRow("in range") << 2970 << 2970;
+  }
+  void sidesOutOfRangeAreHeld() {
+    QFETCH(int, stored);
+    QFETCH(int, read);
+    QTemporaryDir dir;
+    {
+      auto gp = MakeGp(dir.path(), TSavePreferences::spPortable);
+      QVERIFY(gp->OpenKey(QStringLiteral("Papiers\\Abîmé")));
+      gp->WriteInteger(QStringLiteral("Largeur"), stored);
+      gp->WriteInteger(QStringLiteral("Hauteur"), stored);
+      gp->CloseKey();
+      gp->CloseKey();
+    }
+    const std::vector<TPapierRef> papiers = LoadPapiers(*MakeGp(dir.path(), TSavePreferences::spPortable));
+    QCOMPARE(papiers.size(), size_t(1));
+    QCOMPARE(papiers[0]->Largeur, read);
+    QCOMPARE(papiers[0]->Hauteur, read);
   }
 
   void sameTitleKeepsTheLaterFormat_data() { keptStores_data(); }
