@@ -95,9 +95,7 @@ bool TPrintJobs::HasPrinter() const {
   return !Printer().printerName().isEmpty() || !Printer().outputFileName().isEmpty();
 }
 
-bool TPrintJobs::IsQueue() const {
-  return !Printer().printerName().isEmpty() && Printer().outputFileName().isEmpty();
-}
+bool TPrintJobs::IsQueue() const { return !Printer().printerName().isEmpty() && Printer().outputFileName().isEmpty(); }
 
 bool TPrintJobs::SelectPrinter(const QString &name) {
   const QStringList items = m_page.printerItems ? m_page.printerItems() : QStringList();

@@ -130,6 +130,8 @@ private slots:
       data->setText(photo);
     clipboard->setMimeData(data);
     QCOMPARE(paste->isEnabled(), enabled);
+  }
+
   // The about page and the paper editor size the window while they are shown; files arriving
   // (or leaving) meanwhile change the list's width only once the page is closed.
   void listWidthWaitsForCoveringPages_data() {
