@@ -4,6 +4,7 @@
 #include "filelist/listfichierman.h"
 #include "filelist/playlistreader.h"
 #include "filelist/playlistwriter.h"
+#include "fulldisk.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -216,11 +217,59 @@ private slots:
                            << ".txt";
     QTest::newRow("two dots") << "x.tar.gz"
                               << "x.tar.txt";
+    QTest::newRow("upper case") << "liste.TXT"
+                                << "liste.TXT";
+    QTest::newRow("mixed case") << "/a/liste.Txt"
+                                << "/a/liste.Txt";
   }
   void playListFileNames() {
     QFETCH(QString, given);
     QFETCH(QString, written);
     QCOMPARE(PlayListFileName(given), written);
+  }
+
+  void savingOverAPlayListAsksFirst_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("the chosen name, kept: no") << "liste.TXT"
+                                               << "liste.TXT" << false;
+    QTest::newRow("the chosen name, kept: yes") << "liste.TXT"
+                                                << "liste.TXT" << true;
+    QTest::newRow("the name made to end in .txt: no") << "liste.doc"
+                                                      << "liste.txt" << false;
+    QTest::newRow("the name made to end in .txt: yes") << "liste"
+                                                       << "liste.txt" << true;
+  }
+  void savingOverAPlayListAsksFirst() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    TFichierListbox list;
+    TListFichierMan man;
+    man.Loaded();
+    man.SetFichierListBox(&list);
+    list.AddFile(m_photos + QStringLiteral("/a.jpg"));
+    const QString existingPath = dir.filePath(existing);
+    Touch(existingPath);
+    // The dialog answers the name, then is cancelled when it comes back.
+    int dialogs = 0;
+    man.RunDialog = [&](QFileDialog &, QStringList &answer) {
+      answer = {dir.filePath(chosen)};
+      return ++dialogs == 1;
+    };
+    QStringList asked;
+    man.ConfirmReplace = [&](const QString &fileName) {
+      asked.append(fileName);
+      return replace;
+    };
+    man.waSavePlayList->trigger();
+    QCOMPARE(asked, QStringList{existingPath});
+    QCOMPARE(dialogs, replace ? 1 : 2); // "no" comes back to the dialog
+    QCOMPARE(QFileInfo(existingPath).size() > 0, replace);
+    // Never a second file beside the one chosen.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
   }
 
   void saveThenOpenPlayListThroughTheCommands() {
@@ -311,6 +360,41 @@ private slots:
     QCOMPARE(errors.size(), 2);
     QVERIFY(QFileInfo(existing).isDir());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("garde")), QStringList());
+  }
+
+  void fullDiskKeepsThePreviousPlayList() {
+    TFichierListbox list;
+    TListFichierMan man;
+    man.Loaded();
+    man.SetFichierListBox(&list);
+    QStringList errors;
+    man.ShowError = [&errors](const QString &m) { errors.append(m); };
+    for (int i = 0; i < 20; ++i) {
+      Touch(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
+      list.AddFile(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
+    }
+    const QString playlist = m_dir.filePath(QStringLiteral("pleine.txt"));
+    QFile previous(playlist);
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write("previous");
+    previous.close();
+    list.PreferredPlayList = playlist;
+    // The whole list takes more than 1000 bytes: the disk fills up in the middle of it, and the
+    // user is told (the child answers what it was told).
+    const int outcome = RunOnFullDisk(1000, [&] {
+      man.naSavePreferredPlayList->trigger();
+      return errors.size() == 1 && errors[0].startsWith(QStringLiteral("Impossible d'enregistrer la playlist")) ? 0 : 1;
+    });
+    QCOMPARE(outcome, 0);
+    QFile after(playlist);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("previous"));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("pleine")),
+             QStringList{"pleine.txt"});
+    // Without the limit the same command writes the whole list.
+    man.naSavePreferredPlayList->trigger();
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(ReadLines(playlist).filter(QStringLiteral("photo ")).size(), 20);
   }
 
   void emptyPreferredNames() {
