@@ -135,6 +135,11 @@ bool TPrintJobs::PrintRect(TRect &rect) {
 }
 
 bool TPrintJobs::PrintDocument(const TRect &rect) {
+  // An enlarged screen copy is never printed in the photo's place.
+  if (m_state.FullPictureMissing()) {
+    tell(FullPictureMissingMessage(m_jobName, true));
+    return false;
+  }
   QPainter painter;
   if (!painter.begin(m_printer.get())) {
     tell(HasPrinter() ? PrintFailedMessage(m_printer->printerName()) : NoPrinterMessage());

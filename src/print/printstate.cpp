@@ -157,3 +157,10 @@ QString DepthText(int depth) {
     default: return QString();
   }
 }
+
+QString FullPictureMissingMessage(const QString &name, bool printing) {
+  return QStringLiteral(
+             "L'image %1 n'a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier "
+             "abîmé) : elle n'a pas été %2, plutôt qu'une copie agrandie de l'écran.")
+      .arg(name, printing ? QStringLiteral("imprimée") : QStringLiteral("enregistrée"));
+}

@@ -137,6 +137,10 @@ public:
   const QImage &PrintOutput() const;
   // Waits for a background decode of Source, if one runs.
   void WaitForSource() const;
+  // Waits like WaitForSource, then answers whether the full picture could not be made (the
+  // decode failed, short of memory, say): the full-resolution stages are then the screen's copy
+  // enlarged, which must not be printed or saved as if it were the photo.
+  bool FullPictureMissing() const;
   // The preview's drawing: Output placed into `rect` on the screen as DrawImage places it (the
   // rectangles come from the full-resolution sizes), its pixels taken from the screen's copy.
   void DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop);
@@ -177,6 +181,7 @@ private:
 
   // The current image: its full picture when known, the decode making it, its screen copy.
   mutable QImage m_full;
+  mutable bool m_fullMissing = false; // m_full is the screen copy enlarged
   mutable std::shared_ptr<PendingDecode> m_pending;
   QSize m_fullSize;
   QImage m_screen;
@@ -212,3 +217,7 @@ QSize ShapedSize(int w, int h, int ratio);
 
 // The colour-depth text of the print page: "1 bit", "8 bits " and so on, or empty.
 QString DepthText(int depth);
+
+// What the user is told when the full picture of the image `name` could not be made for the
+// printer (`printing`) or for the file it is saved to.
+QString FullPictureMissingMessage(const QString &name, bool printing);

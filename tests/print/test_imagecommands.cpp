@@ -294,27 +294,38 @@ private slots:
 
   void pasteAsksFirst_data() {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs");
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<int>("saves");
-    QTest::newRow("cancel keeps the earlier image") << int(QMessageBox::Cancel) << QSize(30, 10) << 0;
-    QTest::newRow("no drops it") << int(QMessageBox::No) << QSize(50, 40) << 0;
-    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << QSize(50, 40) << 1;
+    QTest::newRow("cancel keeps the earlier image") << int(QMessageBox::Cancel) << QString() << QSize(30, 10) << 0;
+    QTest::newRow("no drops it") << int(QMessageBox::No) << QString() << QSize(50, 40) << 0;
+    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << QStringLiteral("collee.png") << QSize(50, 40) << 1;
+    QTest::newRow("yes, the save cancelled, keeps it") << int(QMessageBox::Yes) << QString() << QSize(30, 10) << 1;
+    QTest::newRow("yes, the save failed, keeps it")
+        << int(QMessageBox::Yes) << QStringLiteral("absent/collee.png") << QSize(30, 10) << 1;
   }
   void pasteAsksFirst() {
     QFETCH(int, answer);
+    QFETCH(QString, saveAs);
     QFETCH(QSize, shown);
     QFETCH(int, saves);
     Page p;
+    QTemporaryDir dir;
+    if (!saveAs.isEmpty())
+      p.saveName = dir.filePath(saveAs);
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
     QGuiApplication::clipboard()->setImage(photo(50, 40));
     p.answers = {QMessageBox::StandardButton(answer)};
     p.run("naPasteFiles");
-    QCOMPARE(p.questions.size(), size_t(1));
+    QVERIFY(!p.questions.empty());
     QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QCOMPARE(p.state.Source.size(), shown);
     QCOMPARE(p.saveDialogs, saves);
     QVERIFY(p.page.Pasted);
+    // The first pasted image was written when the save went through.
+    if (p.saveName.endsWith(QLatin1String("/collee.png")) && !saveAs.contains(QLatin1String("absent")))
+      QCOMPARE(readBack(p.saveName).size(), QSize(30, 10));
   }
 
   void pasteWithoutAnImageDoesNothing() {
@@ -331,18 +342,48 @@ private slots:
     QVERIFY(p.questions.empty()); // nothing to paste: nothing asked
   }
 
+  void clearAllAsksAboutAPastedImage_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("cancel keeps list and image") << int(QMessageBox::Cancel) << QString() << false;
+    QTest::newRow("no drops the image and empties the list") << int(QMessageBox::No) << QString() << true;
+    QTest::newRow("yes saves, then empties") << int(QMessageBox::Yes) << QStringLiteral("collee.png") << true;
+    QTest::newRow("yes, the save cancelled, changes nothing") << int(QMessageBox::Yes) << QString() << false;
+    QTest::newRow("yes, the save failed, changes nothing")
+        << int(QMessageBox::Yes) << QStringLiteral("absent/collee.png") << false;
+  }
   void clearAllAsksAboutAPastedImage() {
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, emptied);
     Page p;
-    QVERIFY(p.page.naClearAllPrepare());
+    QTemporaryDir dir;
+    if (!saveAs.isEmpty())
+      p.saveName = dir.filePath(saveAs);
+    // An entry shown, then an image pasted over it.
+    p.add(save(QStringLiteral("liste.png"), photo(64, 48)));
+    QVERIFY(p.page.CurrentImage);
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    p.answers = {QMessageBox::Cancel};
-    QVERIFY(!p.page.naClearAllPrepare());
     QVERIFY(p.page.Pasted);
-    p.answers = {QMessageBox::No};
-    QVERIFY(p.page.naClearAllPrepare());
-    QVERIFY(!p.page.Pasted);
-    QCOMPARE(p.questions.size(), size_t(2));
+    p.answers = {QMessageBox::StandardButton(answer)};
+    QTest::keyClick(&p.window, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    // Asked once, while the list still holds its line.
+    QCOMPARE(p.questions.size(), size_t(saveAs.endsWith(QLatin1String("absent/collee.png")) ? 2 : 1));
+    QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
+    QCOMPARE(p.page.listbox1->count(), emptied ? 0 : 1);
+    QCOMPARE(p.page.Pasted, !emptied);
+    if (emptied) {
+      QVERIFY(!p.page.CurrentImage);
+      QVERIFY(!p.page.Command("aiImprimer")->isEnabled());
+    } else {
+      QCOMPARE(p.state.Source.size(), QSize(30, 10));
+      QCOMPARE(p.page.nomlabel->text(), QStringLiteral("Image collée"));
+      QVERIFY(p.page.Command("aiImprimer")->isEnabled());
+    }
+    if (answer == QMessageBox::Yes && emptied)
+      QCOMPARE(readBack(p.saveName).size(), QSize(30, 10));
   }
 
   void editorGetsThePathAsItsOnlyArgument() {
