@@ -270,12 +270,15 @@ bool TRegPreferencesMan::Flush(QString *error) {
   const QByteArray file = EncodeLocalName(m_settings->fileName());
   const QByteArray kept = file + ".ancien";
   unlink(kept.constData());
-  const bool keeping = link(file.constData(), kept.constData()) == 0;
+  const bool existed = access(file.constData(), F_OK) == 0;
+  const bool keeping = existed && link(file.constData(), kept.constData()) == 0;
   m_settings->sync();
   if (m_settings->status() == QSettings::NoError && !WrittenWhole()) {
     reason = QStringLiteral("écriture incomplète (disque plein ?)");
     if (keeping)
       rename(kept.constData(), file.constData());
+    else if (!existed) // a first file, cut: none at all, as before
+      unlink(file.constData());
   }
   if (keeping)
     unlink(kept.constData());

@@ -22,6 +22,7 @@ private slots:
   void listsKeepTheirOrderPastTen();
   void readsRegistryStringWithoutCreating();
   void deletesBranchThenOrvanelWhenEmpty();
+  void fullDiskKeepsThePreviousFile_data();
   void fullDiskKeepsThePreviousFile();
 
 private:
@@ -146,19 +147,27 @@ void TestRegPreferencesMan::deletesBranchThenOrvanelWhenEmpty() {
   QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre"))); // nothing left to delete
 }
 
+void TestRegPreferencesMan::fullDiskKeepsThePreviousFile_data() {
+  QTest::addColumn<bool>("previous");
+  QTest::newRow("a previous file") << true;
+  QTest::newRow("the first file") << false;
+}
+
 void TestRegPreferencesMan::fullDiskKeepsThePreviousFile() {
+  QFETCH(bool, previous);
   const QString file = m_dir->filePath(QStringLiteral("Orvanel/Tolvane.conf"));
   const auto readAll = [&file] {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
-  {
+  QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Orvanel"))));
+  if (previous) {
     TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
     QVERIFY(store.WriteString(QStringLiteral("Ancienne"), QStringLiteral("valeur")));
     QVERIFY(store.Flush());
   }
   const QByteArray before = readAll();
-  QVERIFY(!before.isEmpty());
+  QCOMPARE(before.isEmpty(), !previous);
   // The disk fills up 200 bytes past the old file's size, in the middle of the new one.
   const int outcome = RunOnFullDisk(rlim_t(before.size() + 200), [this, &file] {
     TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
@@ -173,7 +182,7 @@ void TestRegPreferencesMan::fullDiskKeepsThePreviousFile() {
   QCOMPARE(outcome, 0); // the failure is told, with the file's name
   QCOMPARE(readAll(), before);
   QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Orvanel"))).entryList(QDir::Files | QDir::Hidden),
-           QStringList{"Tolvane.conf"});
+           previous ? QStringList{"Tolvane.conf"} : QStringList());
   // Without the limit the same values are written whole.
   {
     TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
