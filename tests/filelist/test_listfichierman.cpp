@@ -7,13 +7,19 @@
 #include "fulldisk.h"
 #include "testfiles.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -49,6 +55,18 @@ void WaitForEnd(TFichierListbox &list, QSignalSpy &ends, int count = 1) {
 }
 
 QStringList Paths(const TFichierListbox &list) { return list.GetFileNames(); }
+
+// A list box and its manager, the errors it tells noted.
+struct ManagedList {
+  TFichierListbox list;
+  TListFichierMan man;
+  QStringList errors;
+  ManagedList() {
+    man.Loaded();
+    man.SetFichierListBox(&list);
+    man.ShowError = [this](const QString &m) { errors.append(m); };
+  }
+};
 
 QStringList ReadLines(const QString &fileName) {
   QFile f(fileName);
@@ -246,10 +264,8 @@ private slots:
     QFETCH(QString, existing);
     QFETCH(bool, replace);
     QTemporaryDir dir;
-    TFichierListbox list;
-    TListFichierMan man;
-    man.Loaded();
-    man.SetFichierListBox(&list);
+    ManagedList managed;
+    auto &[list, man, errors] = managed;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     const QString existingPath = dir.filePath(existing);
     Touch(existingPath);
@@ -270,6 +286,39 @@ private slots:
     QCOMPARE(QFileInfo(existingPath).size() > 0, replace);
     // Never a second file beside the one chosen.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+    QVERIFY(errors.isEmpty());
+  }
+
+  // The program's own question, in a real message box: Qt's file dialog's question in French.
+  void replacingAPlayListAsksQtsOwnQuestion() {
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&french);
+    QTemporaryDir dir;
+    ManagedList managed;
+    auto &[list, man, errors] = managed;
+    list.AddFile(m_photos + QStringLiteral("/a.jpg"));
+    Touch(dir.filePath(QStringLiteral("liste.txt")));
+    int dialogs = 0;
+    man.RunDialog = [&](QFileDialog &, QStringList &answer) {
+      answer = {dir.filePath(QStringLiteral("liste"))};
+      return ++dialogs == 1;
+    };
+    QString asked;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &answer, [&] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+      }
+    });
+    answer.start(20);
+    man.waSavePlayList->trigger();
+    QCoreApplication::removeTranslator(&french);
+    QCOMPARE(asked, QStringLiteral("Le fichier liste.txt existe déjà\nVoulez-vous l'écraser ?"));
+    QCOMPARE(dialogs, 1);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("liste.txt"))).size() > 0);
+    QVERIFY(errors.isEmpty());
   }
 
   void saveThenOpenPlayListThroughTheCommands() {
@@ -335,12 +384,8 @@ private slots:
   }
 
   void failedSaveKeepsListAndOldFile() {
-    TFichierListbox list;
-    TListFichierMan man;
-    man.Loaded();
-    man.SetFichierListBox(&list);
-    QStringList errors;
-    man.ShowError = [&errors](const QString &m) { errors.append(m); };
+    ManagedList managed;
+    auto &[list, man, errors] = managed;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     // A folder that is a regular file: no playlist can be made in it (even by root).
     const QString notAFolder = m_dir.filePath(QStringLiteral("fichier"));
@@ -363,12 +408,8 @@ private slots:
   }
 
   void fullDiskKeepsThePreviousPlayList() {
-    TFichierListbox list;
-    TListFichierMan man;
-    man.Loaded();
-    man.SetFichierListBox(&list);
-    QStringList errors;
-    man.ShowError = [&errors](const QString &m) { errors.append(m); };
+    ManagedList managed;
+    auto &[list, man, errors] = managed;
     for (int i = 0; i < 20; ++i) {
       Touch(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
       list.AddFile(m_photos + QStringLiteral("/photo %1.jpg").arg(i));

@@ -86,6 +86,16 @@ QString writeJpegNamed(const QString &folder, const QByteArray &name, const QIma
   return DecodeLocalName(path);
 }
 
+// An executable shell script at `path` running `body`.
+bool writeScript(const QString &path, const char *body) {
+  QFile script(path);
+  if (!script.open(QIODevice::WriteOnly))
+    return false;
+  script.write(QByteArray("#!/bin/sh\n") + body);
+  script.close();
+  return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // The bytes of a file named by its local name.
 QByteArray bytesOf(const QString &path) {
   QFile file;
@@ -421,17 +431,10 @@ private slots:
     Page p;
     QTemporaryDir dir;
     const QString editor = dir.filePath(QStringLiteral("editeur"));
-    {
-      QFile script(editor);
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write(
-          "#!/bin/sh\n"
-          "out=\"$(dirname \"$0\")/arguments\"\n"
-          "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-          "mv \"$out.part\" \"$out\"\n");
-      script.close();
-      QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QVERIFY(writeScript(editor,
+                        "out=\"$(dirname \"$0\")/arguments\"\n"
+                        "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+                        "mv \"$out.part\" \"$out\"\n"));
     const QString image = dir.filePath(QStringLiteral("l'été \"au\" lac $(touch pris) ; x.png"));
     QVERIFY(photo(16, 16).save(image, "PNG"));
     p.add(image);
@@ -541,13 +544,9 @@ private slots:
 
     if (command == QLatin1String("aiEditer")) {
       const QString editor = dir.filePath(QStringLiteral("editeur"));
-      QFile script(editor);
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write(
-          "#!/bin/sh\ncmp -s \"$1\" \"$(dirname \"$0\")/attendu\" && echo same > \"$(dirname \"$0\")/vu\"\n"
-          "[ -e \"$1\" ] || echo missing > \"$(dirname \"$0\")/vu\"\n");
-      script.close();
-      QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+      QVERIFY(writeScript(editor,
+                          "cmp -s \"$1\" \"$(dirname \"$0\")/attendu\" && echo same > \"$(dirname \"$0\")/vu\"\n"
+                          "[ -e \"$1\" ] || echo missing > \"$(dirname \"$0\")/vu\"\n"));
       QFile expected(dir.filePath(QStringLiteral("attendu")));
       QVERIFY(expected.open(QIODevice::WriteOnly));
       expected.write(cafeBytes);

@@ -51,6 +51,13 @@ struct QuestionWatch {
   }
 };
 
+// The helper program owning the X clipboard with a 300 x 200 image, ready to answer.
+bool OwnClipboard(QProcess &owner) {
+  owner.start(QStringLiteral(CLIPBOARD_HELPER),
+              {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
+  return owner.waitForReadyRead(10000) && owner.readLine().startsWith("ready");
+}
+
 QByteArray readAll(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -192,10 +199,7 @@ private slots:
 
   void pasteFromAnotherProgram() {
     QProcess owner;
-    owner.start(QStringLiteral(CLIPBOARD_HELPER),
-                {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
-    QVERIFY(owner.waitForReadyRead(10000));
-    QVERIFY(owner.readLine().startsWith("ready"));
+    QVERIFY(OwnClipboard(owner));
 
     Program p;
     // As when the user comes back from the other program.
@@ -221,10 +225,7 @@ private slots:
     const QString listed = dir.filePath(QStringLiteral("photo.png"));
     QVERIFY(GradientPhoto(64, 48).save(listed));
     QProcess owner;
-    owner.start(QStringLiteral(CLIPBOARD_HELPER),
-                {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
-    QVERIFY(owner.waitForReadyRead(10000));
-    QVERIFY(owner.readLine().startsWith("ready"));
+    QVERIFY(OwnClipboard(owner));
     Program p;
     p.page->listbox1->AddFile(listed);
     QVERIFY(p.page->CurrentImage);
