@@ -265,7 +265,9 @@ private slots:
     QFETCH(bool, replace);
     QTemporaryDir dir;
     ManagedList managed;
-    auto &[list, man, errors] = managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     const QString existingPath = dir.filePath(existing);
     Touch(existingPath);
@@ -296,7 +298,9 @@ private slots:
     QCoreApplication::installTranslator(&french);
     QTemporaryDir dir;
     ManagedList managed;
-    auto &[list, man, errors] = managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     Touch(dir.filePath(QStringLiteral("liste.txt")));
     int dialogs = 0;
@@ -385,7 +389,9 @@ private slots:
 
   void failedSaveKeepsListAndOldFile() {
     ManagedList managed;
-    auto &[list, man, errors] = managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     // A folder that is a regular file: no playlist can be made in it (even by root).
     const QString notAFolder = m_dir.filePath(QStringLiteral("fichier"));
@@ -409,7 +415,9 @@ private slots:
 
   void fullDiskKeepsThePreviousPlayList() {
     ManagedList managed;
-    auto &[list, man, errors] = managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
     for (int i = 0; i < 20; ++i) {
       Touch(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
       list.AddFile(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
