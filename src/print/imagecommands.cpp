@@ -105,7 +105,8 @@ bool TImprimeFrame::SaveShownImage() {
     return false;
   // An enlarged screen copy is never written in the photo's place.
   if (m_state.FullPictureMissing()) {
-    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), false), QMessageBox::Ok);
+    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Save),
+        QMessageBox::Ok);
     return false;
   }
   const QString problem = WriteImageFile(name, m_state.Output);
@@ -129,6 +130,11 @@ bool TImprimeFrame::SaveShownImage() {
 void TImprimeFrame::aiCopierImageExecute() {
   if (m_state.Source.isNull())
     return;
+  if (m_state.FullPictureMissing()) {
+    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Copy),
+        QMessageBox::Ok);
+    return;
+  }
   QGuiApplication::clipboard()->setImage(m_state.Source);
 }
 

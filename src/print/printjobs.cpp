@@ -137,7 +137,7 @@ bool TPrintJobs::PrintRect(TRect &rect) {
 bool TPrintJobs::PrintDocument(const TRect &rect) {
   // An enlarged screen copy is never printed in the photo's place.
   if (m_state.FullPictureMissing()) {
-    tell(FullPictureMissingMessage(m_jobName, true));
+    tell(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
     return false;
   }
   QPainter painter;

@@ -158,9 +158,12 @@ QString DepthText(int depth) {
   }
 }
 
-QString FullPictureMissingMessage(const QString &name, bool printing) {
+QString FullPictureMissingMessage(const QString &name, TFullPictureUse use) {
+  const QString notDone = use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
+                          : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
+                                                         : QStringLiteral("copiée");
   return QStringLiteral(
              "L'image %1 n'a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier "
              "abîmé) : elle n'a pas été %2, plutôt qu'une copie agrandie de l'écran.")
-      .arg(name, printing ? QStringLiteral("imprimée") : QStringLiteral("enregistrée"));
+      .arg(name, notDone);
 }

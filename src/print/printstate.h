@@ -218,6 +218,7 @@ QSize ShapedSize(int w, int h, int ratio);
 // The colour-depth text of the print page: "1 bit", "8 bits " and so on, or empty.
 QString DepthText(int depth);
 
-// What the user is told when the full picture of the image `name` could not be made for the
-// printer (`printing`) or for the file it is saved to.
-QString FullPictureMissingMessage(const QString &name, bool printing);
+// What the user is told when the full picture of the image `name` could not be made for what
+// was asked of it: printing, saving or copying.
+enum class TFullPictureUse { Print, Save, Copy };
+QString FullPictureMissingMessage(const QString &name, TFullPictureUse use);

@@ -632,14 +632,14 @@ private slots:
     QCOMPARE(p.page.listbox1->count(), 1);
   }
 
-  // The full picture of the shown photo cannot be decoded (short of memory, say): saving and
-  // printing tell so, and neither writes the screen's copy enlarged in its place.
-  void aMissingFullPictureIsNeitherSavedNorPrinted_data() {
+  // The full picture of the shown photo cannot be decoded (short of memory, say): saving,
+  // printing and copying tell so, and none hands over the screen's copy enlarged in its place.
+  void aMissingFullPictureIsNeitherCopiedSavedNorPrinted_data() {
     QTest::addColumn<bool>("decodes");
     QTest::newRow("decoded") << true;
     QTest::newRow("decode failed") << false;
   }
-  void aMissingFullPictureIsNeitherSavedNorPrinted() {
+  void aMissingFullPictureIsNeitherCopiedSavedNorPrinted() {
     QFETCH(bool, decodes);
     Page p;
     QTemporaryDir dir;
@@ -653,6 +653,9 @@ private slots:
                                        return full.convertToFormat(QImage::Format_RGB32);
                                      }});
     p.state.Rebuild();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&p.window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), decodes ? QSize(640, 480) : QSize(0, 0));
     p.saveName = dir.filePath(QStringLiteral("copie.png"));
     QTest::keyClick(&p.window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QFile::exists(p.saveName), decodes);
@@ -668,12 +671,13 @@ private slots:
     if (decodes) {
       QVERIFY(p.questions.empty());
     } else {
-      QCOMPARE(p.questions.size(), size_t(2));
+      QCOMPARE(p.questions.size(), size_t(3));
       for (const QString &told : p.questions)
         QVERIFY2(told.startsWith(QStringLiteral("L'image grande.png n'a pas pu être décodée en pleine résolution")),
                  qPrintable(told));
-      QVERIFY(p.questions[0].contains(QStringLiteral("pas été enregistrée")));
-      QVERIFY(p.questions[1].contains(QStringLiteral("pas été imprimée")));
+      QVERIFY(p.questions[0].contains(QStringLiteral("pas été copiée")));
+      QVERIFY(p.questions[1].contains(QStringLiteral("pas été enregistrée")));
+      QVERIFY(p.questions[2].contains(QStringLiteral("pas été imprimée")));
     }
   }
 
