@@ -66,6 +66,14 @@ struct ManagedList {
     man.SetFichierListBox(&list);
     man.ShowError = [this](const QString &m) { errors.append(m); };
   }
+  // The save dialog answers `path` once, then is cancelled whenever it comes back.
+  int dialogs = 0;
+  void AnswerSaveOnce(const QString &path) {
+    man.RunDialog = [this, path](QFileDialog &, QStringList &answer) {
+      answer = {path};
+      return ++dialogs == 1;
+    };
+  }
 };
 
 QStringList ReadLines(const QString &fileName) {
@@ -271,12 +279,7 @@ private slots:
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     const QString existingPath = dir.filePath(existing);
     Touch(existingPath);
-    // The dialog answers the name, then is cancelled when it comes back.
-    int dialogs = 0;
-    man.RunDialog = [&](QFileDialog &, QStringList &answer) {
-      answer = {dir.filePath(chosen)};
-      return ++dialogs == 1;
-    };
+    managed.AnswerSaveOnce(dir.filePath(chosen));
     QStringList asked;
     man.ConfirmReplace = [&](const QString &fileName) {
       asked.append(fileName);
@@ -284,7 +287,7 @@ private slots:
     };
     man.waSavePlayList->trigger();
     QCOMPARE(asked, QStringList{existingPath});
-    QCOMPARE(dialogs, replace ? 1 : 2); // "no" comes back to the dialog
+    QCOMPARE(managed.dialogs, replace ? 1 : 2); // "no" comes back to the dialog
     QCOMPARE(QFileInfo(existingPath).size() > 0, replace);
     // Never a second file beside the one chosen.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
@@ -303,11 +306,7 @@ private slots:
     QStringList &errors = managed.errors;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     Touch(dir.filePath(QStringLiteral("liste.txt")));
-    int dialogs = 0;
-    man.RunDialog = [&](QFileDialog &, QStringList &answer) {
-      answer = {dir.filePath(QStringLiteral("liste"))};
-      return ++dialogs == 1;
-    };
+    managed.AnswerSaveOnce(dir.filePath(QStringLiteral("liste")));
     QString asked;
     QTimer answer;
     connect(&answer, &QTimer::timeout, &answer, [&] {
@@ -320,7 +319,7 @@ private slots:
     man.waSavePlayList->trigger();
     QCoreApplication::removeTranslator(&french);
     QCOMPARE(asked, QStringLiteral("Le fichier liste.txt existe déjà\nVoulez-vous l'écraser ?"));
-    QCOMPARE(dialogs, 1);
+    QCOMPARE(managed.dialogs, 1);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("liste.txt"))).size() > 0);
     QVERIFY(errors.isEmpty());
   }
