@@ -3,6 +3,7 @@
 #include "core/localfile.h"
 
 #include <QMimeData>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -135,6 +136,26 @@ QStringList localFilesFromMimeData(const QMimeData *data) {
   if (!data || !data->hasUrls())
     return {};
   return localFilesFromUrls(data->urls());
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *reason) {
+  // Unbuffered, so that a short write (a full disk) shows in write()'s count: through Qt's
+  // buffer the last block is written by commit(), which does not see it fail, and a cut file
+  // would take the old one's place.
+  QSaveFile file(path);
+  QString problem;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    problem = file.errorString();
+  else if (file.write(bytes) != bytes.size())
+    problem = QStringLiteral("écriture incomplète (disque plein ?)");
+  else if (!file.commit())
+    problem = file.errorString();
+  if (problem.isEmpty())
+    return true;
+  file.cancelWriting();
+  if (reason)
+    *reason = problem;
+  return false;
 }
 
 TOpenRefusal OpenRegularFile(const QString &path, QFile &file, qint64 maxBytes) {

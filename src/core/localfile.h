@@ -35,6 +35,12 @@ QStringList localFilesFromUrls(const QList<QUrl> &urls);
 // one. No data gives no files.
 QStringList localFilesFromMimeData(const QMimeData *data);
 
+// Replaces the file `path` with `bytes` as a whole: the bytes go to a new file beside it, which
+// takes the old one's place only once it is complete. On failure (a full disk included) the
+// previous file stays as it was, no partial file is left, and `reason` (when given) says why,
+// in French.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
+
 // Why OpenRegularFile refused a file.
 enum class TOpenRefusal { None, Missing, NotRegular, Unreadable, TooLarge };
 

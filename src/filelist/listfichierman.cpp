@@ -1,6 +1,7 @@
 // TListFichierMan: the file list's commands and their dialogs.
 #include "filelist/listfichierman.h"
 
+#include "filelist/playlistwriter.h"
 #include "filelist/showitems.h"
 
 #include <QApplication>
@@ -29,6 +30,13 @@ TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner) {
       return false;
     chosen = dialog.selectedFiles();
     return true;
+  };
+  ConfirmReplace = [](const QString &fileName) {
+    // The very question of Qt's file dialogs, in their translation.
+    const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                             .arg(QFileInfo(fileName).fileName());
+    return QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Sauver la playlist sous..."), text,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
   };
   ShowError = [](const QString &message) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Erreur"), message);
@@ -126,17 +134,24 @@ bool TListFichierMan::SavePlayListDialog(QString &name) {
     m_saveDialog = std::make_unique<QFileDialog>();
     m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
     m_saveDialog->setFileMode(QFileDialog::AnyFile);
-    // The name is made to end in ".txt" when written, and an existing playlist is replaced.
+    // The name is made to end in ".txt" when written: the question about replacing a file is
+    // asked after the dialog, about that name.
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                              QFileDialog::HideNameFilterDetails);
     m_saveDialog->setWindowTitle(QStringLiteral("Sauver la playlist sous..."));
     m_saveDialog->setNameFilters(NameFilters(kTextFiles));
   }
-  QStringList chosen;
-  if (!RunDialog(*m_saveDialog, chosen) || chosen.isEmpty())
-    return false;
-  name = chosen.first();
-  return true;
+  // As the dialog itself does: "Non" comes back to the dialog.
+  for (;;) {
+    QStringList chosen;
+    if (!RunDialog(*m_saveDialog, chosen) || chosen.isEmpty())
+      return false;
+    const QString written = PlayListFileName(chosen.first());
+    if (!QFileInfo::exists(written) || !ConfirmReplace || ConfirmReplace(written)) {
+      name = written;
+      return true;
+    }
+  }
 }
 
 bool TListFichierMan::FolderDialog(QString &folder) {

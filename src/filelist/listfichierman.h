@@ -43,6 +43,9 @@ public:
   // Shows a dialog and answers whether the user confirmed it, with the chosen paths. Tests may
   // replace it; the program shows the dialog modally.
   std::function<bool(QFileDialog &dialog, QStringList &chosen)> RunDialog;
+  // Asks whether the existing file `fileName` may be replaced, with Qt's own question (in the
+  // user's language). Tests may replace it; the program shows a message box.
+  std::function<bool(const QString &fileName)> ConfirmReplace;
   // Tells the user that a command failed. Tests may replace it; the program shows an error box.
   std::function<void(const QString &message)> ShowError;
 

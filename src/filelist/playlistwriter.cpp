@@ -1,10 +1,10 @@
 // Writing a playlist file.
 #include "filelist/playlistwriter.h"
 
+#include "core/localfile.h"
 #include "filelist/fichier.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -15,6 +15,9 @@ const QString kRule = QStringLiteral("#") + QString(61, QLatin1Char('-'));
 
 QString PlayListFileName(const QString &name) {
   const QString ext = PathExtension(name);
+  // "liste.TXT" is a playlist already; on Linux "liste.txt" would be another file beside it.
+  if (ext.compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0)
+    return name;
   return name.left(name.size() - ext.size()) + QStringLiteral(".txt");
 }
 
@@ -67,16 +70,10 @@ QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const Q
 }
 
 bool WritePlayListFile(const QString &fileName, const QByteArray &bytes, QString *error) {
-  QSaveFile file(fileName);
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok)
-    ok = file.write(bytes) == bytes.size();
-  if (ok)
-    ok = file.commit();
-  if (!ok) {
-    if (error)
-      *error = QStringLiteral("Impossible d'enregistrer la playlist \"%1\" :\n%2").arg(fileName, file.errorString());
-    file.cancelWriting();
-  }
-  return ok;
+  QString reason;
+  if (WriteFileAtomically(fileName, bytes, &reason))
+    return true;
+  if (error)
+    *error = QStringLiteral("Impossible d'enregistrer la playlist \"%1\" :\n%2").arg(fileName, reason);
+  return false;
 }

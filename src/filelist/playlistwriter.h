@@ -10,7 +10,8 @@
 #include <QStringList>
 
 // The file name a playlist saved as `name` gets: its extension replaced by ".txt", or ".txt"
-// appended when it has none ("liste.doc" and "liste" both give "liste.txt").
+// appended when it has none ("liste.doc" and "liste" both give "liste.txt"); a name ending in
+// ".txt" in any letter case is kept as it is.
 QString PlayListFileName(const QString &name);
 
 // The count text of the footer: "Aucun fichier - tri ", "Un fichier - tri ", "n fichiers triés ".

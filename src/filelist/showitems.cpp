@@ -1,6 +1,8 @@
 // Showing a file in the desktop's file manager.
 #include "filelist/showitems.h"
 
+#include "core/localfile.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,9 +14,8 @@
 
 namespace {
 
-void OpenFolderOf(const QString &path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-}
+// Both URLs carry the names' own bytes (LocalFileUrl): a name that is not UTF-8 stays itself.
+void OpenFolderOf(const QString &path) { QDesktopServices::openUrl(LocalFileUrl(QFileInfo(path).absolutePath())); }
 
 } // namespace
 
@@ -27,7 +28,7 @@ void ShowItemInFileManager(const QString &path, QObject *context) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-  const QString url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+  const QString url = LocalFileUrl(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
   call << QStringList{url} << QString();
   // Answered later so that a slow or missing file manager never freezes the window.
   auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), context ? context : qApp);

@@ -2,10 +2,10 @@
 #include "imaging/imagewriter.h"
 
 #include "imaging/exifdata.h"
+#include "core/localfile.h"
 #include "imaging/imagefile.h"
 
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <cstring>
@@ -99,9 +99,8 @@ QString WriteImageFile(const QString &path, const QImage &image, const QByteArra
   }
   if (!data)
     return QStringLiteral("L'image n'a pas pu être codée pour le fichier %1.").arg(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
-    return QStringLiteral("Le fichier %1 n'a pas pu être écrit :\n%2").arg(path, file.errorString());
-  }
+  QString reason;
+  if (!WriteFileAtomically(path, *data, &reason))
+    return QStringLiteral("Le fichier %1 n'a pas pu être écrit :\n%2").arg(path, reason);
   return QString();
 }

@@ -1,9 +1,9 @@
 #include "imaging/screendecode.h"
 
 #include "imaging/imagefinish.h"
+#include "core/localfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -13,13 +13,12 @@ namespace {
 constexpr qint64 kMaxFileBytes = qint64{1} << 30;
 
 std::optional<QByteArray> ReadWhole(const QString &path) {
-  if (!QFileInfo(path).isFile())
-    return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  // Opened under the name's own bytes, regular files only.
+  QFile file;
+  if (OpenRegularFile(path, file, kMaxFileBytes) != TOpenRefusal::None)
     return std::nullopt;
   const qint64 size = file.size();
-  if (size <= 0 || size > kMaxFileBytes)
+  if (size <= 0)
     return std::nullopt;
   QByteArray data = file.read(size);
   if (data.size() != size)

@@ -2,7 +2,7 @@
 
 #include "prefs/inifile.h"
 
-#include <QSaveFile>
+#include "core/localfile.h"
 
 namespace {
 
@@ -57,19 +57,8 @@ bool TIniPreferencesMan::Flush(QString *error) {
   if (m_fileName.isEmpty()) {
     return true;
   }
-  // Unbuffered, so that a short write (a full disk) shows in write()'s count: through Qt's
-  // buffer the loss goes unseen and commit() would put a cut file in place of the old one.
-  QSaveFile file(m_fileName);
-  const QByteArray bytes = EncodeIniLines(m_lines);
   QString reason;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    reason = file.errorString();
-  } else if (file.write(bytes) != bytes.size()) {
-    reason = QStringLiteral("écriture incomplète (disque plein ?)");
-  } else if (!file.commit()) {
-    reason = file.errorString();
-  }
-  const bool done = reason.isEmpty();
+  const bool done = WriteFileAtomically(m_fileName, EncodeIniLines(m_lines), &reason);
   if (!done && error) {
     *error = m_fileName + QStringLiteral(" : ") + reason;
   }

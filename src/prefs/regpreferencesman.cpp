@@ -1,9 +1,18 @@
 #include "prefs/regpreferencesman.h"
 
+#include "core/localfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <atomic>
+#include <cstdio>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -251,16 +260,60 @@ bool TRegPreferencesMan::ReadFloat(const QString &name, double &value) {
 }
 
 bool TRegPreferencesMan::Flush(QString *error) {
+  QString reason;
+#ifdef Q_OS_WIN
   m_settings->sync();
-  if (m_settings->status() == QSettings::NoError) {
+#else
+  // QSettings writes its file through a buffer and does not see the last block fail (a full
+  // disk): the old file is kept under a second name (a hard link, which takes no room), the new
+  // one read back under a third, and when it lost anything the old one takes its place again.
+  const QByteArray file = EncodeLocalName(m_settings->fileName());
+  const QByteArray kept = file + ".ancien";
+  unlink(kept.constData());
+  const bool existed = access(file.constData(), F_OK) == 0;
+  const bool keeping = existed && link(file.constData(), kept.constData()) == 0;
+  m_settings->sync();
+  if (m_settings->status() == QSettings::NoError && !WrittenWhole()) {
+    reason = QStringLiteral("écriture incomplète (disque plein ?)");
+    if (keeping)
+      rename(kept.constData(), file.constData());
+    else if (!existed) // a first file, cut: none at all, as before
+      unlink(file.constData());
+  }
+  if (keeping)
+    unlink(kept.constData());
+#endif
+  if (reason.isEmpty() && m_settings->status() != QSettings::NoError)
+    reason = m_settings->status() == QSettings::AccessError ? QStringLiteral("accès refusé")
+                                                            : QStringLiteral("contenu illisible");
+  if (reason.isEmpty())
     return true;
-  }
-  if (error) {
-    *error = m_settings->fileName() + QStringLiteral(" : ") +
-             (m_settings->status() == QSettings::AccessError ? QStringLiteral("accès refusé")
-                                                             : QStringLiteral("contenu illisible"));
-  }
+  if (error)
+    *error = m_settings->fileName() + QStringLiteral(" : ") + reason;
   return false;
+}
+
+bool TRegPreferencesMan::WrittenWhole() {
+#ifdef Q_OS_WIN
+  return true;
+#else
+  // Read under a name of its own: QSettings would answer a file it knows from its memory.
+  static std::atomic<int> reads{0};
+  const QByteArray file = EncodeLocalName(m_settings->fileName());
+  const QByteArray alias = file + ".relu-" + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(++reads);
+  if (link(file.constData(), alias.constData()) != 0)
+    return QFileInfo::exists(m_settings->fileName()); // nothing to compare with, but a file
+  bool same = true;
+  {
+    QSettings back(DecodeLocalName(alias), QSettings::IniFormat);
+    const QStringList keys = m_settings->allKeys();
+    same = back.status() == QSettings::NoError && back.allKeys().size() == keys.size();
+    for (qsizetype i = 0; same && i < keys.size(); ++i)
+      same = back.contains(keys[i]) && back.value(keys[i]).toString() == m_settings->value(keys[i]).toString();
+  }
+  unlink(alias.constData());
+  return same;
+#endif
 }
 
 QString ReadRegistryString(const TUserSettingsLocation &location, const QString &title, const QString &name) {

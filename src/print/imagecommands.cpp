@@ -6,6 +6,9 @@
 // in the format its name asks for; copying hands over the image as it was loaded.
 #include "print/imprimeframe.h"
 
+#include "core/localfile.h"
+#include "core/process.h"
+#include "core/trash.h"
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagewriter.h"
@@ -23,7 +26,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -31,8 +33,9 @@
 
 namespace {
 
-// The save dialog `sd`: bitmap type first, ".bmp" added to a name without extension, and an
-// existing file replaced without a question.
+// The save dialog `sd`: bitmap type first, ".bmp" added to a name without extension. Replacing
+// an existing file (the shown photo among them) is asked first, by the dialog itself, about the
+// name with its extension.
 QString askSaveNameWithDialog(QWidget *parent, const QString &folder) {
   QFileDialog sd(parent, QStringLiteral("Enregistrer l'image"), folder);
   sd.setAcceptMode(QFileDialog::AcceptSave);
@@ -40,7 +43,6 @@ QString askSaveNameWithDialog(QWidget *parent, const QString &folder) {
   sd.setNameFilters({QStringLiteral("fichiers Bitmap (*.bmp)"), QStringLiteral("tous (*.*)")});
   sd.selectNameFilter(QStringLiteral("fichiers Bitmap (*.bmp)"));
   sd.setDefaultSuffix(QStringLiteral("bmp"));
-  sd.setOption(QFileDialog::DontConfirmOverwrite);
   if (sd.exec() != QDialog::Accepted || sd.selectedFiles().isEmpty())
     return QString();
   return sd.selectedFiles().constFirst();
@@ -67,6 +69,8 @@ void TImprimeFrame::connectImageCommands() {
   // The page's part of pasting, before the list's: a bitmap on the clipboard becomes the pasted
   // image. One command, one key (Ctrl+V).
   lfman->naPasteFiles->OnApply = [this] { naPasteFilesApply(); };
+  // Emptying the list first asks about an unsaved pasted image; "Annuler" keeps the list.
+  lfman->naClearAll->OnPrepare = [this] { return naClearAllPrepare(); };
 }
 
 void TImprimeFrame::aiRotationGaucheExecute() {
@@ -83,11 +87,11 @@ void TImprimeFrame::aiRotationDroiteExecute() {
     CurrentImage->ImageRotation = m_state.Rotation;
 }
 
-void TImprimeFrame::aiEnregistrerFichierExecute() {
-  // Also reached from the save question of a pasted image, after Pasted was cleared: what
-  // counts is that there is an image to write.
+void TImprimeFrame::aiEnregistrerFichierExecute() { SaveShownImage(); }
+
+bool TImprimeFrame::SaveShownImage() {
   if (m_state.Output.isNull())
-    return;
+    return false;
   // The dialog opens in the image's folder, else in the pictures folder or the home folder: the
   // first that exists (a folder that does not would be taken for a file name).
   QString folder;
@@ -98,11 +102,17 @@ void TImprimeFrame::aiEnregistrerFichierExecute() {
       folder = candidate;
   const QString name = AskSaveName(this, folder);
   if (name.isEmpty())
-    return;
+    return false;
+  // An enlarged screen copy is never written in the photo's place.
+  if (m_state.FullPictureMissing()) {
+    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Save),
+        QMessageBox::Ok);
+    return false;
+  }
   const QString problem = WriteImageFile(name, m_state.Output, m_state.SourceExif);
   if (!problem.isEmpty()) {
     Ask(this, QMessageBox::Critical, problem, QMessageBox::Ok);
-    return;
+    return false;
   }
   // Cleared before the line is added: the first line of an empty list is shown at once, and
   // the saved image must not ask to be saved again.
@@ -114,11 +124,17 @@ void TImprimeFrame::aiEnregistrerFichierExecute() {
   if (replacesShown)
     ShowItem(listbox1->IndexOfPath(name));
   UpdateCommands();
+  return true;
 }
 
 void TImprimeFrame::aiCopierImageExecute() {
   if (m_state.Source.isNull())
     return;
+  if (m_state.FullPictureMissing()) {
+    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Copy),
+        QMessageBox::Ok);
+    return;
+  }
   QGuiApplication::clipboard()->setImage(m_state.Source);
 }
 
@@ -167,12 +183,13 @@ void TImprimeFrame::aiEditerExecute() {
     return;
   const QString image = CurrentImage->Path;
   const QString editor = m_state.EditorPath;
-  // The editor gets the path as one argument of its own, whatever characters it holds; no shell
-  // reads it. Failures are silent, as with any program started from a desktop.
+  // The editor gets the path as one argument of its own, with the name's own bytes, whatever
+  // characters it holds; no shell reads it. Failures are silent, as with any program started
+  // from a desktop.
   if (!editor.isEmpty() && QFileInfo(editor).isFile())
-    QProcess::startDetached(editor, {image});
+    StartDetachedProgram(editor, {image});
   else
-    OpenUrl(QUrl::fromLocalFile(image));
+    OpenUrl(LocalFileUrl(image));
 }
 
 void TImprimeFrame::aiSupprimerFichierExecute() {
@@ -197,34 +214,4 @@ void TImprimeFrame::aiSupprimerFichierExecute() {
   listbox1->RemoveFichier(entry.get());
 }
 
-bool TImprimeFrame::SendToRecycleBin(const QString &path, QString *reason) {
-  QFile file(path);
-  if (!file.exists()) {
-    if (reason)
-      *reason = QStringLiteral("Le fichier n'existe plus.");
-    return false;
-  }
-  // The home trash lives in the user's data folder, made when missing as desktops do: without
-  // it Qt "succeeds" by moving the file into a "files" folder under the working folder.
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (!data.isEmpty())
-    QDir().mkpath(data);
-  if (!file.moveToTrash()) {
-    if (reason)
-      *reason = file.errorString();
-    return false;
-  }
-  if (QDir::isAbsolutePath(file.fileName()))
-    return true;
-  // Whatever that place was, it is no trash: the file goes back where it was.
-  const QString moved = file.fileName();
-  QFile::rename(moved, path);
-  const QString files = QFileInfo(moved).path();
-  const QString info = QFileInfo(files).path() + QStringLiteral("/info");
-  QFile::remove(info + QLatin1Char('/') + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
-  QDir().rmdir(files); // only when empty
-  QDir().rmdir(info);
-  if (reason)
-    *reason = QStringLiteral("La corbeille est introuvable.");
-  return false;
-}
+bool TImprimeFrame::SendToRecycleBin(const QString &path, QString *reason) { return MoveToTrash(path, reason); }

@@ -261,12 +261,13 @@ bool TImprimeFrame::ConfirmPasted() {
                          "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
               .arg(productName()),
           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer != QMessageBox::Yes && answer != QMessageBox::No)
-    return false;
-  Pasted = false;
-  if (answer == QMessageBox::Yes)
-    Command(QStringLiteral("aiEnregistrerFichier"))->trigger();
-  return true;
+  if (answer == QMessageBox::No) {
+    Pasted = false;
+    return true;
+  }
+  // "Oui" goes ahead only once the image is in a file: a save cancelled or failed changes
+  // nothing, the pasted image stays. A written one is no longer "pasted".
+  return answer == QMessageBox::Yes && SaveShownImage();
 }
 
 void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif) {

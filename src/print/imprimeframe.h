@@ -132,6 +132,8 @@ public:
   bool naClearAllPrepare();
   void aiEditerExecute();
   void aiSupprimerFichierExecute();
+  // Asks for a name and writes Output there; answers whether the file was written.
+  bool SaveShownImage();
   // Shows Source as a pasted image, not yet saved.
   void ShowPasted();
   // Moves the file to the desktop's trash; on failure `reason` (if given) says why.

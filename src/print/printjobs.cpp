@@ -227,6 +227,11 @@ bool TPrintJobs::PrintRect(TRect &rect) {
 }
 
 bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
+  // An enlarged screen copy is never printed in the photo's place.
+  if (m_state.FullPictureMissing()) {
+    tell(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
+    return false;
+  }
   const bool queue = IsQueue();
   const QString printerName = Printer().printerName();
   const QString title = Printer().docName();

@@ -45,6 +45,7 @@ void TPrintState::SetSource(TSourcePicture picture) {
   SourceDepth = picture.depth;
   SourceExif = std::move(picture.exif);
   m_fullSize = picture.full ? picture.fullSize : picture.screen.size();
+  m_fullMissing = false;
   m_screenOutput = QImage();
   if (!picture.full) {
     m_full = std::move(picture.screen);
@@ -75,14 +76,20 @@ void TPrintState::ReplaceSource(QImage image) {
 
 void TPrintState::WaitForSource() const { FullSource(); }
 
+bool TPrintState::FullPictureMissing() const {
+  FullSource();
+  return m_fullMissing;
+}
+
 const QImage &TPrintState::FullSource() const {
   if (m_pending) {
     const std::shared_ptr<PendingDecode> job = m_pending;
     std::unique_lock<std::mutex> lock(job->mutex);
     job->finished.wait(lock, [&] { return job->done; });
-    if (job->result && job->result->size() == m_fullSize)
+    m_fullMissing = !job->result || job->result->size() != m_fullSize;
+    if (!m_fullMissing)
       m_full = std::move(*job->result);
-    else // the file changed or broke since its screen copy was read: the best we have
+    else // the decode failed: the stages keep their sizes, FullPictureMissing says what they hold
       m_full = m_screen.scaled(m_fullSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_pending.reset();
   }

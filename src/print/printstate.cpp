@@ -162,3 +162,13 @@ QString DepthText(int depth) {
 float SaneCorrection(float x) {
   return std::isnan(x) || x <= 0.0f ? kDefaultCorrection : std::clamp(x, kMinCorrection, kMaxCorrection);
 }
+
+QString FullPictureMissingMessage(const QString &name, TFullPictureUse use) {
+  const QString notDone = use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
+                          : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
+                                                         : QStringLiteral("copiée");
+  return QStringLiteral(
+             "L'image %1 n'a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier "
+             "abîmé) : elle n'a pas été %2, plutôt qu'une copie agrandie de l'écran.")
+      .arg(name, notDone);
+}

@@ -140,6 +140,10 @@ public:
   const QImage &PrintOutput() const;
   // Waits for a background decode of Source, if one runs.
   void WaitForSource() const;
+  // Waits like WaitForSource, then answers whether the full picture could not be made (the
+  // decode failed, short of memory, say): the full-resolution stages are then the screen's copy
+  // enlarged, which must not be printed or saved as if it were the photo.
+  bool FullPictureMissing() const;
   // The preview's drawing: Output placed into `rect` on the screen as DrawImage places it (the
   // rectangles come from the full-resolution sizes), its pixels taken from the screen's copy.
   void DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop);
@@ -180,6 +184,7 @@ private:
 
   // The current image: its full picture when known, the decode making it, its screen copy.
   mutable QImage m_full;
+  mutable bool m_fullMissing = false; // m_full is the screen copy enlarged
   mutable std::shared_ptr<PendingDecode> m_pending;
   QSize m_fullSize;
   QImage m_screen;
@@ -223,3 +228,7 @@ inline constexpr float kDefaultCorrection = 0.8f;
 inline constexpr float kMinCorrection = 0.1f;
 inline constexpr float kMaxCorrection = 4.0f;
 float SaneCorrection(float x);
+// What the user is told when the full picture of the image `name` could not be made for what
+// was asked of it: printing, saving or copying.
+enum class TFullPictureUse { Print, Save, Copy };
+QString FullPictureMissingMessage(const QString &name, TFullPictureUse use);

@@ -4,16 +4,23 @@
 #include "filelist/listfichierman.h"
 #include "filelist/playlistreader.h"
 #include "filelist/playlistwriter.h"
+#include "fulldisk.h"
 #include "testfiles.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -49,6 +56,26 @@ void WaitForEnd(TFichierListbox &list, QSignalSpy &ends, int count = 1) {
 }
 
 QStringList Paths(const TFichierListbox &list) { return list.GetFileNames(); }
+
+// A list box and its manager, the errors it tells noted.
+struct ManagedList {
+  TFichierListbox list;
+  TListFichierMan man;
+  QStringList errors;
+  ManagedList() {
+    man.Loaded();
+    man.SetFichierListBox(&list);
+    man.ShowError = [this](const QString &m) { errors.append(m); };
+  }
+  // The save dialog answers `path` once, then is cancelled whenever it comes back.
+  int dialogs = 0;
+  void AnswerSaveOnce(const QString &path) {
+    man.RunDialog = [this, path](QFileDialog &, QStringList &answer) {
+      answer = {path};
+      return ++dialogs == 1;
+    };
+  }
+};
 
 QStringList ReadLines(const QString &fileName) {
   QFile f(fileName);
@@ -222,11 +249,85 @@ private slots:
                            << ".txt";
     QTest::newRow("two dots") << "x.tar.gz"
                               << "x.tar.txt";
+    QTest::newRow("upper case") << "liste.TXT"
+                                << "liste.TXT";
+    QTest::newRow("mixed case") << "/a/liste.Txt"
+                                << "/a/liste.Txt";
   }
   void playListFileNames() {
     QFETCH(QString, given);
     QFETCH(QString, written);
     QCOMPARE(PlayListFileName(given), written);
+  }
+
+  void savingOverAPlayListAsksFirst_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("the chosen name, kept: no") << "liste.TXT"
+                                               << "liste.TXT" << false;
+    QTest::newRow("the chosen name, kept: yes") << "liste.TXT"
+                                                << "liste.TXT" << true;
+    QTest::newRow("the name made to end in .txt: no") << "liste.doc"
+                                                      << "liste.txt" << false;
+    QTest::newRow("the name made to end in .txt: yes") << "liste"
+                                                       << "liste.txt" << true;
+  }
+  void savingOverAPlayListAsksFirst() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    ManagedList managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
+    list.AddFile(m_photos + QStringLiteral("/a.jpg"));
+    const QString existingPath = dir.filePath(existing);
+    Touch(existingPath);
+    managed.AnswerSaveOnce(dir.filePath(chosen));
+    QStringList asked;
+    man.ConfirmReplace = [&](const QString &fileName) {
+      asked.append(fileName);
+      return replace;
+    };
+    man.waSavePlayList->trigger();
+    QCOMPARE(asked, QStringList{existingPath});
+    QCOMPARE(managed.dialogs, replace ? 1 : 2); // "no" comes back to the dialog
+    QCOMPARE(QFileInfo(existingPath).size() > 0, replace);
+    // Never a second file beside the one chosen.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
+    QVERIFY(errors.isEmpty());
+  }
+
+  // The program's own question, in a real message box: Qt's file dialog's question in French.
+  void replacingAPlayListAsksQtsOwnQuestion() {
+    QTranslator french;
+    QVERIFY(french.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&french);
+    QTemporaryDir dir;
+    ManagedList managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
+    list.AddFile(m_photos + QStringLiteral("/a.jpg"));
+    Touch(dir.filePath(QStringLiteral("liste.txt")));
+    managed.AnswerSaveOnce(dir.filePath(QStringLiteral("liste")));
+    QString asked;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &answer, [&] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+      }
+    });
+    answer.start(20);
+    man.waSavePlayList->trigger();
+    QCoreApplication::removeTranslator(&french);
+    QCOMPARE(asked, QStringLiteral("Le fichier liste.txt existe déjà\nVoulez-vous l'écraser ?"));
+    QCOMPARE(managed.dialogs, 1);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("liste.txt"))).size() > 0);
+    QVERIFY(errors.isEmpty());
   }
 
   void saveThenOpenPlayListThroughTheCommands() {
@@ -292,12 +393,10 @@ private slots:
   }
 
   void failedSaveKeepsListAndOldFile() {
-    TFichierListbox list;
-    TListFichierMan man;
-    man.Loaded();
-    man.SetFichierListBox(&list);
-    QStringList errors;
-    man.ShowError = [&errors](const QString &m) { errors.append(m); };
+    ManagedList managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
     list.AddFile(m_photos + QStringLiteral("/a.jpg"));
     // A folder that is a regular file: no playlist can be made in it (even by root).
     const QString notAFolder = m_dir.filePath(QStringLiteral("fichier"));
@@ -317,6 +416,39 @@ private slots:
     QCOMPARE(errors.size(), 2);
     QVERIFY(QFileInfo(existing).isDir());
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("garde")), QStringList());
+  }
+
+  void fullDiskKeepsThePreviousPlayList() {
+    ManagedList managed;
+    TFichierListbox &list = managed.list;
+    TListFichierMan &man = managed.man;
+    QStringList &errors = managed.errors;
+    for (int i = 0; i < 20; ++i) {
+      Touch(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
+      list.AddFile(m_photos + QStringLiteral("/photo %1.jpg").arg(i));
+    }
+    const QString playlist = m_dir.filePath(QStringLiteral("pleine.txt"));
+    QFile previous(playlist);
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write("previous");
+    previous.close();
+    list.PreferredPlayList = playlist;
+    // The whole list takes more than 1000 bytes: the disk fills up in the middle of it, and the
+    // user is told (the child answers what it was told).
+    const int outcome = RunOnFullDisk(1000, [&] {
+      man.naSavePreferredPlayList->trigger();
+      return errors.size() == 1 && errors[0].startsWith(QStringLiteral("Impossible d'enregistrer la playlist")) ? 0 : 1;
+    });
+    QCOMPARE(outcome, 0);
+    QFile after(playlist);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("previous"));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("pleine")),
+             QStringList{"pleine.txt"});
+    // Without the limit the same command writes the whole list.
+    man.naSavePreferredPlayList->trigger();
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(ReadLines(playlist).filter(QStringLiteral("photo ")).size(), 20);
   }
 
   void emptyPreferredNames() {

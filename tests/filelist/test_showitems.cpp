@@ -1,5 +1,7 @@
 // Showing a file in the file manager: the ShowItems call as a file manager on a private session
 // bus receives it, and the folder opened by the desktop when no file manager answers.
+#include "core/localfile.h"
+#include "filelist/listfichierman.h"
 #include "filelist/showitems.h"
 
 #include <QDBusConnection>
@@ -7,8 +9,13 @@
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Stands in for the desktop's file manager.
 class FakeFileManager : public QObject {
@@ -90,6 +97,50 @@ private slots:
     QTest::qWait(100);
     QVERIFY(m_catcher.urls.isEmpty());
     fm.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+  }
+
+  // "Dossier parent" on a file in a Latin-1 named folder ("café" from an old archive): the file
+  // manager, or the desktop without one, gets the names' own bytes.
+  void parentFolderOfALatin1Name_data() {
+    QTest::addColumn<bool>("fileManager");
+    QTest::newRow("file manager") << true;
+    QTest::newRow("desktop") << false;
+  }
+  void parentFolderOfALatin1Name() {
+    QFETCH(bool, fileManager);
+    QTemporaryDir dir;
+    const QByteArray folder = EncodeLocalName(dir.path()) + "/caf\xE9";
+    QCOMPARE(mkdir(folder.constData(), 0700), 0);
+    const int fd = open((folder + "/photo \xE9t\xE9.jpg").constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    close(fd);
+    TFichierListbox list;
+    TListFichierMan man;
+    man.Loaded();
+    man.SetFichierListBox(&list);
+    list.AddFile(DecodeLocalName(folder + "/photo \xE9t\xE9.jpg"));
+    QCOMPARE(list.count(), 1);
+
+    QDBusConnection fm = QDBusConnection::connectToBus(QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+                                                       QStringLiteral("filemanager"));
+    FakeFileManager manager;
+    if (fileManager) {
+      QVERIFY(fm.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                QDBusConnection::ExportAllSlots));
+      QVERIFY(fm.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    }
+    m_catcher.urls.clear();
+    man.naParentFolder->trigger();
+    const QByteArray folderUrl = "file://" + folder.toPercentEncoding("/");
+    if (fileManager) {
+      QTRY_COMPARE_WITH_TIMEOUT(manager.calls.size(), 1, 10000);
+      QCOMPARE(manager.calls[0], QStringList{QString::fromLatin1(folderUrl + "/photo%20%E9t%E9.jpg")});
+      fm.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+      fm.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(m_catcher.urls.size(), 1, 10000);
+      QCOMPARE(m_catcher.urls[0].toEncoded(), folderUrl);
+    }
   }
 
 private:

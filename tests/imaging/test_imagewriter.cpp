@@ -1,6 +1,7 @@
 // Image encoding: each format reads back through our own decoders with its size and colours,
 // the file's extension chooses the format, and a write that cannot happen leaves the earlier
 // file as it was.
+#include "fulldisk.h"
 #include "imaging/imagefile.h"
 #include "imaging/imagewriter.h"
 #include "testfiles.h"
@@ -259,6 +260,34 @@ private slots:
     const std::optional<DecodedImage> back = DecodeJpeg(*jpeg);
     QVERIFY(back);
     QVERIFY(back->exif.isEmpty());
+  }
+
+  void fullDiskKeepsTheEarlierFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bmp") << "plein.bmp";
+    QTest::newRow("jpeg") << "plein.jpg";
+    QTest::newRow("png") << "plein.png";
+  }
+  void fullDiskKeepsTheEarlierFile() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    // A small image, whose file is written in one block: the disk fills up 200 bytes in.
+    const QImage image = Gradient(96, 64);
+    QVERIFY(
+        WriteImageFile(dir.filePath(QStringLiteral("taille.") + name.section(QLatin1Char('.'), -1)), image).isEmpty());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taille.") + name.section(QLatin1Char('.'), -1))).size() > 200);
+    const int outcome = RunOnFullDisk(200, [&] {
+      const QString problem = WriteImageFile(path, image);
+      return problem.isEmpty() ? 1 : problem.contains(path) ? 0 : 2;
+    });
+    QCOMPARE(outcome, 0); // the failure is told, with the file's name
+    QCOMPARE(ReadAll(path), QByteArray("earlier"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
   }
 
   void missingFolderIsReported() {

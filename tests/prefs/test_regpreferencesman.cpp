@@ -1,4 +1,5 @@
 // The normal-mode store on QSettings, kept in a temporary folder.
+#include "fulldisk.h"
 #include "prefs/regpreferencesman.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ private slots:
   void listsKeepTheirOrderPastTen();
   void readsRegistryStringWithoutCreating();
   void deletesBranchThenOrvanelWhenEmpty();
+  void fullDiskKeepsThePreviousFile_data();
+  void fullDiskKeepsThePreviousFile();
 
 private:
   std::unique_ptr<QTemporaryDir> m_dir;
@@ -142,6 +145,57 @@ void TestRegPreferencesMan::deletesBranchThenOrvanelWhenEmpty() {
   QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre")));
   QVERIFY(!QDir(orvanel).exists());
   QVERIFY(DeleteRegistryPrefs(m_location, QStringLiteral("Autre"))); // nothing left to delete
+}
+
+void TestRegPreferencesMan::fullDiskKeepsThePreviousFile_data() {
+  QTest::addColumn<bool>("previous");
+  QTest::newRow("a previous file") << true;
+  QTest::newRow("the first file") << false;
+}
+
+void TestRegPreferencesMan::fullDiskKeepsThePreviousFile() {
+  QFETCH(bool, previous);
+  const QString file = m_dir->filePath(QStringLiteral("Orvanel/Tolvane.conf"));
+  const auto readAll = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Orvanel"))));
+  if (previous) {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    QVERIFY(store.WriteString(QStringLiteral("Ancienne"), QStringLiteral("valeur")));
+    QVERIFY(store.Flush());
+  }
+  const QByteArray before = readAll();
+  QCOMPARE(before.isEmpty(), !previous);
+  // The disk fills up 200 bytes past the old file's size, in the middle of the new one.
+  const int outcome = RunOnFullDisk(rlim_t(before.size() + 200), [this, &file] {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    store.OpenKey(QStringLiteral("ImprimeFrame"), true);
+    for (int i = 0; i < 40; ++i)
+      store.WriteString(QStringLiteral("Valeur%1").arg(i), QString(50, QLatin1Char('x')));
+    QString error;
+    if (store.Flush(&error))
+      return 1;
+    return error.contains(file) ? 0 : 2;
+  });
+  QCOMPARE(outcome, 0); // the failure is told, with the file's name
+  QCOMPARE(readAll(), before);
+  QCOMPARE(QDir(m_dir->filePath(QStringLiteral("Orvanel"))).entryList(QDir::Files | QDir::Hidden),
+           previous ? QStringList{"Tolvane.conf"} : QStringList());
+  // Without the limit the same values are written whole.
+  {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    store.OpenKey(QStringLiteral("ImprimeFrame"), true);
+    for (int i = 0; i < 40; ++i)
+      store.WriteString(QStringLiteral("Valeur%1").arg(i), QString(50, QLatin1Char('x')));
+    QVERIFY(store.Flush());
+  }
+  TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), false);
+  QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), false));
+  QString last;
+  QVERIFY(store.ReadString(QStringLiteral("Valeur39"), last));
+  QCOMPARE(last, QString(50, QLatin1Char('x')));
 }
 
 QTEST_GUILESS_MAIN(TestRegPreferencesMan)

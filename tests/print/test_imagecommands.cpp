@@ -1,25 +1,33 @@
 // The commands on the shown image, driven as a user drives them: turning, saving, copying and
 // pasting through the clipboard, the image editor, and the trash. Files are real; the editor is
 // a real program started by the page; the trash is the real one under the test's own home.
+#include "core/localfile.h"
+#include "core/trash.h"
 #include "filelist/fichier.h"
 #include "imaging/imagefile.h"
 #include "pictures.h"
 #include "print/imprimeframe.h"
+#include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "printpage.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +70,39 @@ struct Page : PrintPage {
     return line >= 0 && page.listbox1->isSelected(line);
   }
 };
+
+// Writes `image` as a JPEG under the exact bytes `name` in `folder`; answers the local name
+// (localfile.h) that the program keeps for it.
+QString writeJpegNamed(const QString &folder, const QByteArray &name, const QImage &image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "JPEG", 95))
+    qFatal("cannot encode a JPEG");
+  const QByteArray path = EncodeLocalName(folder) + '/' + name;
+  const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || close(fd) != 0)
+    qFatal("cannot write %s", path.constData());
+  return DecodeLocalName(path);
+}
+
+// An executable shell script at `path` running `body`.
+bool writeScript(const QString &path, const char *body) {
+  QFile script(path);
+  if (!script.open(QIODevice::WriteOnly))
+    return false;
+  script.write(QByteArray("#!/bin/sh\n") + body);
+  script.close();
+  return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The bytes of a file named by its local name.
+QByteArray bytesOf(const QString &path) {
+  QFile file;
+  if (OpenRegularFile(path, file, 1 << 24) != TOpenRefusal::None)
+    return {};
+  return file.readAll();
+}
 
 QImage readBack(const QString &path) {
   std::optional<DecodedImage> d = DecodeFile(path, ImageKindFromPath(path));
@@ -294,27 +335,38 @@ private slots:
 
   void pasteAsksFirst_data() {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs");
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<int>("saves");
-    QTest::newRow("cancel keeps the earlier image") << int(QMessageBox::Cancel) << QSize(30, 10) << 0;
-    QTest::newRow("no drops it") << int(QMessageBox::No) << QSize(50, 40) << 0;
-    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << QSize(50, 40) << 1;
+    QTest::newRow("cancel keeps the earlier image") << int(QMessageBox::Cancel) << QString() << QSize(30, 10) << 0;
+    QTest::newRow("no drops it") << int(QMessageBox::No) << QString() << QSize(50, 40) << 0;
+    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << QStringLiteral("collee.png") << QSize(50, 40) << 1;
+    QTest::newRow("yes, the save cancelled, keeps it") << int(QMessageBox::Yes) << QString() << QSize(30, 10) << 1;
+    QTest::newRow("yes, the save failed, keeps it")
+        << int(QMessageBox::Yes) << QStringLiteral("absent/collee.png") << QSize(30, 10) << 1;
   }
   void pasteAsksFirst() {
     QFETCH(int, answer);
+    QFETCH(QString, saveAs);
     QFETCH(QSize, shown);
     QFETCH(int, saves);
     Page p;
+    QTemporaryDir dir;
+    if (!saveAs.isEmpty())
+      p.saveName = dir.filePath(saveAs);
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
     QGuiApplication::clipboard()->setImage(photo(50, 40));
     p.answers = {QMessageBox::StandardButton(answer)};
     p.run("naPasteFiles");
-    QCOMPARE(p.questions.size(), size_t(1));
+    QVERIFY(!p.questions.empty());
     QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QCOMPARE(p.state.Source.size(), shown);
     QCOMPARE(p.saveDialogs, saves);
     QVERIFY(p.page.Pasted);
+    // The first pasted image was written when the save went through.
+    if (p.saveName.endsWith(QLatin1String("/collee.png")) && !saveAs.contains(QLatin1String("absent")))
+      QCOMPARE(readBack(p.saveName).size(), QSize(30, 10));
   }
 
   void pasteWithoutAnImageDoesNothing() {
@@ -331,35 +383,58 @@ private slots:
     QVERIFY(p.questions.empty()); // nothing to paste: nothing asked
   }
 
+  void clearAllAsksAboutAPastedImage_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("cancel keeps list and image") << int(QMessageBox::Cancel) << QString() << false;
+    QTest::newRow("no drops the image and empties the list") << int(QMessageBox::No) << QString() << true;
+    QTest::newRow("yes saves, then empties") << int(QMessageBox::Yes) << QStringLiteral("collee.png") << true;
+    QTest::newRow("yes, the save cancelled, changes nothing") << int(QMessageBox::Yes) << QString() << false;
+    QTest::newRow("yes, the save failed, changes nothing")
+        << int(QMessageBox::Yes) << QStringLiteral("absent/collee.png") << false;
+  }
   void clearAllAsksAboutAPastedImage() {
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, emptied);
     Page p;
-    QVERIFY(p.page.naClearAllPrepare());
+    QTemporaryDir dir;
+    if (!saveAs.isEmpty())
+      p.saveName = dir.filePath(saveAs);
+    // An entry shown, then an image pasted over it.
+    p.add(save(QStringLiteral("liste.png"), photo(64, 48)));
+    QVERIFY(p.page.CurrentImage);
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    p.answers = {QMessageBox::Cancel};
-    QVERIFY(!p.page.naClearAllPrepare());
     QVERIFY(p.page.Pasted);
-    p.answers = {QMessageBox::No};
-    QVERIFY(p.page.naClearAllPrepare());
-    QVERIFY(!p.page.Pasted);
-    QCOMPARE(p.questions.size(), size_t(2));
+    p.answers = {QMessageBox::StandardButton(answer)};
+    QTest::keyClick(&p.window, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+    // Asked once, while the list still holds its line.
+    QCOMPARE(p.questions.size(), size_t(saveAs.endsWith(QLatin1String("absent/collee.png")) ? 2 : 1));
+    QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
+    QCOMPARE(p.page.listbox1->count(), emptied ? 0 : 1);
+    QCOMPARE(p.page.Pasted, !emptied);
+    if (emptied) {
+      QVERIFY(!p.page.CurrentImage);
+      QVERIFY(!p.page.Command("aiImprimer")->isEnabled());
+    } else {
+      QCOMPARE(p.state.Source.size(), QSize(30, 10));
+      QCOMPARE(p.page.nomlabel->text(), QStringLiteral("Image collée"));
+      QVERIFY(p.page.Command("aiImprimer")->isEnabled());
+    }
+    if (answer == QMessageBox::Yes && emptied)
+      QCOMPARE(readBack(p.saveName).size(), QSize(30, 10));
   }
 
   void editorGetsThePathAsItsOnlyArgument() {
     Page p;
     QTemporaryDir dir;
     const QString editor = dir.filePath(QStringLiteral("editeur"));
-    {
-      QFile script(editor);
-      QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write(
-          "#!/bin/sh\n"
-          "out=\"$(dirname \"$0\")/arguments\"\n"
-          "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-          "mv \"$out.part\" \"$out\"\n");
-      script.close();
-      QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QVERIFY(writeScript(editor,
+                        "out=\"$(dirname \"$0\")/arguments\"\n"
+                        "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
+                        "mv \"$out.part\" \"$out\"\n"));
     const QString image = dir.filePath(QStringLiteral("l'été \"au\" lac $(touch pris) ; x.png"));
     QVERIFY(photo(16, 16).save(image, "PNG"));
     p.add(image);
@@ -438,6 +513,171 @@ private slots:
       QVERIFY(p.questions[1].contains(QStringLiteral("n'a pas pu être envoyé à la corbeille")));
     } else {
       QCOMPARE(p.questions.size(), size_t(1));
+    }
+  }
+
+  // A Latin-1 name ("café.jpg" from an old camera card) beside a file literally named "caf?.jpg",
+  // the name Qt's own conversion would make of it: every command reaches the first, never the
+  // second.
+  void latin1NamesReachTheirOwnFile_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("shown") << "";
+    QTest::newRow("editor") << "aiEditer";
+    QTest::newRow("desktop") << "desktop";
+    QTest::newRow("trash") << "aiSupprimerFichier";
+  }
+  void latin1NamesReachTheirOwnFile() {
+    QFETCH(QString, command);
+    Page p;
+    QVERIFY(QDir().mkpath(QDir::homePath()));
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/latin1-XXXXXX"));
+    const QString cafe = writeJpegNamed(dir.path(), "caf\xE9.jpg", photo(64, 48));
+    const QString neighbour = writeJpegNamed(dir.path(), "caf?.jpg", photo(32, 32));
+    const QByteArray neighbourBytes = bytesOf(neighbour);
+    const QByteArray cafeBytes = bytesOf(cafe);
+    QVERIFY(!cafeBytes.isEmpty());
+    p.add(cafe);
+    QVERIFY(p.page.CurrentImage);
+    QCOMPARE(p.page.CurrentImage->Path, cafe);
+    // Shown from its own bytes, not the error picture nor the neighbour.
+    QCOMPARE(p.state.Source.size(), QSize(64, 48));
+
+    if (command == QLatin1String("aiEditer")) {
+      const QString editor = dir.filePath(QStringLiteral("editeur"));
+      QVERIFY(writeScript(editor,
+                          "cmp -s \"$1\" \"$(dirname \"$0\")/attendu\" && echo same > \"$(dirname \"$0\")/vu\"\n"
+                          "[ -e \"$1\" ] || echo missing > \"$(dirname \"$0\")/vu\"\n"));
+      QFile expected(dir.filePath(QStringLiteral("attendu")));
+      QVERIFY(expected.open(QIODevice::WriteOnly));
+      expected.write(cafeBytes);
+      expected.close();
+      p.state.EditorPath = editor;
+      QTest::keyClick(&p.window, Qt::Key_F5);
+      const QString seen = dir.filePath(QStringLiteral("vu"));
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen), 10000);
+      QFile out(seen);
+      QVERIFY(out.open(QIODevice::ReadOnly));
+      QCOMPARE(out.readAll(), QByteArray("same\n")); // the editor opened the very file
+    } else if (command == QLatin1String("desktop")) {
+      p.run("aiEditer");
+      QCOMPARE(p.opened.size(), 1);
+      QVERIFY2(p.opened[0].toEncoded().endsWith("/caf%E9.jpg"), p.opened[0].toEncoded().constData());
+    } else if (command == QLatin1String("aiSupprimerFichier")) {
+      p.answers = {QMessageBox::Yes};
+      QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
+      QCOMPARE(p.questions.size(), size_t(1)); // no failure told
+      QCOMPARE(p.page.listbox1->count(), 0);
+      QVERIFY(bytesOf(cafe).isEmpty());
+      const QString trashed = HomeTrashFolder() + QStringLiteral("/files/") + DecodeLocalName("caf\xE9.jpg");
+      QCOMPARE(bytesOf(trashed), cafeBytes);
+      const QString infoFile = HomeTrashFolder() + QStringLiteral("/info/") + DecodeLocalName("caf\xE9.jpg.trashinfo");
+      QFile info;
+      QVERIFY(OpenRegularFile(infoFile, info, 4096) == TOpenRefusal::None);
+      QVERIFY(
+          info.readAll().contains("\nPath=" + EncodeLocalName(dir.path()).toPercentEncoding("/") + "/caf%E9.jpg\n"));
+      QCOMPARE(unlink(EncodeLocalName(trashed).constData()), 0);
+      QCOMPARE(unlink(EncodeLocalName(infoFile).constData()), 0);
+    }
+    QCOMPARE(bytesOf(neighbour), neighbourBytes);
+  }
+
+  // A name too long for the trash's info file (".trashinfo" added to it passes the 255 bytes a
+  // name may hold): the file goes to the trash under a shorter name, its info file keeps the
+  // whole path.
+  void longNamesGoToTheTrash() {
+    Page p;
+    QVERIFY(QDir().mkpath(QDir::homePath()));
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/long-XXXXXX"));
+    const QString name = QString(246, QLatin1Char('e')) + QStringLiteral("é.png"); // 252 bytes
+    const QString path = dir.filePath(name);
+    QVERIFY(photo(8, 8).save(path));
+    p.add(path);
+    p.answers = {QMessageBox::Yes};
+    QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(p.questions.size(), size_t(1));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.page.listbox1->count(), 0);
+    const QStringList infos = QDir(HomeTrashFolder() + QStringLiteral("/info")).entryList({"eeee*"}, QDir::Files);
+    QCOMPARE(infos.size(), 1);
+    QVERIFY(infos[0].endsWith(QLatin1String(".png.trashinfo")));
+    QFile info(HomeTrashFolder() + QStringLiteral("/info/") + infos[0]);
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(QByteArray::fromPercentEncoding(info.readAll())).contains(path));
+    const QString trashed = HomeTrashFolder() + QStringLiteral("/files/") + infos[0].chopped(10);
+    QCOMPARE(readBack(trashed).size(), QSize(8, 8));
+    QVERIFY(QFile::remove(trashed));
+    QVERIFY(info.remove());
+  }
+
+  // A trash that cannot take the file says so, and the file stays where it was.
+  void aTrashThatFailsKeepsTheFile() {
+    Page p;
+    QVERIFY(QDir().mkpath(QDir::homePath()));
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/garde-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("garde.png"));
+    QVERIFY(photo(8, 8).save(path));
+    p.add(path);
+    // A file where the trash's folder should be.
+    QVERIFY(QDir(HomeTrashFolder()).removeRecursively());
+    QVERIFY(QDir().mkpath(QFileInfo(HomeTrashFolder()).path()));
+    QFile blocker(HomeTrashFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    p.answers = {QMessageBox::Yes};
+    QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(blocker.remove());
+    QCOMPARE(p.questions.size(), size_t(2));
+    QVERIFY(p.questions[1].contains(QStringLiteral("n'a pas pu être envoyé à la corbeille")));
+    QCOMPARE(readBack(path).size(), QSize(8, 8));
+    QCOMPARE(p.page.listbox1->count(), 1);
+  }
+
+  // The full picture of the shown photo cannot be decoded (short of memory, say): saving,
+  // printing and copying tell so, and none hands over the screen's copy enlarged in its place.
+  void aMissingFullPictureIsNeitherCopiedSavedNorPrinted_data() {
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("decoded") << true;
+    QTest::newRow("decode failed") << false;
+  }
+  void aMissingFullPictureIsNeitherCopiedSavedNorPrinted() {
+    QFETCH(bool, decodes);
+    Page p;
+    QTemporaryDir dir;
+    p.add(save(QStringLiteral("grande.png"), photo(64, 48)));
+    // As a large photo is shown: a reduced copy at once, its full picture decoded meanwhile.
+    const QImage full = photo(640, 480);
+    p.state.SetSource(TSourcePicture{full.scaled(64, 48), full.size(), 24,
+                                     [decodes, full](const std::atomic<bool> &) -> std::optional<QImage> {
+                                       if (!decodes)
+                                         return std::nullopt;
+                                       return full.convertToFormat(QImage::Format_RGB32);
+                                     }});
+    p.state.Rebuild();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&p.window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), decodes ? QSize(640, 480) : QSize(0, 0));
+    p.saveName = dir.filePath(QStringLiteral("copie.png"));
+    QTest::keyClick(&p.window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(QFile::exists(p.saveName), decodes);
+    if (decodes)
+      QCOMPARE(readBack(p.saveName).size(), QSize(640, 480));
+
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    p.page.caProprietesFalseApply();
+    p.page.PrintJobs().Printer().setPrinterName(QString());
+    p.page.PrintJobs().Printer().setOutputFileName(pdf);
+    QTest::keyClick(&p.window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(QFile::exists(pdf), decodes);
+    if (decodes) {
+      QVERIFY(p.questions.empty());
+    } else {
+      QCOMPARE(p.questions.size(), size_t(3));
+      for (const QString &told : p.questions)
+        QVERIFY2(told.startsWith(QStringLiteral("L'image grande.png n'a pas pu être décodée en pleine résolution")),
+                 qPrintable(told));
+      QVERIFY(p.questions[0].contains(QStringLiteral("pas été copiée")));
+      QVERIFY(p.questions[1].contains(QStringLiteral("pas été enregistrée")));
+      QVERIFY(p.questions[2].contains(QStringLiteral("pas été imprimée")));
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -262,28 +263,38 @@ private slots:
 
   void confirmPasted_data() {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("named"); // the save dialog answers a name
     QTest::addColumn<bool>("goOn");
     QTest::addColumn<bool>("stillPasted");
     QTest::addColumn<int>("saves");
-    QTest::newRow("cancel keeps the pasted image") << int(QMessageBox::Cancel) << false << true << 0;
-    QTest::newRow("no drops it") << int(QMessageBox::No) << true << false << 0;
-    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << true << false << 1;
+    QTest::newRow("cancel keeps the pasted image") << int(QMessageBox::Cancel) << true << false << true << 0;
+    QTest::newRow("no drops it") << int(QMessageBox::No) << true << true << false << 0;
+    QTest::newRow("yes saves it first") << int(QMessageBox::Yes) << true << true << false << 1;
+    QTest::newRow("yes, the save cancelled, keeps it") << int(QMessageBox::Yes) << false << false << true << 1;
   }
   void confirmPasted() {
     QFETCH(int, answer);
+    QFETCH(bool, named);
     QFETCH(bool, goOn);
     QFETCH(bool, stillPasted);
     QFETCH(int, saves);
     Page p;
+    QTemporaryDir dir;
     QVERIFY(p.page.ConfirmPasted());
     QVERIFY(p.questions.empty());
-    QSignalSpy save(p.page.Command("aiEnregistrerFichier"), &QAction::triggered);
-    p.page.Command("aiEnregistrerFichier")->setEnabled(true);
+    int dialogs = 0;
+    p.page.AskSaveName = [&](QWidget *, const QString &) {
+      ++dialogs;
+      return named ? dir.filePath(QStringLiteral("collee.png")) : QString();
+    };
+    p.state.Source = photo(7, 7);
+    p.state.Rebuild();
     p.page.Pasted = true;
     p.answer = QMessageBox::StandardButton(answer);
     QCOMPARE(p.page.ConfirmPasted(), goOn);
     QCOMPARE(p.page.Pasted, stillPasted);
-    QCOMPARE(save.count(), saves);
+    QCOMPARE(dialogs, saves);
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("collee.png"))), saves == 1 && named);
     QCOMPARE(p.questions.size(), size_t(1));
     QCOMPARE(p.questions[0], QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
                                             "Si vous ne le faites pas, elle sera effacée de la mémoire de Tolvane."));

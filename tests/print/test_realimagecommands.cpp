@@ -55,6 +55,32 @@ bool ownedByAnotherProgram(QProcess &owner, const QStringList &arguments) {
   return owner.waitForReadyRead(10000) && owner.readLine().startsWith("ready");
 }
 
+// Notes the text of every message box shown while it runs.
+struct QuestionWatch {
+  QStringList texts;
+  QTimer look;
+  QuestionWatch() {
+    QObject::connect(&look, &QTimer::timeout, &look, [this] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        if (!texts.contains(box->text()))
+          texts.append(box->text());
+    });
+    look.start(50);
+  }
+};
+
+// The helper program owning the X clipboard with a 300 x 200 image, ready to answer.
+bool OwnClipboard(QProcess &owner) {
+  owner.start(QStringLiteral(CLIPBOARD_HELPER),
+              {QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")});
+  return owner.waitForReadyRead(10000) && owner.readLine().startsWith("ready");
+}
+
+QByteArray readAll(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestRealImageCommands : public QObject {
@@ -87,6 +113,44 @@ private slots:
     QVERIFY(back);
     QCOMPARE(back->image.size(), QSize(480, 640));
     QVERIFY(p.page->listbox1->isSelected(p.page->listbox1->IndexOfPath(saved)));
+  }
+
+  // Saving over an existing file asks first, with the question of Qt's own dialog in French:
+  // "Non" comes back to the dialog and writes nothing, "Oui" replaces the file.
+  void savingOverAFileAsksFirst() {
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(GradientPhoto(640, 480).save(shown, "JPEG", 95));
+    const QByteArray before = readAll(shown);
+    Program p;
+    p.page->listbox1->AddFile(shown);
+    QVERIFY(p.page->CurrentImage);
+    QuestionWatch questions;
+    const QString question = QStringLiteral("Le fichier photo.jpg existe déjà\nVoulez-vous l'écraser ?");
+
+    // Ctrl+R, Ctrl+S, the shown photo's own name, Return: the question; Escape answers "Non"
+    // and the dialog is back; Escape closes it. The turn stays.
+    const QString open = QStringLiteral(
+        "xdotool key ctrl+s && "
+        "xdotool search --sync --onlyvisible --name Enregistrer windowfocus --sync && "
+        "sleep 0.5 && xdotool type --delay 20 photo.jpg && xdotool key Return && sleep 1 && ");
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+r && ") + open +
+                             QStringLiteral("xdotool key Escape && sleep 0.5 && xdotool key Escape")));
+    QTRY_COMPARE_WITH_TIMEOUT(questions.texts, QStringList{question}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+    QCOMPARE(readAll(shown), before);
+    QCOMPARE(p.state.Rotation, 3);
+
+    // Again, answered "Oui" (Alt+O): the turned photo replaces the file.
+    questions.texts.clear();
+    p.form.activateWindow(); // no window manager gives the keyboard back after the dialog
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    QVERIFY(RunXdotoolScript(open + QStringLiteral("xdotool key alt+o")));
+    QTRY_COMPARE_WITH_TIMEOUT(questions.texts, QStringList{question}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(shown) != before, 10000);
+    const std::optional<DecodedImage> back = DecodeFile(shown, ImageKindFromPath(shown));
+    QVERIFY(back);
+    QCOMPARE(back->image.size(), QSize(480, 640));
   }
 
   void copyReachesAnotherProgram() {
@@ -218,6 +282,42 @@ private slots:
     owner.kill();
     owner.waitForFinished();
     QTRY_VERIFY_WITH_TIMEOUT(!paste->isEnabled(), 5000);
+  }
+
+  // Ctrl+Shift+X with an image pasted over a listed photo: the save question comes first, in
+  // its real message box. "Annuler" (Escape) keeps list and image; "Non" empties the list.
+  void emptyingTheListAsksAboutAPastedImage() {
+    QTemporaryDir dir;
+    const QString listed = dir.filePath(QStringLiteral("photo.png"));
+    QVERIFY(GradientPhoto(64, 48).save(listed));
+    QProcess owner;
+    QVERIFY(OwnClipboard(owner));
+    Program p;
+    p.page->listbox1->AddFile(listed);
+    QVERIFY(p.page->CurrentImage);
+    p.form.AppEventsActivate();
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
+    QTRY_VERIFY_WITH_TIMEOUT(p.page->Pasted, 10000);
+    owner.kill();
+    owner.waitForFinished();
+
+    QuestionWatch questions;
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+shift+x && sleep 1 && xdotool key Escape")));
+    QTRY_COMPARE_WITH_TIMEOUT(questions.texts.size(), 1, 5000);
+    QVERIFY(questions.texts[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+    QCOMPARE(p.page->listbox1->count(), 1);
+    QVERIFY(p.page->Pasted);
+    QCOMPARE(p.state.Source.size(), QSize(300, 200));
+
+    questions.texts.clear();
+    p.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+shift+x && sleep 1 && xdotool key alt+n")));
+    QTRY_COMPARE_WITH_TIMEOUT(p.page->listbox1->count(), 0, 5000);
+    QVERIFY(!p.page->Pasted);
+    QCOMPARE(questions.texts.size(), 1);
+    QVERIFY(questions.texts[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
   }
 };
 
