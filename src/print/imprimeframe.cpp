@@ -136,6 +136,9 @@ void TImprimeFrame::createControls() {
   cbImprimantes->setEditable(true);
   // The items are the system's printers only: a typed name selects one, it adds none.
   cbImprimantes->setInsertPolicy(QComboBox::NoInsert);
+  // No label stands beside the box: a screen reader would otherwise read the printer's name
+  // (none while CUPS has not answered yet) as the box's own.
+  cbImprimantes->setAccessibleName(QStringLiteral("Imprimante"));
 
   ImprimerBtn = new QPushButton(QStringLiteral("Imprimer"), this);
   ImprimerBtn->setGeometry(296, 490, 100, 57);
