@@ -106,17 +106,16 @@ void TestDebPackage::controlFields_data() {
                            << "graphics";
   QTest::newRow("maintainer") << "Maintainer"
                               << "Orvanel <contact@orvanel\\.fr>";
-  // Worked out from the program's libraries, with their versions.
-  QTest::newRow("Qt widgets") << "Depends"
-                              << ".*\\blibqt6widgets6 \\(>= [0-9.]+\\).*";
-  QTest::newRow("Qt printing") << "Depends"
-                               << ".*\\blibqt6printsupport6 \\(>= [0-9.]+\\).*";
-  QTest::newRow("JPEG") << "Depends"
-                        << ".*\\blibjpeg62-turbo \\(>= [0-9.]+\\).*";
-  QTest::newRow("PNG") << "Depends"
-                       << ".*\\blibpng16-16 \\(>= [0-9.-]+\\).*";
-  QTest::newRow("C library") << "Depends"
-                             << ".*\\blibc6 \\(>= [0-9.]+\\).*";
+  // Worked out from the program's libraries, with their versions (an epoch may come first).
+  const QStringList libraries = {"libqt6widgets6",  "libqt6printsupport6",
+                                 "libjpeg62-turbo", "libpng16-16",
+                                 "libc6",           "libcups2",
+                                 "libheif1",        "libwebp7",
+                                 "libtiff6",        "liblcms2-2",
+                                 "libexif12"};
+  for (const QString &library : libraries)
+    QTest::newRow(qPrintable(library))
+        << "Depends" << QStringLiteral(".*\\b%1 \\(>= [0-9][^)]*\\).*").arg(QRegularExpression::escape(library));
   QTest::newRow("summary") << "Description"
                            << "imprimer des photos, une par feuille de papier photo\n.*";
 }
