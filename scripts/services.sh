@@ -147,6 +147,12 @@ EOF
 ipp_start() {
   if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null 2>&1; then
     mkdir -p /run/dbus
+    # A bus that ended without cleaning up leaves its pid file, and a new bus refuses to start.
+    local old
+    old=$(cat /run/dbus/pid 2>/dev/null || true)
+    if [ -e /run/dbus/pid ] && ! { [ -n "$old" ] && grep -qs dbus-daemon "/proc/$old/comm"; }; then
+      rm -f /run/dbus/pid
+    fi
     dbus-daemon --system --nofork >/dev/null 2>&1 &
     ipp_daemons+=($!)
     for _ in $(seq 50); do
@@ -166,10 +172,30 @@ ipp_start() {
   ipp_attributes >"$dir/printer.conf"
   ippeveprinter -v -v -k -a "$dir/printer.conf" -d "$dir/out" -p "$port" "$ipp_queue" >"$dir/printer.log" 2>&1 &
   ipp_pid=$!
+  # Ready when it answers a plain Get-Printer-Attributes (CUPS' own get-printer-attributes.test
+  # also checks the answer, which the doubled format list above fails).
+  cat >"$dir/ready.test" <<'EOT'
+{
+  OPERATION Get-Printer-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR keyword requested-attributes printer-state
+  STATUS successful-ok
+}
+EOT
+  local up=
   for _ in $(seq 100); do
-    ipptool -q "ipp://localhost:$port/ipp/print" get-printer-attributes.test 2>/dev/null && break
+    ipptool -q "ipp://localhost:$port/ipp/print" "$dir/ready.test" 2>/dev/null && up=yes && break
     sleep 0.1
   done
+  if [ -z "$up" ]; then
+    # Without it the driverless print tests would wait on a queue nobody serves.
+    echo "The driverless test printer (ippeveprinter) did not start:" >&2
+    tail -n 20 "$dir/printer.log" >&2
+    return 1
+  fi
   ipp_queue_added=yes
   lpadmin -p "$ipp_queue" -E -v "ipp://localhost:$port/ipp/print" -m everywhere
   export TOLVANE_IPP_QUEUE="$ipp_queue"
