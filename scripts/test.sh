@@ -63,12 +63,12 @@ fuzz_one() {
 }
 failed=0
 for group in "ini playlist" "link bmp" "jpeg png" "heif webp tiff"; do
-  pids=()
+  fuzz_pids=()
   for name in $group; do
     fuzz_one "$name" &
-    pids+=($!)
+    fuzz_pids+=($!)
   done
-  for pid in "${pids[@]}"; do
+  for pid in "${fuzz_pids[@]}"; do
     wait "$pid" || failed=1
   done
 done
