@@ -35,18 +35,26 @@ ImageKind ImageKindFromPath(const QString &path) {
   return ImageKind::Unknown;
 }
 
-std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind) {
-  if (kind == ImageKind::Unknown)
-    return std::nullopt;
+std::optional<QByteArray> ReadImageFile(const QString &path) {
   QFile file;
   if (OpenRegularFile(path, file, kMaxFileBytes) != TOpenRefusal::None)
     return std::nullopt;
   const qint64 size = file.size();
   if (size <= 0)
     return std::nullopt;
-  const QByteArray data = file.read(size);
+  QByteArray data = file.read(size);
   if (data.size() != size)
     return std::nullopt;
+  return data;
+}
+
+std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind) {
+  if (kind == ImageKind::Unknown)
+    return std::nullopt;
+  const std::optional<QByteArray> bytes = ReadImageFile(path);
+  if (!bytes)
+    return std::nullopt;
+  const QByteArray &data = *bytes;
   std::optional<DecodedImage> decoded;
   switch (kind) {
     case ImageKind::Bmp: decoded = DecodeBmp(data); break;

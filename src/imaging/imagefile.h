@@ -75,4 +75,8 @@ std::optional<DecodedImage> DecodeTiff(const QByteArray &data);
 // Reads the file and decodes it with the decoder of `kind`; no picture when the file cannot be
 // read or decoded, is no regular file (a pipe, a device, a socket), or when `kind` is Unknown.
 // `path` is a local name as DecodeLocalName gives it (localfile.h).
+// The whole file's bytes, read under the name's own bytes (localfile.h); no bytes for a file that
+// is empty, larger than a gigabyte, unreadable or no regular file.
+std::optional<QByteArray> ReadImageFile(const QString &path);
+
 std::optional<DecodedImage> DecodeFile(const QString &path, ImageKind kind);

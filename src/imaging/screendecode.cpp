@@ -1,30 +1,10 @@
 #include "imaging/screendecode.h"
 
 #include "imaging/imagefinish.h"
-#include "core/localfile.h"
-
-#include <QFile>
 
 #include <algorithm>
 
 namespace {
-
-// The same limit as a whole-file read for DecodeFile.
-constexpr qint64 kMaxFileBytes = qint64{1} << 30;
-
-std::optional<QByteArray> ReadWhole(const QString &path) {
-  // Opened under the name's own bytes, regular files only.
-  QFile file;
-  if (OpenRegularFile(path, file, kMaxFileBytes) != TOpenRefusal::None)
-    return std::nullopt;
-  const qint64 size = file.size();
-  if (size <= 0)
-    return std::nullopt;
-  QByteArray data = file.read(size);
-  if (data.size() != size)
-    return std::nullopt;
-  return data;
-}
 
 // A WebP file is scaled by libwebp while it decodes; the full picture comes from the same bytes.
 std::optional<ScreenDecode> DecodeWebpForScreen(QByteArray data, int minShortSide) {
@@ -52,7 +32,7 @@ std::optional<ScreenDecode> DecodeWebpForScreen(QByteArray data, int minShortSid
 
 std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind kind, int minShortSide) {
   if (kind == ImageKind::Webp) {
-    std::optional<QByteArray> data = ReadWhole(path);
+    std::optional<QByteArray> data = ReadImageFile(path);
     if (!data)
       return std::nullopt;
     return DecodeWebpForScreen(std::move(*data), minShortSide);
@@ -64,7 +44,7 @@ std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind k
     whole->fullSize = whole->image.size();
     return ScreenDecode{std::move(*whole), {}};
   }
-  std::optional<QByteArray> data = ReadWhole(path);
+  std::optional<QByteArray> data = ReadImageFile(path);
   if (!data)
     return std::nullopt;
   JpegDecodeOptions options;
