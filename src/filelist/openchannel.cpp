@@ -147,10 +147,14 @@ void TOpenChannel::Serve() {
 }
 
 bool TOpenChannel::event(QEvent *event) {
-  if (event->type() != kCallEvent)
-    return QObject::event(event);
   {
-    std::lock_guard lock(m_mutex);
+    // The wake event is made on a worker thread under this lock; taking it before reading the
+    // event orders that read after the making, where Qt's own queue does not show it.
+    std::unique_lock lock(m_mutex);
+    if (event->type() != kCallEvent) {
+      lock.unlock();
+      return QObject::event(event);
+    }
     m_wakePosted = false;
     if (m_closed.load() || m_serving)
       return true;
