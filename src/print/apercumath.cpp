@@ -6,7 +6,15 @@
 #include <cmath>
 
 QSize PreviewPageTenths(const TPrintState &state) {
-  return state.Landscape ? QSize(state.LongSide, state.ShortSide) : QSize(state.ShortSide, state.LongSide);
+  int shortSide = state.ShortSide;
+  int longSide = state.LongSide;
+  // On a printer medium that stands for the paper, the page is that medium: what prints.
+  if (const auto medium = MatchMedium(state.Media, shortSide, longSide, state.Margin == 0)) {
+    const QSizeF mm = medium->size.size(QPageSize::Millimeter);
+    shortSide = qRound(std::min(mm.width(), mm.height()) * 10);
+    longSide = qRound(std::max(mm.width(), mm.height()) * 10);
+  }
+  return state.Landscape ? QSize(longSide, shortSide) : QSize(shortSide, longSide);
 }
 
 double PrintedResolution(const TPrintState &state) {

@@ -20,6 +20,7 @@ inline constexpr float kZoomMax = 3.0f;
 inline constexpr int kWheelNotch = 120;
 
 // The page as the preview shows it, tenths of a millimetre: the long side across in landscape.
+// Where the printer lists a medium that matches the paper, the page is that medium, as printed.
 QSize PreviewPageTenths(const TPrintState &state);
 
 // The page in preview pixels (ToScreen of each side) and the client area around it.

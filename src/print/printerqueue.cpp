@@ -69,7 +69,12 @@ void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DE
 
 } // namespace
 
-PrinterMediaList ReadPrinterMedia(const QString &printerName) {
+namespace {
+
+// The queue's media, types and qualities as CUPS lists them; `sizeFor` gives the size a medium is
+// asked for by (none: the medium is left out).
+template <typename SizeFor>
+PrinterMediaList ReadMedia(const QString &printerName, SizeFor sizeFor) {
   PrinterMediaList list;
   const QByteArray queue = QueueName(printerName);
   std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
@@ -78,16 +83,13 @@ PrinterMediaList ReadPrinterMedia(const QString &printerName) {
   std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
   if (!info)
     return list;
-  const QPrinterInfo qtInfo = QPrinterInfo::printerInfo(printerName);
-  const QList<QPageSize> qtSizes = qtInfo.supportedPageSizes();
-  list.customSizes = qtInfo.supportsCustomPageSizes();
   const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
   for (int i = 0; i < count; ++i) {
     cups_size_t medium;
     if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &medium))
       continue;
     const bool borderless = medium.left == 0 && medium.right == 0 && medium.top == 0 && medium.bottom == 0;
-    const auto size = QtSizeFor(qtSizes, medium, borderless);
+    const std::optional<QPageSize> size = sizeFor(medium, borderless);
     if (!size)
       continue;
     list.media << PrinterMedium{
@@ -98,6 +100,26 @@ PrinterMediaList ReadPrinterMedia(const QString &printerName) {
     for (int i = 0; i < ippGetCount(q); ++i)
       list.qualities << ippGetInteger(q, i);
   return list;
+}
+
+} // namespace
+
+PrinterMediaList ReadPrinterMedia(const QString &printerName) {
+  const QPrinterInfo qtInfo = QPrinterInfo::printerInfo(printerName);
+  const QList<QPageSize> qtSizes = qtInfo.supportedPageSizes();
+  PrinterMediaList list = ReadMedia(printerName, [&qtSizes](const cups_size_t &medium, bool borderless) {
+    return QtSizeFor(qtSizes, medium, borderless);
+  });
+  list.customSizes = qtInfo.supportsCustomPageSizes();
+  return list;
+}
+
+PrinterMediaList ReadQueueMedia(const QString &printerName) {
+  return ReadMedia(printerName, [](const cups_size_t &medium, bool) {
+    return std::optional<QPageSize>(QPageSize(QSizeF(medium.width / 100.0, medium.length / 100.0),
+                                              QPageSize::Millimeter, QString::fromUtf8(medium.media),
+                                              QPageSize::ExactMatch));
+  });
 }
 
 int LastJobId(const QString &printerName) {

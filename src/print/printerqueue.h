@@ -10,8 +10,13 @@
 #include <QString>
 
 // The media, types and qualities of the queue `printerName` ("queue" or "queue/instance").
-// Empty when the scheduler does not answer.
+// Empty when the scheduler does not answer. Uses Qt's printer support: on the thread that owns it.
 PrinterMediaList ReadPrinterMedia(const QString &printerName);
+
+// The same media as CUPS alone knows them, sized to the hundredth of a millimetre and named by
+// CUPS, without whether the queue takes sizes of its own: what the preview needs, and safe to
+// ask on any thread, since it does not go through Qt's printer support.
+PrinterMediaList ReadQueueMedia(const QString &printerName);
 
 // The highest number among the jobs of this user on the queue, 0 when there is none.
 int LastJobId(const QString &printerName);

@@ -1,10 +1,12 @@
 #include "print/printjobs.h"
 #include "core/product.h"
 
+#include "print/apercumath.h"
 #include "print/geometry.h"
 #include "print/printdialog.h"
 #include "print/printerlist.h"
 #include "print/printermedia.h"
+#include "print/printermediawatch.h"
 #include "print/printerqueue.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
@@ -81,6 +83,9 @@ TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
   };
   tell = [this](const QString &text) { QMessageBox::critical(m_parent, productName(), ForDisplay(text)); };
   printDialog = [this](QPrinter &printer) { return ExecPrintDialog(printer, m_parent); };
+  m_media = std::make_unique<TPrinterMediaWatch>();
+  QObject::connect(m_media.get(), &TPrinterMediaWatch::Known, m_media.get(),
+                   [this](const PrinterMediaList &media) { ShowMedia(media); });
 }
 
 TPrintJobs::~TPrintJobs() = default;
@@ -106,13 +111,24 @@ bool TPrintJobs::SelectPrinter(const QString &name) {
   const QString current = Printer().printerName();
   if (m_page.showPrinter)
     m_page.showPrinter(IndexIgnoringCase(items, current), current);
+  WatchMedia();
   return HasPrinter();
 }
 
 QString TPrintJobs::saImprimanteDefault() {
   const QString name = DefaultPrinterName();
   m_printer = NewPrinter(name);
+  WatchMedia();
   return Printer().printerName();
+}
+
+void TPrintJobs::WatchMedia() { m_media->Watch(IsQueue() ? Printer().printerName() : QString()); }
+
+void TPrintJobs::ShowMedia(const PrinterMediaList &media) {
+  const QSize before = PreviewPageTenths(m_state);
+  m_state.Media = media;
+  if (PreviewPageTenths(m_state) != before)
+    m_state.Rebuild();
 }
 
 bool TPrintJobs::SetPaperSize(int a, int b) {
@@ -155,6 +171,8 @@ bool TPrintJobs::PreparePaper() {
   const int a = m_state.ShortSide;
   const int b = m_state.LongSide;
   const PrinterMediaList list = IsQueue() ? ReadPrinterMedia(Printer().printerName()) : PrinterMediaList();
+  // What the preview shows is what prints, even before the watch has answered.
+  ShowMedia(list);
   // A queue the scheduler says nothing of, or a file: the paper's own size, as the dialog left it.
   if (list.media.isEmpty() && !list.customSizes) {
     SetPaperSize(a, b);
@@ -207,6 +225,8 @@ bool TPrintJobs::ShowPrinterDialog() {
   const QString chosen = Printer().printerName();
   if (chosen != before && m_page.showPrinter)
     m_page.showPrinter(IndexIgnoringCase(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen), chosen);
+  if (chosen != before)
+    WatchMedia();
   return true;
 }
 

@@ -6,6 +6,7 @@
 // question and dialog goes through a replaceable function so that tests can answer them.
 
 #include "print/geometry.h"
+#include "print/printermedia.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -18,6 +19,7 @@
 class QPrinter;
 class QWidget;
 class TPrintState;
+class TPrinterMediaWatch;
 
 // What the print jobs read from and do on the print page. Unset functions count as an empty
 // page: no printers listed, one copy, no dialog, nothing pasted, an empty list.
@@ -87,6 +89,11 @@ private:
   // where the queue takes sizes of its own, with its photographic media type on photo-sized
   // media and its highest print quality. False, and the user told, when it takes neither.
   bool PreparePaper();
+  // Asks for the current printer's media, off the user interface thread; the page is laid out
+  // on the matching medium once they are known.
+  void WatchMedia();
+  // The page laid out on `media`, the preview redrawn when that changes it.
+  void ShowMedia(const PrinterMediaList &media);
   // After the printer's dialog: a medium of the printer stays upright.
   void KeepMediumUpright();
   // The metrics of the page as the placement sees it: turned when a landscape layout is drawn
@@ -106,6 +113,7 @@ private:
   QWidget *m_parent;
   TPrintPageLink m_page;
   mutable std::unique_ptr<QPrinter> m_printer; // made by Printer()
+  std::unique_ptr<TPrinterMediaWatch> m_media;
   QString m_jobName;
   QStringList m_cupsOptions; // name, value, name, value... for the printer's media type and quality
   bool m_onMedium = false;   // printing on a medium the printer lists

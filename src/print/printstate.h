@@ -5,6 +5,7 @@
 // the first window and handed to those who use it.
 
 #include "print/geometry.h"
+#include "print/printermedia.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -106,6 +107,9 @@ public:
   quint8 Crop = 0;  // 0 whole image, 1 cropped to fill
   quint8 Ratio = 0; // 0 own aspect, 1 forced 4:3, 2 forced 16:9
   int Rotation = 0; // quarter turns to the left, 0 to 3
+  // The media of the chosen printer, as far as they are known: where one matches the paper, the
+  // job prints on it, and the page is laid out on its real size (see PreviewPageTenths).
+  PrinterMediaList Media;
 
   TSourceStage Source{*this};                      // the image as read or pasted
   int SourceDepth = 0;                             // the colour depth its file declares, for the depth text

@@ -2,6 +2,7 @@
 // scripts/services.sh) and the outcome of jobs: the medium, media type, quality and placement
 // that reach the printer, read from the PWG raster it keeps and from its log; a paper it does not
 // take; jobs it refuses or that wait on a stopped queue; job titles CUPS would refuse.
+#include "print/apercumath.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
 #include "printcups.h"
@@ -116,6 +117,8 @@ private slots:
     m_state->Rebuild();
     m_jobs->aiImprimerExecute();
     QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    // The preview lays the page out on the medium that prints.
+    QCOMPARE(PreviewPageTenths(*m_state), landscape ? QSize(1524, 1016) : QSize(1016, 1524));
 
     const QString kept = WaitForKeptFile(m_ipp, m_kept);
     QVERIFY(!kept.isEmpty());
@@ -155,6 +158,38 @@ private slots:
     const int low = redGrowsUp ? qRed(img.pixel(c.x(), inside.bottom())) : qRed(img.pixel(inside.left(), c.y()));
     const int high = redGrowsUp ? qRed(img.pixel(c.x(), inside.top())) : qRed(img.pixel(inside.right(), c.y()));
     QVERIFY2(high - low > 80, qPrintable(QStringLiteral("%1 .. %2").arg(low).arg(high)));
+  }
+
+  // Before anything prints, the page shows the medium the printer will be asked for, once its
+  // media are known: choosing the printer does not wait for them.
+  void previewFollowsThePrintersMedia_data() {
+    QTest::addColumn<bool>("driverless");
+    QTest::addColumn<int>("shortSide");
+    QTest::addColumn<int>("longSide");
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("Photo 10x15 on 4x6") << true << 1000 << 1500 << QSize(1016, 1524);
+    QTest::newRow("A6 on A6") << true << 1050 << 1485 << QSize(1050, 1480);
+    QTest::newRow("Photo 165x105, not taken") << true << 1050 << 1650 << QSize(1050, 1650);
+    QTest::newRow("A4 on cups-pdf's A4") << false << 2100 << 2970 << QSize(2100, 2970);
+    QTest::newRow("Photo 10x15 on cups-pdf: its own size") << false << 1000 << 1500 << QSize(1000, 1500);
+  }
+  void previewFollowsThePrintersMedia() {
+    QFETCH(bool, driverless);
+    QFETCH(int, shortSide);
+    QFETCH(int, longSide);
+    QFETCH(QSize, page);
+    m_state->ShortSide = shortSide;
+    m_state->LongSide = longSide;
+    int rebuilt = 0;
+    m_state->OnRebuilt = [&rebuilt] { ++rebuilt; };
+    QVERIFY(m_jobs->SelectPrinter(driverless ? m_ipp.queue : m_cups.queue));
+    QTRY_COMPARE_WITH_TIMEOUT(PreviewPageTenths(*m_state), page, 10000);
+    if (page != QSize(shortSide, longSide))
+      QVERIFY(rebuilt > 0); // the preview was told
+    // Turned with the page.
+    m_state->Landscape = true;
+    QCOMPARE(PreviewPageTenths(*m_state), page.transposed());
+    m_state->OnRebuilt = nullptr;
   }
 
   void paperThePrinterDoesNotTake() {
