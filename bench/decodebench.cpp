@@ -6,6 +6,7 @@
 // cost: the full decode that runs in the background and the forced aspect at full size.
 //
 //   build/bench/decodebench [runs]
+#include "benchmain.h"
 #include "benchphoto.h"
 #include "imaging/imagefile.h"
 #include "imaging/screendecode.h"
@@ -13,22 +14,18 @@
 #include "print/printstate.h"
 #include "screenpicture.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  QTemporaryDir dir;
+  const BenchStart bench(argc, argv);
+  const int runs = bench.runs;
+  const QTemporaryDir &dir = bench.dir;
   const QString path = WriteBenchPhoto(dir, runs);
   if (path.isEmpty())
     return 1;

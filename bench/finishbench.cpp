@@ -7,6 +7,7 @@
 // background.
 //
 //   build/bench/finishbench [runs]
+#include "benchmain.h"
 #include "benchphoto.h"
 #include "imaging/colorprofile.h"
 #include "imaging/imagefile.h"
@@ -16,13 +17,11 @@
 #include "print/printstate.h"
 #include "screenpicture.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -70,11 +69,9 @@ QString WriteTaggedCopy(const QTemporaryDir &dir, const QString &path) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  QTemporaryDir dir;
+  const BenchStart bench(argc, argv);
+  const int runs = bench.runs;
+  const QTemporaryDir &dir = bench.dir;
   const QString plain = WriteBenchPhoto(dir, runs);
   if (plain.isEmpty())
     return 1;

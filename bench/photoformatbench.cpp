@@ -5,21 +5,20 @@
 // The full-size decode that printing waits for is given for scale.
 //
 //   build/bench/photoformatbench [runs]
+#include "benchmain.h"
 #include "benchphoto.h"
 #include "imaging/imagefile.h"
 #include "imaging/screendecode.h"
 #include "print/apercu.h"
 #include "print/printstate.h"
+#include "screenpicture.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -56,11 +55,9 @@ struct Measure {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  QTemporaryDir dir;
+  const BenchStart bench(argc, argv);
+  const int runs = bench.runs;
+  const QTemporaryDir &dir = bench.dir;
   const QString source = WriteTwelveMegapixels(dir, runs);
   const QString heic = dir.filePath(QStringLiteral("photo.heic"));
   const QString webp = dir.filePath(QStringLiteral("photo.webp"));
@@ -78,9 +75,7 @@ int main(int argc, char **argv) {
 
   // The print page's state on 10 x 15 cm paper, landscape, and its preview.
   TPrintState state(96.0);
-  state.ShortSide = 1000;
-  state.LongSide = 1500;
-  state.Landscape = true;
+  PhotoPaper(state);
   TApercuForm preview(state, nullptr);
   preview.PreviewLayout();
   QImage canvas(preview.size(), QImage::Format_RGB32);
@@ -103,15 +98,7 @@ int main(int argc, char **argv) {
       std::optional<ScreenDecode> decoded = DecodeFileForScreen(measure.path, measure.kind, state.ScreenDetail());
       if (!decoded)
         return false;
-      TSourcePicture picture{std::move(decoded->screen.image), decoded->screen.fullSize, decoded->screen.depth, {}};
-      if (decoded->full) {
-        picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
-          if (std::optional<DecodedImage> image = full(cancel))
-            return std::move(image->image);
-          return std::nullopt;
-        };
-      }
-      state.SetSource(std::move(picture));
+      state.SetSource(PictureOf(std::move(*decoded)));
       state.Rebuild();
       preview.render(&canvas);
       return !state.ScreenSource().isNull();

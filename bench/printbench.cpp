@@ -14,6 +14,7 @@
 #include "print/apercu.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
+#include "screenpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -196,15 +197,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot read %s\n", qPrintable(photo));
     return 1;
   }
-  TSourcePicture picture{decoded->screen.image, decoded->screen.fullSize, decoded->screen.depth, {}};
-  if (decoded->full) {
-    picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
-      if (std::optional<DecodedImage> image = full(cancel))
-        return std::move(image->image);
-      return std::nullopt;
-    };
-  }
-  state.SetSource(std::move(picture));
+  state.SetSource(PictureOf(std::move(*decoded)));
   state.Landscape = state.Source.width() >= state.Source.height();
   state.Rebuild();
   const double showMs = clock.nsecsElapsed() / 1e6;

@@ -4,6 +4,7 @@
 // the two taking turns in the same run on the same file.
 //
 //   build/bench/turnbench [runs]       (QT_QPA_PLATFORM=offscreen when there is no display)
+#include "benchmain.h"
 #include "benchphoto.h"
 #include "imaging/imagefile.h"
 #include "print/apercu.h"
@@ -11,12 +12,10 @@
 #include "print/printstate.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -41,9 +40,9 @@ double ChildrenCpu() {
 } // namespace
 
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  QTemporaryDir dir;
+  const BenchStart bench(argc, argv, BenchPlatform::AsNamed);
+  const int runs = bench.runs;
+  const QTemporaryDir &dir = bench.dir;
   const QString path = WriteBenchPhoto(dir, runs);
   if (path.isEmpty())
     return 1;

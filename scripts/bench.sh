@@ -20,8 +20,12 @@ QT_QPA_PLATFORM=offscreen build/bench/photoformatbench
 echo "== opening a tree of 100,000 image files, in the C locale and in French"
 LANG=C LC_ALL=C QT_QPA_PLATFORM=offscreen build/bench/listbench
 LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 QT_QPA_PLATFORM=offscreen build/bench/listbench
+echo "== saving a playlist of 100,000 entries, reading it back, and stopping a walk with Esc"
+QT_QPA_PLATFORM=offscreen build/bench/playlistbench
 echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
 QT_QPA_PLATFORM=offscreen build/bench/printbench "$TOLVANE_CUPS_QUEUE"
+echo "== turning a 6000 x 4000 photo a quarter turn on the print page, beside djpeg"
+DISPLAY="$TOLVANE_TEST_DISPLAY" build/bench/turnbench
 echo "== saving and loading the preferences with 200 paper formats, in each store"
 QT_QPA_PLATFORM=offscreen build/bench/prefsbench
 echo "== start-up with a 6000 x 4000 photo on the command line, beside a minimal Qt window (French)"

@@ -181,10 +181,11 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QVERIFY(p.isVisible());
   QCOMPARE(p.geometry(), QRect(0, 0, 759, 534));
   QCOMPARE(w.form.size(), QSize(759, 534));
-  QCOMPARE(p.RxLabel1->text(), QStringLiteral("Tolvane 3.1.1 fr"));
+  QCOMPARE(p.RxLabel1->text(), QStringLiteral(EXPECTED_NAME " " EXPECTED_VERSION " fr"));
   QVERIFY(p.RxLabel1->width() >= p.RxLabel1->sizeHint().width());
   QCOMPARE(p.Memo1->toPlainText(), TAproposFrame::AboutText());
-  QCOMPARE(p.UrlLabel2->MailSubject().left(34), QStringLiteral("A propos de Tolvane 3.1.1 fr  avec"));
+  QCOMPARE(p.UrlLabel2->MailSubject().left(34),
+           QStringLiteral("A propos de " EXPECTED_NAME " " EXPECTED_VERSION " fr  avec"));
   QVERIFY(p.UrlLabel2->MailSubject().size() > 35);
   // Shown over the print page, which stays under it.
   QVERIFY(p.isAncestorOf(w.form.childAt(200, 300)));

@@ -3,10 +3,10 @@
 // mode there then quitting with CTRL+Q writes the ini file without asking.
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "prefs/morvekpreferences.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
 
@@ -21,17 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 class TestRealAbout : public QObject {
   Q_OBJECT
-  QTranslator m_french;
 
 private slots:
-  void initTestCase() {
-    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
-    SetUpApplication(m_french);
-  }
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
 
   void f1ThenPortableModeAndQuit() {
     ProgramWindow program(QPoint(50, 50));
@@ -85,6 +80,6 @@ private slots:
   }
 };
 
-TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealAbout)
+TOLVANE_PROGRAM_DISPLAY_MAIN(QApplication, TestRealAbout)
 
 #include "test_realabout.moc"

@@ -2,12 +2,12 @@
 // (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it):
 // Alt+P, typing a new format, Delete, a real drag to the top, Apply, then a restart.
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/papierframe.h"
 #include "print/papierprefs.h"
 #include "print/printstate.h"
+#include "programdisplay.h"
 #include "realx.h"
 
 #include <QApplication>
@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 
 namespace {
 
@@ -43,12 +42,10 @@ QStringList Texts(const QComboBox *combo) {
 
 class TestRealPapiers : public QObject {
   Q_OBJECT
-  QTranslator m_french;
 
 private slots:
   void initTestCase() {
     TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
-    SetUpApplication(m_french);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   }
 
@@ -114,6 +111,6 @@ private slots:
   }
 };
 
-TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealPapiers)
+TOLVANE_PROGRAM_DISPLAY_MAIN(QApplication, TestRealPapiers)
 
 #include "test_realpapiers.moc"

@@ -5,7 +5,6 @@
 #include "app/application.h"
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "filelist/fichierlistbox.h"
 #include "print/apercu.h"
 #include "print/apercumath.h"
@@ -14,6 +13,7 @@
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "print/videframe.h"
+#include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
 #include "x11windows.h"
@@ -37,7 +37,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTranslator>
 
 #include <new>
 
@@ -74,13 +73,9 @@ QString HintShownOver(const QWidget *widget) {
 
 class TestRealWindow : public QObject {
   Q_OBJECT
-  QTranslator m_french;
 
 private slots:
-  void initTestCase() {
-    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
-    SetUpApplication(m_french);
-  }
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
 
   void keypadKeysZoomThePreview() {
     Program p;
@@ -302,6 +297,6 @@ private slots:
   }
 };
 
-TOLVANE_TEST_DISPLAY_MAIN(TApplication, TestRealWindow)
+TOLVANE_PROGRAM_DISPLAY_MAIN(TApplication, TestRealWindow)
 
 #include "test_realwindow.moc"

@@ -1,6 +1,7 @@
 // A small program that plays "another program" in the drag tests: it shows a window at the given
 // place and, when the mouse is pressed in it and moved, drags the given files as text/uri-list.
-// Usage: dragsourcehelper X Y PATH...   It prints "ready" once its window is shown.
+// Usage: dragsourcehelper X Y PATH...   It prints "ready" once its window is on the screen
+// (exposed), so that the mouse finds it there.
 // As a drop target: dragsourcehelper --target X Y   prints "drop" and the local files dropped
 // on its window, one per line, then "end".
 #include <QApplication>
@@ -9,8 +10,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -60,6 +63,20 @@ protected:
   }
 };
 
+// Prints "ready" once the window system shows `window`: asking to show it is not enough, the
+// X server maps it a moment later.
+void AnnounceWhenExposed(QWidget &window) {
+  auto *poll = new QTimer(&window);
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, poll] {
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+      return;
+    poll->stop();
+    std::printf("ready\n");
+    std::fflush(stdout);
+  });
+  poll->start(10);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -70,8 +87,7 @@ int main(int argc, char **argv) {
     target.setWindowFlag(Qt::FramelessWindowHint);
     target.setGeometry(args[2].toInt(), args[3].toInt(), 200, 200);
     target.show();
-    std::printf("ready\n");
-    std::fflush(stdout);
+    AnnounceWhenExposed(target);
     return app.exec();
   }
   if (args.size() < 4)
@@ -83,7 +99,6 @@ int main(int argc, char **argv) {
   window.setWindowFlag(Qt::FramelessWindowHint);
   window.setGeometry(args[1].toInt(), args[2].toInt(), 120, 120);
   window.show();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  AnnounceWhenExposed(window);
   return app.exec();
 }

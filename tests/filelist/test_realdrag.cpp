@@ -3,13 +3,14 @@
 // own (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it).
 // xdotool drives the mouse; a small helper program is the drag source.
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
+#include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,17 +19,29 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
+
+#include <algorithm>
+
+namespace {
+
+// Waits until the helper program says its window is on the screen, ten seconds at most.
+bool HelperReady(QProcess &helper) {
+  QDeadlineTimer deadline(10000);
+  while (!helper.canReadLine()) {
+    if (deadline.hasExpired() || helper.state() == QProcess::NotRunning)
+      return false;
+    helper.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+  }
+  return helper.readLine().startsWith("ready");
+}
+
+} // namespace
 
 class TestRealDrag : public QObject {
   Q_OBJECT
-  QTranslator m_french;
 
 private slots:
-  void initTestCase() {
-    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
-    SetUpApplication(m_french);
-  }
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
 
   void dropFolderOnMainWindow() {
     QTemporaryDir dir;
@@ -53,9 +66,7 @@ private slots:
 
     QProcess source;
     source.start(QStringLiteral(DRAG_SOURCE_HELPER), {QStringLiteral("50"), QStringLiteral("100"), root});
-    QVERIFY(source.waitForReadyRead(10000));
-    QVERIFY(source.readLine().startsWith("ready"));
-    QTest::qWait(300);
+    QVERIFY(HelperReady(source));
 
     // Press in the helper's window, pull out of it, release over the picture area.
     const QPoint target = form.mapToGlobal(QPoint(200, 150));
@@ -99,9 +110,7 @@ private slots:
     QProcess target;
     target.start(QStringLiteral(DRAG_SOURCE_HELPER),
                  {QStringLiteral("--target"), QStringLiteral("50"), QStringLiteral("100")});
-    QVERIFY(target.waitForReadyRead(10000));
-    QVERIFY(target.readLine().startsWith("ready"));
-    QTest::qWait(300);
+    QVERIFY(HelperReady(target));
 
     // Press on the second line (selected), pull it out over the other program, release.
     const QPoint from = list.viewport()->mapToGlobal(QPoint(40, TFichierListbox::kItemHeight + 8));
@@ -122,6 +131,6 @@ private slots:
   }
 };
 
-TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealDrag)
+TOLVANE_PROGRAM_DISPLAY_MAIN(QApplication, TestRealDrag)
 
 #include "test_realdrag.moc"

@@ -2,9 +2,9 @@
 // window opens Qt's own file dialog with its French title; names typed and Return list the
 // files. Skipped without TOLVANE_TEST_DISPLAY; xdotool presses the keys.
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
+#include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
 
@@ -17,17 +17,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 
 class TestRealOpenDialog : public QObject {
   Q_OBJECT
-  QTranslator m_french;
 
 private slots:
-  void initTestCase() {
-    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
-    SetUpApplication(m_french);
-  }
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
 
   void ctrlOTypedNamesReturn() {
     QTemporaryDir dir;
@@ -72,6 +67,6 @@ private slots:
   }
 };
 
-TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealOpenDialog)
+TOLVANE_PROGRAM_DISPLAY_MAIN(QApplication, TestRealOpenDialog)
 
 #include "test_realopendialog.moc"

@@ -23,17 +23,26 @@ bool RunTool(const QString &program, const QStringList &arguments, QString *erro
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+namespace {
+
+// `arguments` with "%in" and "%out" put for `in` and `out`.
+QStringList Filled(const QStringList &arguments, const QString &in, const QString &out) {
+  QStringList filled;
+  for (const QString &argument : arguments)
+    filled << (argument == QLatin1String("%in") ? in : argument == QLatin1String("%out") ? out : argument);
+  return filled;
+}
+
+} // namespace
+
 QString MakeThroughPng(const QString &folder, const QImage &source, const QString &name, const QString &program,
                        const QStringList &arguments) {
   const QString out = QDir(folder).filePath(name);
   const QString png = out + QStringLiteral(".png");
   if (!source.save(png, "PNG"))
     return {};
-  QStringList filled;
-  for (const QString &argument : arguments)
-    filled << (argument == QLatin1String("%in") ? png : argument == QLatin1String("%out") ? out : argument);
   QString errors;
-  if (!RunTool(program, filled, &errors)) {
+  if (!RunTool(program, Filled(arguments, png, out), &errors)) {
     qWarning("%s: %s", qPrintable(program), qPrintable(errors));
     return {};
   }
@@ -60,6 +69,26 @@ QString ShapeMismatch(const DecodedImage &decoded, const QImage &source, int dep
   if (decoded.image.hasAlphaChannel() != source.hasAlphaChannel())
     return QStringLiteral("alpha %1, not %2").arg(decoded.image.hasAlphaChannel()).arg(source.hasAlphaChannel());
   return {};
+}
+
+ReferenceDecode DecodeBesideTool(const QString &path, const QImage &source, int depth, const QString &program,
+                                 const QStringList &arguments) {
+  ReferenceDecode result;
+  const QString out = path + QStringLiteral(".out.png");
+  result.expected = DecodedByTool(program, Filled(arguments, path, out), out);
+  if (result.expected.isNull()) {
+    result.problem = program + QStringLiteral(" did not decode the file");
+    return result;
+  }
+  result.decoded = DecodeFile(path, ImageKindFromPath(path));
+  if (!result.decoded) {
+    result.problem = QStringLiteral("not decoded");
+    return result;
+  }
+  result.problem = ShapeMismatch(*result.decoded, source, depth);
+  if (result.problem.isEmpty() && result.decoded->orientation != 1)
+    result.problem = QStringLiteral("orientation %1, not 1").arg(result.decoded->orientation);
+  return result;
 }
 
 QByteArray Damaged(const QByteArray &data, const QString &damage, qsizetype headerBytes, qsizetype tailBytes) {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Runs `program` with `arguments` and waits for it (up to a minute). True when it exits with 0;
 // otherwise `errors` (when given) receives what it wrote to its standard error.
 bool RunTool(const QString &program, const QStringList &arguments, QString *errors = nullptr);
@@ -27,6 +29,18 @@ QImage DecodedByTool(const QString &program, const QStringList &arguments, const
 // How a picture we decoded differs from the `source` its file was made of in size, declared
 // size, alpha, and from the file's declared `depth`; empty when it does not.
 QString ShapeMismatch(const DecodedImage &decoded, const QImage &source, int depth);
+
+// A file decoded by its format's reference tool and by us.
+struct ReferenceDecode {
+  QImage expected;                     // the tool's picture
+  std::optional<DecodedImage> decoded; // ours
+  QString problem;                     // why the two cannot be compared; empty when they can
+};
+// Decodes `path` with the reference tool (`program` with `arguments`, in which "%in" stands for
+// the file and "%out" for the picture the tool writes) and as the program does, and checks ours
+// against the `source` the file was made of: its shape (ShapeMismatch) and upright.
+ReferenceDecode DecodeBesideTool(const QString &path, const QImage &source, int depth, const QString &program,
+                                 const QStringList &arguments);
 
 // The damages every format's test makes of a good file: "empty", "header" (only the first
 // `headerBytes` kept), "half" (cut in half), "tail" (the last `tailBytes` missing) and "other"

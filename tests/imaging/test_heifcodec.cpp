@@ -118,15 +118,11 @@ void TestHeifCodec::decodesAsHeifConvert() {
   QFETCH(int, depth);
   const QString path = encode(source, name, options);
   QVERIFY(!path.isEmpty());
-  const QString reference = path + QStringLiteral(".out.png");
-  const QImage expected = DecodedByTool(QStringLiteral("heif-convert"), {path, reference}, reference);
-  QVERIFY(!expected.isNull());
-
-  const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
-  QVERIFY(decoded);
-  const QString mismatch = ShapeMismatch(*decoded, source, depth);
-  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-  QCOMPARE(decoded->orientation, 1);
+  const ReferenceDecode both = DecodeBesideTool(path, source, depth, QStringLiteral("heif-convert"),
+                                                {QStringLiteral("%in"), QStringLiteral("%out")});
+  QVERIFY2(both.problem.isEmpty(), qPrintable(both.problem));
+  const QImage &expected = both.expected;
+  const std::optional<DecodedImage> &decoded = both.decoded;
   // heif-convert writes ten-bit pictures in sixteen bits: they meet within rounding.
   if (!options.contains(QStringLiteral("--premultiplied-alpha"))) {
     const int difference = MaxChannelDifference(decoded->image, expected);

@@ -89,16 +89,12 @@ void TestTiffCodec::decodesAsConvert() {
   const QString path =
       convert(source, QStringLiteral("%1.tiff").arg(QTest::currentDataTag()).replace(' ', '_'), options);
   QVERIFY(!path.isEmpty());
-  const QString reference = path + QStringLiteral(".out.png");
-  const QImage expected = DecodedByTool(QStringLiteral("convert"),
-                                        {path, QStringLiteral("-depth"), QStringLiteral("8"), reference}, reference);
-  QVERIFY(!expected.isNull());
-
-  const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
-  QVERIFY(decoded);
-  const QString mismatch = ShapeMismatch(*decoded, source, depth);
-  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-  QCOMPARE(decoded->orientation, 1);
+  const ReferenceDecode both =
+      DecodeBesideTool(path, source, depth, QStringLiteral("convert"),
+                       {QStringLiteral("%in"), QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("%out")});
+  QVERIFY2(both.problem.isEmpty(), qPrintable(both.problem));
+  const QImage &expected = both.expected;
+  const std::optional<DecodedImage> &decoded = both.decoded;
   QCOMPARE(decoded->image.depth(), source.hasAlphaChannel() ? 32 : 24);
   // Sixteen bits become eight with rounding on both sides; a faint alpha leaves colours that
   // premultiplication has coarsened.

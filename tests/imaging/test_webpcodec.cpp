@@ -69,12 +69,11 @@ void TestWebpCodec::decodesAsDwebp() {
   QFETCH(int, depth);
   const QString path = encode(source, QStringLiteral("%1.webp").arg(QTest::currentDataTag()), options);
   QVERIFY(!path.isEmpty());
-  const QImage expected = reference(path);
-  QVERIFY(!expected.isNull());
-  const std::optional<DecodedImage> decoded = DecodeFile(path, ImageKindFromPath(path));
-  QVERIFY(decoded);
-  const QString mismatch = ShapeMismatch(*decoded, source, depth);
-  QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+  const ReferenceDecode both = DecodeBesideTool(path, source, depth, QStringLiteral("dwebp"),
+                                                {QStringLiteral("%in"), QStringLiteral("-o"), QStringLiteral("%out")});
+  QVERIFY2(both.problem.isEmpty(), qPrintable(both.problem));
+  const QImage &expected = both.expected;
+  const std::optional<DecodedImage> &decoded = both.decoded;
   QCOMPARE(MaxChannelDifference(decoded->image, expected), 0);
   if (options.contains(QStringLiteral("-lossless")))
     QCOMPARE(MaxChannelDifference(decoded->image, source), 0);

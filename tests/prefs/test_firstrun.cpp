@@ -1,6 +1,7 @@
 // The real program on an X server: the first run asks at closing, "Portable" writes the ini
 // file beside the (stand-in) executable folder, and the next run closes without asking.
 // Needs TOLVANE_TEST_DISPLAY (an X server without a window manager) and xdotool.
+#include "inistamp.h"
 #include "prefs/inifile.h"
 #include "programrun.h"
 #include "realx.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,14 +62,9 @@ void TestFirstRun::firstRunAsksThenPortableRunDoesNot() {
   QVERIFY(bytes.startsWith("\xFF\xFE[\0]\0\r\0\n\0"));
   QVERIFY(bytes.endsWith(QByteArray("\r\0\n\0", 4)));
   const QStringList lines = DecodeIniLines(bytes);
-  QCOMPARE(lines.value(0), QStringLiteral("[]"));
-  QCOMPARE(lines.value(1), QStringLiteral("Version=Tolvane 3.1.1 fr de Orvanel"));
-  QVERIFY2(QRegularExpression(QStringLiteral("^Dernière Sauvegarde=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
-               .match(lines.value(2))
-               .hasMatch(),
-           qPrintable(lines.value(2)));
-  QCOMPARE(lines.value(3), QStringLiteral("ExeName=") + m_dir.filePath(QStringLiteral("exe/")) +
-                               QFileInfo(QStringLiteral(TOLVANE_EXE)).fileName());
+  const QString stamp = IniStampMismatch(
+      lines, m_dir.filePath(QStringLiteral("exe/")) + QFileInfo(QStringLiteral(TOLVANE_EXE)).fileName());
+  QVERIFY2(stamp.isEmpty(), qPrintable(stamp));
   QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("config/Orvanel/Tolvane.conf"))));
 
   // The next run finds the ini file and closes without asking.

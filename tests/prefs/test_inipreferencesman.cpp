@@ -1,4 +1,5 @@
 // The portable store, read back from the files it writes.
+#include "inistamp.h"
 #include "prefs/inifile.h"
 #include "prefs/inipreferencesman.h"
 
@@ -73,7 +74,7 @@ void TestIniPreferencesMan::newStoreWritesBracketsOnly() {
 void TestIniPreferencesMan::writesTheDocumentedLayout() {
   {
     TIniPreferencesMan store(m_file, true, QStringLiteral(","));
-    QVERIFY(store.WriteString(QStringLiteral("Version"), QStringLiteral("Tolvane 3.1.1 fr de Orvanel")));
+    QVERIFY(store.WriteString(QStringLiteral("Version"), IniVersion()));
     QVERIFY(store.OpenKey(QStringLiteral("ImprimeFrame"), true));
     QVERIFY(store.WriteInteger(QStringLiteral("PapierActif"), 0));
     QVERIFY(store.WriteBool(QStringLiteral("Proprietes"), true));
@@ -85,14 +86,14 @@ void TestIniPreferencesMan::writesTheDocumentedLayout() {
     QCOMPARE(store.CurrentPath(), QStringLiteral("ImprimeFrame\\Papiers"));
   }
   QCOMPARE(ReadLines(m_file),
-           (QStringList{"[]", "Version=Tolvane 3.1.1 fr de Orvanel", "", "[ImprimeFrame]", "PapierActif=0",
-                        "Proprietes=True", "Correction=0,800000011920929", "", "[ImprimeFrame\\Papiers\\Photo 165x105]",
-                        "Hauteur=1050", "", "[ImprimeFrame\\Papiers]"}));
+           (QStringList{"[]", "Version=" + IniVersion(), "", "[ImprimeFrame]", "PapierActif=0", "Proprietes=True",
+                        "Correction=0,800000011920929", "", "[ImprimeFrame\\Papiers\\Photo 165x105]", "Hauteur=1050",
+                        "", "[ImprimeFrame\\Papiers]"}));
   // The file reads back as it was written, whatever the case of the names asked.
   TIniPreferencesMan store(m_file, false, QStringLiteral(","));
   QString version;
   QVERIFY(store.ReadString(QStringLiteral("VERSION"), version));
-  QCOMPARE(version, QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
+  QCOMPARE(version, IniVersion());
   QVERIFY(store.OpenKey(QStringLiteral("imprimeframe\\papiers\\photo 165X105"), false));
   qint32 hauteur = 0;
   QVERIFY(store.ReadInteger(QStringLiteral("hauteur"), hauteur));
@@ -308,14 +309,9 @@ void TestIniPreferencesMan::valuesWithLineBreaksRoundTrip() {
 }
 
 void TestIniPreferencesMan::plainFileStaysByteForByte() {
-  const QStringList lines{"[]",
-                          "Version=Tolvane 3.1.1 fr de Orvanel",
-                          "ExeName=/opt/T\\x/tolvane",
-                          "",
-                          "[ImprimeFrame]",
-                          "DossierOuvrir=/home/é \\n",
-                          "Editeur=",
-                          "Correction=0,8"};
+  const QStringList lines{"[]",       "Version=" + IniVersion(), "ExeName=/opt/T\\x/tolvane",
+                          "",         "[ImprimeFrame]",          "DossierOuvrir=/home/é \\n",
+                          "Editeur=", "Correction=0,8"};
   const QByteArray bytes = EncodeIniLines(lines);
   WriteFile(m_file, bytes);
   {

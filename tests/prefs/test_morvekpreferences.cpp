@@ -1,5 +1,6 @@
 // The preferences component on a window: mode detection, loading on show, the question and
 // the saving at close, with the ini file and the user settings kept in a temporary folder.
+#include "inistamp.h"
 #include "prefs/inifile.h"
 #include "prefs/morvekpreferences.h"
 #include "prefs/saveprefsform.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,7 +80,7 @@ void TestMorvekPreferences::init() {
 std::unique_ptr<TMorvekPreferences> TestMorvekPreferences::MakeGp(QWidget &window) {
   auto gp = std::make_unique<TMorvekPreferences>(&window, m_places);
   gp->SetTitre(QStringLiteral("Tolvane"));
-  gp->SetVersion(QStringLiteral("Tolvane 3.1.1 fr de Orvanel"));
+  gp->SetVersion(IniVersion());
   gp->SetLocale(QLocale(QLocale::French, QLocale::France));
   gp->SetErrorReporter([this](const QString &message) { m_errors << message; });
   gp->SetOnChangeMode([this](TSavePreferences mode) { m_calls << QStringLiteral("mode %1").arg(int(mode)); });
@@ -162,13 +162,8 @@ void TestMorvekPreferences::firstRunLoadsDefaultsThenAsksAtClose() {
   QVERIFY(m_errors.isEmpty());
 
   const QStringList lines = ReadLines(m_places.IniFileName(QStringLiteral("Tolvane")));
-  QCOMPARE(lines.value(0), QStringLiteral("[]"));
-  QCOMPARE(lines.value(1), QStringLiteral("Version=Tolvane 3.1.1 fr de Orvanel"));
-  QVERIFY2(QRegularExpression(QStringLiteral("^Dernière Sauvegarde=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
-               .match(lines.value(2))
-               .hasMatch(),
-           qPrintable(lines.value(2)));
-  QCOMPARE(lines.value(3), QStringLiteral("ExeName=") + m_places.exePath);
+  const QString stamp = IniStampMismatch(lines, m_places.exePath);
+  QVERIFY2(stamp.isEmpty(), qPrintable(stamp));
   QVERIFY(lines.contains(QStringLiteral("Correction=0,800000011920929")));
 
   // Once closed, the window neither loads, asks nor saves again.

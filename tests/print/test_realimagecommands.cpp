@@ -3,13 +3,13 @@
 // real save dialog and trash question answered with real keys, and the real X clipboard shared
 // with another program (a small helper). xdotool plays the user's keyboard.
 #include "app/mainwindow.h"
-#include "app/startup.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
 #include "pictures.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
+#include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
 
@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 namespace {
 
@@ -85,13 +84,9 @@ QByteArray readAll(const QString &path) {
 
 class TestRealImageCommands : public QObject {
   Q_OBJECT
-  QTranslator m_french;
 
 private slots:
-  void initTestCase() {
-    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
-    SetUpApplication(m_french);
-  }
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
 
   void turnAndSaveThroughTheRealDialog() {
     QTemporaryDir dir;
@@ -321,6 +316,6 @@ private slots:
   }
 };
 
-TOLVANE_TEST_DISPLAY_MAIN(QApplication, TestRealImageCommands)
+TOLVANE_PROGRAM_DISPLAY_MAIN(QApplication, TestRealImageCommands)
 
 #include "test_realimagecommands.moc"

@@ -127,14 +127,13 @@ void TestUrlLabel::clickOpensEncodedUrl() {
   label.resize(label.sizeHint());
   label.SetURLType(TUrlType::utMail);
   label.SetURL(QStringLiteral("contact@orvanel.fr"));
-  label.SetMailSubject(QStringLiteral("A propos de Tolvane 3.1.1 fr  avec Linux & Qt"));
+  label.SetMailSubject(QStringLiteral("A propos de " EXPECTED_NAME " " EXPECTED_VERSION " fr  avec Linux & Qt"));
   QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(3, 3));
   QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
   QCOMPARE(catcher.opened.size(), 1);
-  QCOMPARE(
-      catcher.opened[0].toEncoded(),
-      QByteArray(
-          "mailto:contact@orvanel.fr?Subject=A%20propos%20de%20Tolvane%203.1.1%20fr%20%20avec%20Linux%20%26%20Qt"));
+  QCOMPARE(catcher.opened[0].toEncoded(),
+           QByteArray("mailto:contact@orvanel.fr?Subject=A%20propos%20de%20" EXPECTED_NAME "%20" EXPECTED_VERSION
+                      "%20fr%20%20avec%20Linux%20%26%20Qt"));
   QCOMPARE(catcher.opened[0].scheme(), QStringLiteral("mailto"));
 }
 
