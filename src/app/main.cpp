@@ -75,13 +75,18 @@ int main(int argc, char *argv[]) {
   if (qEnvironmentVariableIsSet("TOLVANE_BENCH_SHOWN"))
     new TShownWatch(form.ImprimeFrame->Image1);
 
+  // The photo named first is decoded for the screen while the window shows itself.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.append(DecodeLocalName(argv[i]));
+  const QList<QUrl> dropped = CommandLineDrop(arguments, QDir::currentPath());
+  if (!dropped.isEmpty())
+    form.ImprimeFrame->PrefetchScreenCopy(LocalPathFromUrl(dropped.front()));
+
   form.show();
 
   // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
   // that is not UTF-8 keeps its bytes, as names found by walking a folder do.
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i)
-    arguments.append(DecodeLocalName(argv[i]));
-  form.ImprimeFrame->FilesDropped(CommandLineDrop(arguments, QDir::currentPath()));
+  form.ImprimeFrame->FilesDropped(dropped);
   return QApplication::exec();
 }

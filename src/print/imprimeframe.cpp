@@ -31,6 +31,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -191,6 +192,30 @@ void TImprimeFrame::ShowPage() {
   show();
 }
 
+struct TImprimeFrame::TScreenPrefetch {
+  QString path;
+  std::future<std::optional<ScreenDecode>> decode;
+};
+
+void TImprimeFrame::PrefetchScreenCopy(const QString &path) {
+  const ImageKind kind = ImageKindFromPath(path);
+  if (kind == ImageKind::Unknown)
+    return;
+  m_prefetch = std::make_unique<TScreenPrefetch>(
+      TScreenPrefetch{path, std::async(std::launch::async, DecodeFileForScreen, path, kind, m_state.ScreenDetail())});
+}
+
+namespace {
+
+// A screen copy holds enough detail when its short side reaches `detail` pixels, or when it is
+// the whole picture.
+bool HoldsDetail(const DecodedImage &screen, int detail) {
+  const QSize size = screen.image.size();
+  return std::min(size.width(), size.height()) >= detail || size == screen.fullSize;
+}
+
+} // namespace
+
 void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   if (!entry)
     return;
@@ -203,7 +228,16 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   const ImageKind kind = ImageKindFromPath(entry->Path);
   if (kind != ImageKind::Unknown) {
     // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
-    if (std::optional<ScreenDecode> decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail())) {
+    std::optional<ScreenDecode> decoded;
+    if (m_prefetch && m_prefetch->path == entry->Path) {
+      decoded = m_prefetch->decode.get();
+      m_prefetch.reset();
+      if (decoded && !HoldsDetail(decoded->screen, m_state.ScreenDetail()))
+        decoded.reset();
+    }
+    if (!decoded)
+      decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail());
+    if (decoded) {
       TSourcePicture picture{std::move(decoded->screen.image),
                              decoded->screen.fullSize,
                              decoded->screen.depth,

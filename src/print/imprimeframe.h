@@ -54,6 +54,10 @@ public:
   void ShowPage();
   void ShowEntry(const std::shared_ptr<TImageFichier> &entry);
   void ShowItem(int index);
+  // Starts decoding the screen copy of `path` on a worker thread: the photo named on the command
+  // line, while the rest of start-up goes on. The first showing of that path uses it when it holds
+  // the detail the preview needs at that time.
+  void PrefetchScreenCopy(const QString &path);
   bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
@@ -205,6 +209,8 @@ public:
   QAction *Command(const QString &name) const;
 
 private:
+  struct TScreenPrefetch;
+  std::unique_ptr<TScreenPrefetch> m_prefetch;
   void createControls();
   void createSettings();
   void createCommands();

@@ -200,6 +200,40 @@ private slots:
     }
   }
 
+  // The photo named on the command line is decoded for the screen while start-up goes on; its
+  // first showing uses that copy only when it holds the detail the preview needs by then.
+  void prefetchedScreenCopy_data() {
+    QTest::addColumn<float>("zoomAfter");
+    QTest::newRow("same detail: the prefetched copy") << 1.0f;
+    QTest::newRow("more detail needed: decoded again") << 3.0f;
+  }
+  void prefetchedScreenCopy() {
+    QFETCH(float, zoomAfter);
+    Page p;
+    const QString path = save("ahead.jpg", photo(4000, 3000), "JPEG");
+    p.page.PrefetchScreenCopy(path);
+    // Another picture of the same size in its place: a copy decoded again shows it, the
+    // prefetched one shows the first.
+    save("ahead.jpg", photo(4000, 3000).mirrored(true, false), "JPEG");
+    p.state.Zoom = zoomAfter;
+    const int detail = p.state.ScreenDetail();
+    const auto entry = entryFor(path);
+    p.page.CurrentImage = entry;
+    p.page.ShowEntry(entry);
+    const QImage shown = p.state.ScreenSource();
+    QVERIFY(std::min(shown.width(), shown.height()) >= detail);
+    QCOMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 4000x3000"));
+    // The gradient grows to the right in the first picture, to the left in the second.
+    const bool first =
+        qRed(shown.pixel(shown.width() - 2, shown.height() / 2)) > qRed(shown.pixel(1, shown.height() / 2));
+    const bool decodedAgain = zoomAfter > 1.0f;
+    QCOMPARE(first, !decodedAgain);
+    // A later showing of the same path reads the file as it is.
+    p.page.ShowEntry(entry);
+    const QImage again = p.state.ScreenSource();
+    QVERIFY(qRed(again.pixel(again.width() - 2, again.height() / 2)) < qRed(again.pixel(1, again.height() / 2)));
+  }
+
   void unreadableFilesShowTheErrorPicture_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
