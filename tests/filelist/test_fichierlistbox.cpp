@@ -3,6 +3,7 @@
 #include "core/localfile.h"
 #include "filelist/fichierlistbox.h"
 #include "filelist/playlistreader.h"
+#include "listentries.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -33,12 +34,6 @@ public:
 protected:
   void StartDragOut() override { ++drags; }
 };
-
-std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
-  auto e = std::make_shared<TSRFichier>();
-  e->SetPath(path);
-  return e;
-}
 
 QStringList Names(const TFichierListbox &list) {
   QStringList out;

@@ -2,6 +2,7 @@
 // children are its lines, by name, with their selected and current states, following the
 // list as lines come, go and change.
 #include "filelist/fichierlistbox.h"
+#include "listentries.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,12 +10,6 @@
 #include <QTest>
 
 namespace {
-
-std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
-  auto e = std::make_shared<TSRFichier>();
-  e->SetPath(path);
-  return e;
-}
 
 // What a screen reader reads of each line, in order: "name [selected] [current] [focused]".
 QStringList Read(QAccessibleInterface *list) {
