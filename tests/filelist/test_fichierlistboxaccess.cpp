@@ -1,6 +1,7 @@
 // The file list as assistive technology reads it through Qt's accessibility: a list whose
 // children are its lines, by name, with their selected and current states, following the
 // list as lines come, go and change.
+#include "fichierlistboxseam.h"
 #include "filelist/fichierlistbox.h"
 #include "listentries.h"
 
@@ -116,10 +117,10 @@ void TestFichierListboxAccess::statesFollowTheList() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   (focus ? static_cast<QWidget *>(list) : other)->setFocus();
   QCOMPARE(list->hasFocus(), focus);
-  list->SetActive(active);
+  FichierListboxTestSeam::SetActive(*list, active);
   list->SelectAll(false); // only the current line stays selected
   for (int row : alsoSelected)
-    list->setSelected(row, true);
+    FichierListboxTestSeam::SetSelected(*list, row, true);
   QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
   QCOMPARE(Read(face), read);
   // The focused line is the one a reader asks the list for.
