@@ -310,17 +310,8 @@ private slots:
   void openFolderBySizeAndDate() {
     QFETCH(QString, order);
     QTemporaryDir dir;
-    const struct {
-      const char *name;
-      qint64 size;
-      int year;
-    } files[] = {{"small.jpg", 10, 2011}, {"big.jpg", 3000, 2012}, {"mid.png", 200, 2010}};
-    for (const auto &file : files) {
-      QFile f(dir.filePath(QString::fromUtf8(file.name)));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      QVERIFY(f.resize(file.size));
-      QVERIFY(f.setFileTime(QDateTime(QDate(file.year, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
-    }
+    const DatedFile files[] = {{"small.jpg", 10, 2011}, {"big.jpg", 3000, 2012}, {"mid.png", 200, 2010}};
+    MakeDatedFiles(dir.path(), files, QDate(2000, 1, 1), QTime(12, 0));
     TFichierListbox list;
     list.setSortIndex(order == QLatin1String("taille") ? siTaille : siModify);
     list.OnOpenTestExtension = IsImage;

@@ -2,6 +2,7 @@
 // thread, link loops, playlists, drops, stopping.
 #include "core/localfile.h"
 #include "filelist/playlistreader.h"
+#include "filelist/sortorders.h"
 #include "filelist/threadopen.h"
 #include "testfiles.h"
 
@@ -562,21 +563,9 @@ private slots:
     QLocale::setDefault(QLocale(locale));
     const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
     QTemporaryDir dir;
-    const struct {
-      const char *name;
-      qint64 size;
-      int year;
-    } files[] = {{"a.jpg", 300, 2014}, {"b.png", 4000, 2010}, {"c.JPG", 20, 2012}};
-    for (const auto &file : files) {
-      QFile f(dir.filePath(QString::fromLatin1(file.name)));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      QVERIFY(f.resize(file.size));
-      QVERIFY(f.setFileTime(QDateTime(QDate(file.year, 6, 1), QTime(8, 0)), QFileDevice::FileModificationTime));
-    }
-    TSortIndex sortIndex;
-    for (const TSortIndex &index : {siAlpha, siTaille, siModify, siExtension, siPath})
-      if (index.Key == order)
-        sortIndex = index;
+    const DatedFile files[] = {{"a.jpg", 300, 2014}, {"b.png", 4000, 2010}, {"c.JPG", 20, 2012}};
+    MakeDatedFiles(dir.path(), files, QDate(2000, 6, 1), QTime(8, 0));
+    const TSortIndex &sortIndex = SortIndexOf(FindSortOrder(order)->Order);
     const Run run = RunWorker(TOpenMode::omFolder, {dir.path()}, IsImage, {}, {}, sortIndex);
     QVERIFY(!run.wrongThread);
     QCOMPARE(run.total, 3);
