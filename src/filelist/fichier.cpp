@@ -1,5 +1,7 @@
 #include "filelist/fichier.h"
 
+#include "filelist/sortorders.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -132,13 +134,8 @@ QString PathExtLower(const QString &path) {
 QDateTime ZeroDateTime() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 QString TAbstractListFichier::GetSortKey(const TSortIndex &sortIndex) const {
-  if (sortIndex.Key == QLatin1String("alpha"))
-    return AlphaKey();
-  if (sortIndex.Key == QLatin1String("extension"))
-    return ExtKey();
-  if (sortIndex.Key == QLatin1String("path"))
-    return PathKey();
-  return QString();
+  const TSortOrderRow *row = FindSortOrder(sortIndex.Key);
+  return row && row->PathKey ? (this->*row->PathKey)() : QString();
 }
 
 void TAbstractListFichier::CreateFromPath(const QString &path) { SetPath(path); }
@@ -164,10 +161,9 @@ QString TAbstractListFichier::ExtKey() const {
 }
 
 QString TSRFichier::GetSortKey(const TSortIndex &sortIndex) const {
-  if (sortIndex.Key == QLatin1String("taille"))
-    return SizeKey();
-  if (sortIndex.Key == QLatin1String("modify"))
-    return DateKey();
+  const TSortOrderRow *row = FindSortOrder(sortIndex.Key);
+  if (row && row->DataKey)
+    return (this->*row->DataKey)();
   return TAbstractListFichier::GetSortKey(sortIndex);
 }
 

@@ -26,7 +26,7 @@ struct TSortIndex {
   QString Title;
 };
 
-// The five sort orders the list offers.
+// The five sort orders the list offers (their kinds and key makers: filelist/sortorders.h).
 inline const TSortIndex siAlpha{QStringLiteral("alpha"), QStringLiteral("par ordre alphabétique"),
                                 QStringLiteral("Tri alphabétique")};
 inline const TSortIndex siTaille{QStringLiteral("taille"), QStringLiteral("selon la taille du fichier"),
@@ -66,7 +66,9 @@ public:
   virtual ~TAbstractListFichier() = default;
 
   // The entry key of the order whose `Key` is exactly "alpha", "extension" or "path"; empty
-  // text for any other (TSRFichier adds "taille" and "modify").
+  // text for any other (TSRFichier adds "taille" and "modify"). The list reads the keys of
+  // those three orders from the path without asking the entry: no entry class may give them
+  // keys of its own (see filelist/sortorders.h).
   virtual QString GetSortKey(const TSortIndex &sortIndex) const;
   // Fills this entry from a path. Here: SetPath only.
   virtual void CreateFromPath(const QString &path);
@@ -91,7 +93,9 @@ public:
 // then on. A file gone by then keeps a size of zero and the zero date-times.
 class TSRFichier : public TAbstractListFichier {
 public:
-  QString GetSortKey(const TSortIndex &sortIndex) const override;
+  // Adds the orders read from the file's data. Final: the keys of the path orders are the
+  // base's for every entry class.
+  QString GetSortKey(const TSortIndex &sortIndex) const final;
   // Looks `path` up (any kind of file, wildcards allowed in its name part) and continues as
   // CreateFromSearch with its folder and the first match; every field stays empty or zero when
   // nothing matches.

@@ -15,6 +15,13 @@
 //
 // Everything runs on the user-interface thread except OnOpenTestExtension, which workers call
 // on their own thread, and OnCreateFichier, which they call on theirs or on this one.
+//
+// Its public side is what its owners need: the print page and its image commands (the active
+// entry, adding and removing one entry, the current line), the list manager's commands (opening,
+// clearing, playlists, the preferred folder and playlist), the settings and the program's start.
+// How a line gets selected, made active or reported is the box's own business, driven by the
+// user's keys and mouse; tests that check one such step alone reach it through
+// FichierListboxTestSeam (tests/support/fichierlistboxseam.h).
 
 #include "filelist/fichier.h"
 #include "filelist/fichierorder.h"
@@ -43,10 +50,8 @@ public:
   ~TFichierListbox() override;
 
   // ---- Settings ---------------------------------------------------------------------------
-  bool SelectionnerOuverts = false; // entries added by a worker are selected
-  bool KeyDelete = true;            // the Delete key removes the selected lines
-  QString PreferredFolder;          // opened by OpenPreferredFolder
-  QString PreferredPlayList;        // opened by OpenPreferredPlayList
+  QString PreferredFolder;   // the folder the list manager's "preferred folder" command opens
+  QString PreferredPlayList; // the playlist its "preferred playlist" commands open and save
   // Whether files dropped from other programs are taken (default true).
   bool AcceptFiles() const { return m_acceptFiles; }
   void setAcceptFiles(bool accept);
@@ -70,13 +75,10 @@ public:
   // ---- Entries -----------------------------------------------------------------------------
   // The class with which entries are made (TSRFichier until set). Thread-safe.
   void setFichierClass(const TlfCLass &fichierClass);
-  // Makes an entry with the current class, as a worker does (worker thread too).
-  std::shared_ptr<TSRFichier> CreateFichier(const QString &folder, const TSearchRecord &found);
 
   int count() const { return m_lines.count(); }
   // The entry of line `index`; null when out of range.
   std::shared_ptr<TAbstractListFichier> entryAt(int index) const;
-  std::shared_ptr<TAbstractListFichier> GetFichier(int index) const { return entryAt(index); }
   // The line whose entry's Path equals `path` exactly; -1 when none.
   int IndexOfPath(const QString &path) const { return m_lines.indexOfPath(path); }
   // Adds `fichier` at its sorted place; a listed entry with the same path is replaced (its line
@@ -102,16 +104,7 @@ public:
   // Moves the focus only: no selection change, no event.
   void setItemIndex(int index);
   bool isSelected(int index) const;
-  void setSelected(int index, bool selected);
   int selectedCount() const { return m_lines.selectedCount(); }
-  // Makes line `index` current and selected (-1: no current line), then CheckActive and
-  // UpdateCounts. Out of range (below -1 or not below count()): nothing.
-  void SetActive(int index);
-  // Reports the current line's entry through ActiveChange when it differs from the last one
-  // reported (null when there is no current line); the current line is then selected.
-  void CheckActive();
-  // Sets the hint when the counts changed; raises CountsChange always.
-  void UpdateCounts();
   // true: every line selected; false: only the current line (if any) stays selected. Then
   // CountsChange; the hint is left as it was.
   void SelectAll(bool all);
@@ -124,33 +117,19 @@ public:
   void OpenPlayList(const QString &fileName);
   void OpenAll();    // every local disk
   void PasteFiles(); // the clipboard's list of local files (text/uri-list)
-  void OpenPreferredFolder() { OpenFolder(PreferredFolder); }
-  void OpenPreferredPlayList() { OpenPlayList(PreferredPlayList); }
   // Writes the lines' paths as a playlist named after `fileName` (extension made ".txt"), with
   // the sort order in its footer. On failure the list and any previous file are unchanged and
   // `error` says why.
   bool SavePlayList(const QString &fileName, const QString &titre, const QString &slogan,
                     QString *error = nullptr) const;
-  bool SavePreferredPlayList(const QString &titre, const QString &slogan, QString *error = nullptr) const {
-    return SavePlayList(PreferredPlayList, titre, slogan, error);
-  }
   // Dropped local files: folders are opened whole, ".txt" files read as playlists.
   void DropFiles(const QStringList &paths);
-  // Whether `data` carries local files this list would take (for drops made elsewhere).
-  bool CanAcceptDrop(const QMimeData *data) const;
-  // Takes the local files of a drop made on this list or anywhere on the main window.
-  void AcceptDrop(const QMimeData *data);
   // Stops every running worker and waits for each to make its end report, serving the hand-overs
   // (and the rest of the user interface) meanwhile. Nothing when no worker runs. Called from a
   // hand-over's signal (OpenEnd among them), it asks the workers to stop and returns at once.
   void Abort();
   // Whether a worker is running.
   bool Running() const;
-
-  // The drag source used to drag selected files out.
-  TDropFileSourceW *DragSource() const { return m_dragSource; }
-  // Distance the pointer travels with a button held before a drag-out starts.
-  static constexpr int kDragThreshold = 10;
 
 signals:
   // The active entry changed; null when no line is current.
@@ -184,6 +163,26 @@ protected:
   virtual void StartDragOut();
 
 private:
+  friend struct FichierListboxTestSeam;
+
+  // Distance the pointer travels with a button held before a drag-out starts.
+  static constexpr int kDragThreshold = 10;
+
+  // Makes an entry with the current class, as a worker does (worker thread too).
+  std::shared_ptr<TSRFichier> CreateFichier(const QString &folder, const TSearchRecord &found);
+  void setSelected(int index, bool selected);
+  // Makes line `index` current and selected (-1: no current line), then CheckActive and
+  // UpdateCounts. Out of range (below -1 or not below count()): nothing.
+  void SetActive(int index);
+  // Reports the current line's entry through ActiveChange when it differs from the last one
+  // reported (null when there is no current line); the current line is then selected.
+  void CheckActive();
+  // Sets the hint when the counts changed; raises CountsChange always.
+  void UpdateCounts();
+  // Whether `data` carries local files this list would take, and their taking.
+  bool CanAcceptDrop(const QMimeData *data) const;
+  void AcceptDrop(const QMimeData *data);
+
   struct Worker {
     std::shared_ptr<TOpenFlags> Flags;
     QPointer<QThread> Thread;
@@ -206,6 +205,10 @@ private:
   // Repaints soon rather than at once: a walk adds lines far faster than anyone can read them.
   void ScheduleRepaint();
 
+  // The settings the program keeps as they are made: entries a worker adds are not selected,
+  // the Delete key removes the selected lines.
+  bool SelectionnerOuverts = false;
+  bool KeyDelete = true;
   TFichierOrder m_lines;
   TKeyMaker m_keys;
   TSortIndex m_sortIndex = siAlpha;

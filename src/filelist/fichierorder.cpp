@@ -1,5 +1,7 @@
 #include "filelist/fichierorder.h"
 
+#include "filelist/sortorders.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -149,7 +151,8 @@ const TCollationWeights *TKeyMaker::Weights() const {
 }
 
 bool TKeyMaker::FromPath(const TSortIndex &sortIndex) {
-  return sortIndex.Key == siAlpha.Key || sortIndex.Key == siExtension.Key || sortIndex.Key == siPath.Key;
+  const TSortOrderRow *row = FindSortOrder(sortIndex.Key);
+  return row && IsPathOrder(*row);
 }
 
 TListKey TKeyMaker::MakeForPath(const QString &path, const TSortIndex &sortIndex) const {
@@ -185,52 +188,52 @@ TFichierOrder::TFichierOrder() = default;
 TFichierOrder::~TFichierOrder() = default;
 
 namespace {
-// The orders made from the path, whose keys the list reads from the path.
-enum PathOrder { kOtherOrder, kAlphaOrder, kExtensionOrder, kPathOrder };
 constexpr std::size_t kChunkLines = 1024;
 
-void ReadKey(const TFichierLine &line, int pathOrder, KeyParts &parts) {
+// The part of the path a key made from the path begins with (see TSortOrderRow): the name, the
+// extension (from the name's last dot; nothing without one) or the whole path.
+QStringView PathLead(const TFichierLine &line, TPathLead lead) {
+  const QStringView path(line.Entry->Path);
+  switch (lead) {
+    case TPathLead::Name: return path.mid(line.NameStart);
+    case TPathLead::Extension: {
+      const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+      return dot < qsizetype(line.NameStart) ? QStringView() : path.mid(dot);
+    }
+    case TPathLead::WholePath: return path;
+    case TPathLead::None: break;
+  }
+  return QStringView();
+}
+
+// A line's key as byte values: its held bytes or, derived, the lower case of the order's lead
+// then the path when the order says so. `row` is the order of a derived key.
+void ReadKey(const TFichierLine &line, const TSortOrderRow *row, KeyParts &parts) {
   if (!line.Collated.isDerived()) {
     parts.AddBytes(line.Collated.bytes());
     return;
   }
-  const QString &path = line.Entry->Path;
-  switch (pathOrder) {
-    case kAlphaOrder: // lower case of the name, then the path
-      parts.AddText(QStringView(path).mid(line.NameStart), true);
-      parts.AddText(path, false);
-      break;
-    case kExtensionOrder: { // lower case of the extension, then the path
-      const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-      parts.AddText(dot < qsizetype(line.NameStart) ? QStringView() : QStringView(path).mid(dot), true);
-      parts.AddText(path, false);
-      break;
-    }
-    default: parts.AddText(path, true); break;
-  }
+  Q_ASSERT(row && IsPathOrder(*row));
+  parts.AddText(PathLead(line, row->Lead), true);
+  if (row->PathFollows)
+    parts.AddText(line.Entry->Path, false);
 }
 
 // A weighed key as the text the collator would compare (letter case aside).
-TWeighedText WeighedKey(const TFichierLine &line, int pathOrder) {
-  const QStringView path(line.Entry->Path);
-  switch (pathOrder) {
-    case kAlphaOrder: return TWeighedText(path.mid(line.NameStart), path);
-    case kExtensionOrder: {
-      const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-      return TWeighedText(dot < qsizetype(line.NameStart) ? QStringView() : path.mid(dot), path);
-    }
-    default: return TWeighedText(path);
-  }
+TWeighedText WeighedKey(const TFichierLine &line, const TSortOrderRow *row) {
+  Q_ASSERT(row && IsPathOrder(*row));
+  const QStringView lead = PathLead(line, row->Lead);
+  return row->PathFollows ? TWeighedText(lead, QStringView(line.Entry->Path)) : TWeighedText(lead);
 }
 
 // The first eight bytes of a derived or C-locale key, as a number that orders as they do.
-quint64 PrefixOf(const TFichierLine &line, int pathOrder, const TCollationWeights *weights) {
+quint64 PrefixOf(const TFichierLine &line, const TSortOrderRow *row, const TCollationWeights *weights) {
   if (line.Collated.isWeighed())
-    return weights ? BasePrefix(*weights, WeighedKey(line, pathOrder)) : 0;
+    return weights ? BasePrefix(*weights, WeighedKey(line, row)) : 0;
   if (!line.Collated.isBytes())
     return 0;
   KeyParts parts;
-  ReadKey(line, pathOrder, parts);
+  ReadKey(line, row, parts);
   quint64 prefix = 0;
   int taken = 0;
   for (int p = 0; p < parts.Count && taken < 8; ++p) {
@@ -254,7 +257,7 @@ int TFichierOrder::CompareKeys(const TFichierLine &a, const TFichierLine &b) con
     if (a.Collated.isWeighed() && b.Collated.isWeighed() && weights) {
       if (a.Prefix != b.Prefix)
         return a.Prefix < b.Prefix ? -1 : 1;
-      return CompareByWeights(*weights, WeighedKey(a, m_pathOrder), WeighedKey(b, m_pathOrder));
+      return CompareByWeights(*weights, WeighedKey(a, m_row), WeighedKey(b, m_row));
     }
     // A weighed key and the collator's: the collator compares their texts.
     return m_keys.CompareTexts(a.Entry->GetSortKey(m_order), b.Entry->GetSortKey(m_order));
@@ -264,8 +267,8 @@ int TFichierOrder::CompareKeys(const TFichierLine &a, const TFichierLine &b) con
   if (!a.Collated.isDerived() && !b.Collated.isDerived())
     return a.Collated.compare(b.Collated);
   KeyParts x, y;
-  ReadKey(a, m_pathOrder, x);
-  ReadKey(b, m_pathOrder, y);
+  ReadKey(a, m_row, x);
+  ReadKey(b, m_row, y);
   return CompareParts(x, y);
 }
 
@@ -355,11 +358,10 @@ void TFichierOrder::SetOrder(const QString &key) {
   if (m_order.Key == key)
     return;
   m_order.Key = key;
-  m_pathOrder = key == siAlpha.Key       ? kAlphaOrder
-                : key == siExtension.Key ? kExtensionOrder
-                : key == siPath.Key      ? kPathOrder
-                                         : kOtherOrder;
+  m_row = FindSortOrder(key);
 }
+
+bool TFichierOrder::PlacedByPath() const { return m_row && IsPathOrder(*m_row); }
 
 int TFichierOrder::SamePathAt(const TFichierLine &line) const {
   if (m_blocks.empty())
@@ -377,7 +379,7 @@ TFichierLine *TFichierOrder::MakeLine(std::shared_ptr<TAbstractListFichier> entr
   line->Entry = std::move(entry);
   line->Collated = std::move(key.Collated);
   line->NameStart = quint32(NameStartOf(line->Entry->Path));
-  line->Prefix = PrefixOf(*line, m_pathOrder, m_keys.Weights());
+  line->Prefix = PrefixOf(*line, m_row, m_keys.Weights());
   line->Selected = selected;
   return line;
 }
@@ -550,7 +552,7 @@ int TFichierOrder::indexOfPath(const QString &path) const {
       return found;
     }
     line.NameStart = quint32(NameStartOf(path));
-    line.Prefix = PrefixOf(line, m_pathOrder, m_keys.Weights());
+    line.Prefix = PrefixOf(line, m_row, m_keys.Weights());
     return SamePathAt(line);
   }
   const TFichierLine *line = FindPath(path, HashOfPath(path));

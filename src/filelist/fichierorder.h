@@ -78,8 +78,8 @@ class TKeyMaker {
 public:
   TKeyMaker();
   TListKey Make(const TAbstractListFichier &entry, const TSortIndex &sortIndex) const;
-  // Whether the order's keys are made from the path alone ("alpha", "extension", "path"), and
-  // the key of such an order for `path`.
+  // Whether the order's keys are made from the path alone (its row in filelist/sortorders.h),
+  // and the key of such an order for `path`.
   static bool FromPath(const TSortIndex &sortIndex);
   TListKey MakeForPath(const QString &path, const TSortIndex &sortIndex) const;
   // Whether the keys it makes compare with `key`.
@@ -98,6 +98,8 @@ private:
   mutable const TCollationWeights *m_weights = nullptr;
   mutable bool m_weightsRead = false;
 };
+
+struct TSortOrderRow;
 
 struct TFichierLine {
   std::shared_ptr<TAbstractListFichier> Entry;
@@ -156,7 +158,7 @@ private:
   void SetOrder(const QString &key);
   // In the orders made from the path alone a path has one place, found by bisection: no table
   // of paths is kept then.
-  bool PlacedByPath() const { return m_pathOrder != 0; }
+  bool PlacedByPath() const;
   // The line at the place where `line` would go, when it carries the same path; -1 otherwise.
   int SamePathAt(const TFichierLine &line) const;
   // A line from the store's own chunks, and back.
@@ -192,9 +194,9 @@ private:
   std::vector<std::unique_ptr<TFichierLine[]>> m_chunks;
   std::size_t m_chunkUsed = 0; // lines handed out of the last chunk
   std::vector<quint32> m_freeLines;
-  TKeyMaker m_keys;    // makes the keys of paths looked up
-  TSortIndex m_order;  // the order the keys were made for (its Key only)
-  int m_pathOrder = 0; // which of the orders made from the path it is (see the .cpp)
+  TKeyMaker m_keys;                     // makes the keys of paths looked up
+  TSortIndex m_order;                   // the order the keys were made for (its Key only)
+  const TSortOrderRow *m_row = nullptr; // its row in the table of orders; null for an unknown one
   int m_count = 0;
   int m_selected = 0;
 };

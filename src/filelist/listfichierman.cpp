@@ -193,8 +193,7 @@ void TListFichierMan::SaveTo(const QString &fileName, bool preferred) {
   if (!m_listBox)
     return;
   QString error;
-  const bool ok = preferred ? m_listBox->SavePreferredPlayList(Titre, Slogan, &error)
-                            : m_listBox->SavePlayList(fileName, Titre, Slogan, &error);
+  const bool ok = m_listBox->SavePlayList(preferred ? m_listBox->PreferredPlayList : fileName, Titre, Slogan, &error);
   if (!ok && ShowError)
     ShowError(error);
 }
@@ -293,7 +292,11 @@ void TListFichierMan::AttachActions() {
           (b->*method)();
       };
   };
-  nope(naOpenPreferredFolder, &TFichierListbox::OpenPreferredFolder);
+  if (naOpenPreferredFolder)
+    naOpenPreferredFolder->InternalOnApply = [box] {
+      if (TFichierListbox *b = box())
+        b->OpenFolder(b->PreferredFolder);
+    };
   nope(naPasteFiles, &TFichierListbox::PasteFiles);
   nope(naOpenAll, &TFichierListbox::OpenAll);
   nope(naClearAll, &TFichierListbox::ClearAll);
@@ -303,7 +306,7 @@ void TListFichierMan::AttachActions() {
     // An empty preferred playlist opens nothing.
     naOpenPreferredPlayList->InternalOnApply = [box] {
       if (box() && !box()->PreferredPlayList.isEmpty())
-        box()->OpenPreferredPlayList();
+        box()->OpenPlayList(box()->PreferredPlayList);
     };
   if (waSavePlayList) {
     waSavePlayList->InternalOnPrepare = [this](QString &v) { return SavePlayListDialog(v); };

@@ -1,5 +1,7 @@
 // File entries: path parts, the five sort keys and making entries from real files.
 #include "filelist/fichier.h"
+#include "filelist/fichierorder.h"
+#include "filelist/sortorders.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +111,82 @@ private slots:
     // The base class knows only the three path keys.
     if (expected == QLatin1String("size") || expected == QLatin1String("date"))
       QCOMPARE(f.TAbstractListFichier::GetSortKey(TSortIndex{key, {}, {}}), QString());
+  }
+
+  // The key texts of every order, pinned: the list's keys read from the path, the playlists'
+  // order and every saved list rest on them staying what they are.
+  void pinnedSortKeys_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("size"); // -1: an entry that matched no file
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<QStringList>("keys"); // alpha, taille, modify, extension, path
+    const QDateTime when(QDate(2013, 3, 7), QTime(9, 5, 3));
+    QTest::newRow("ascii") << "/Photos/IMG_01.JPG" << qint64(7) << when
+                           << QStringList{
+                                  "img_01.jpg/Photos/IMG_01.JPG", "00000000000000000000000000000007/photos/img_01.jpg",
+                                  "20130307090503/photos/img_01.jpg", ".jpg/Photos/IMG_01.JPG", "/photos/img_01.jpg"};
+    QTest::newRow("accents") << QStringLiteral("/É/Été.Tar.JPÉG") << ((qint64(1) << 32) + 255)
+                             << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))
+                             << QStringList{QStringLiteral("été.tar.jpég/É/Été.Tar.JPÉG"),
+                                            QStringLiteral("000000000000000100000000000000FF/é/été.tar.jpég"),
+                                            QStringLiteral("19991231235959/é/été.tar.jpég"),
+                                            QStringLiteral(".jpég/É/Été.Tar.JPÉG"), QStringLiteral("/é/été.tar.jpég")};
+    QTest::newRow("dot in the folder") << "/a.d/NoExt" << qint64(0) << when
+                                       << QStringList{"noext/a.d/NoExt", "00000000000000000000000000000000/a.d/noext",
+                                                      "20130307090503/a.d/noext", "/a.d/NoExt", "/a.d/noext"};
+    QTest::newRow("matched nothing") << "/p/Rien.png" << qint64(-1) << QDateTime()
+                                     << QStringList{"rien.png/p/Rien.png", "", "", ".png/p/Rien.png", "/p/rien.png"};
+  }
+  void pinnedSortKeys() {
+    QFETCH(QString, path);
+    QFETCH(qint64, size);
+    QFETCH(QDateTime, modified);
+    QFETCH(QStringList, keys);
+    TImageFichier entry;
+    if (size < 0) {
+      entry.SetPath(path);
+    } else {
+      TSearchRecord found;
+      found.Name = PathName(path);
+      found.SizeHigh = quint32(quint64(size) >> 32);
+      found.SizeLow = quint32(quint64(size) & 0xFFFFFFFFu);
+      found.LastWriteTime = modified.toUTC();
+      entry.CreateFromSearch(PathFolderPart(path), found);
+    }
+    for (const TSortOrderRow &row : kSortOrders) {
+      const QString &expected = keys.at(int(row.Order));
+      QCOMPARE(entry.GetSortKey(SortIndexOf(row.Order)), expected);
+      // The keys the list holds in the C locale are the texts' UTF-8 bytes; a key it reads from
+      // the path stands for the same text.
+      const QLocale saved;
+      QLocale::setDefault(QLocale::c());
+      const TListKey key = TKeyMaker().Make(entry, SortIndexOf(row.Order));
+      QLocale::setDefault(saved);
+      QCOMPARE(key.Order, SortIndexOf(row.Order).Key);
+      if (key.Collated.isDerived())
+        QVERIFY(IsPathOrder(row) && IsAscii(path));
+      else
+        QCOMPARE(QByteArray(key.Collated.bytes()), expected.toUtf8());
+    }
+  }
+
+  // Each order's name finds its row, exactly as written; the orders made from the path are
+  // those whose keys the list may read from the path.
+  void sortOrderTable() {
+    for (const TSortOrderRow &row : kSortOrders) {
+      const TSortIndex &index = SortIndexOf(row.Order);
+      QCOMPARE(FindSortOrder(index.Key), &row);
+      QCOMPARE(TKeyMaker::FromPath(index), IsPathOrder(row));
+      QVERIFY(!FindSortOrder(index.Key.toUpper()));
+      QVERIFY(!FindSortOrder(index.Key + QLatin1Char(' ')));
+    }
+    QCOMPARE(IsPathOrder(SortOrderRow(TSortOrder::Alpha)), true);
+    QCOMPARE(IsPathOrder(SortOrderRow(TSortOrder::Extension)), true);
+    QCOMPARE(IsPathOrder(SortOrderRow(TSortOrder::Path)), true);
+    QCOMPARE(IsPathOrder(SortOrderRow(TSortOrder::Taille)), false);
+    QCOMPARE(IsPathOrder(SortOrderRow(TSortOrder::Modify)), false);
+    QVERIFY(!FindSortOrder(u""));
+    QVERIFY(!TKeyMaker::FromPath(TSortIndex{QStringLiteral("nom"), {}, {}}));
   }
 
   void sortConstants() {

@@ -1,11 +1,14 @@
 // The list box: AddFichier's cases, the current line, Delete, counts and hints, drag threshold,
 // entry classes, and its workers on real folders.
 #include "core/localfile.h"
+#include "fichierlistboxseam.h"
 #include "filelist/fichierlistbox.h"
 #include "filelist/playlistreader.h"
+#include "listentries.h"
 #include "testfiles.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -34,17 +37,23 @@ protected:
   void StartDragOut() override { ++drags; }
 };
 
-std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
-  auto e = std::make_shared<TSRFichier>();
-  e->SetPath(path);
-  return e;
-}
-
 QStringList Names(const TFichierListbox &list) {
   QStringList out;
   for (int i = 0; i < list.count(); ++i)
     out.append(list.entryAt(i)->Name());
   return out;
+}
+
+// Drops `data` on the list as a drag from another program does: whether the list took it.
+bool DropOn(TFichierListbox &list, const QMimeData &data) {
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.viewport(), &enter);
+  if (!enter.isAccepted())
+    return false;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.viewport(), &drop);
+  return drop.isAccepted();
 }
 
 // Fills a list with lines a.jpg ... of the given names, the first active.
@@ -147,9 +156,9 @@ private slots:
     Fill(list, {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg"});
     QSignalSpy active(&list, &TFichierListbox::ActiveChange);
     list.SelectAll(false);
-    list.setSelected(0, false);
-    list.setSelected(1, true);
-    list.setSelected(2, true);
+    FichierListboxTestSeam::SetSelected(list, 0, false);
+    FichierListboxTestSeam::SetSelected(list, 1, true);
+    FichierListboxTestSeam::SetSelected(list, 2, true);
     list.setItemIndex(2);
     QTest::keyClick(&list, Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
     QTEST(list.count(), "remaining");
@@ -185,10 +194,11 @@ private slots:
     list.SelectAll(true);
     QCOMPARE(counts.last(), QList<QVariant>({3, 3}));
     QCOMPARE(list.toolTip(), QStringLiteral("Un fichier sélectionné sur 3")); // SelectAll leaves the hint
-    list.UpdateCounts();
+    // Releasing a moving key reports the counts and sets the hint.
+    QTest::keyRelease(&list, Qt::Key_Up);
     QCOMPARE(list.toolTip(), QStringLiteral("3 fichiers sélectionnés sur 3"));
     const int before = counts.size();
-    list.UpdateCounts(); // unchanged counts are reported all the same
+    QTest::keyRelease(&list, Qt::Key_Up); // unchanged counts are reported all the same
     QCOMPARE(counts.size(), before + 1);
     list.SelectAll(false);
     QCOMPARE(list.selectedCount(), 1);
@@ -200,13 +210,13 @@ private slots:
     QSignalSpy active(&list, &TFichierListbox::ActiveChange);
     Fill(list, {"1.jpg", "2.jpg"});
     active.clear();
-    list.SetActive(-2);
-    list.SetActive(2);
+    FichierListboxTestSeam::SetActive(list, -2);
+    FichierListboxTestSeam::SetActive(list, 2);
     QCOMPARE(list.ItemIndex(), 0);
     QCOMPARE(active.size(), 0);
     list.setItemIndex(1); // moves the focus only
     QCOMPARE(active.size(), 0);
-    list.SetActive(-1);
+    FichierListboxTestSeam::SetActive(list, -1);
     QCOMPARE(active.size(), 1);
     QCOMPARE(list.ItemIndex(), -1);
   }
@@ -260,7 +270,8 @@ private slots:
     };
     TSearchRecord found;
     QVERIFY(StatSearchRecord(dir.filePath("a.png"), found));
-    QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.CreateFichier(dir.path() + "/", found)));
+    QVERIFY(
+        std::dynamic_pointer_cast<TImageFichier>(FichierListboxTestSeam::CreateFichier(list, dir.path() + "/", found)));
     list.OnCreateFichier = nullptr;
     // The class answered stays for later entries, AddFile's included.
     QVERIFY(std::dynamic_pointer_cast<TImageFichier>(list.AddFile(dir.filePath("b.png"))));
@@ -299,17 +310,8 @@ private slots:
   void openFolderBySizeAndDate() {
     QFETCH(QString, order);
     QTemporaryDir dir;
-    const struct {
-      const char *name;
-      qint64 size;
-      int year;
-    } files[] = {{"small.jpg", 10, 2011}, {"big.jpg", 3000, 2012}, {"mid.png", 200, 2010}};
-    for (const auto &file : files) {
-      QFile f(dir.filePath(QString::fromUtf8(file.name)));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      QVERIFY(f.resize(file.size));
-      QVERIFY(f.setFileTime(QDateTime(QDate(file.year, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
-    }
+    const DatedFile files[] = {{"small.jpg", 10, 2011}, {"big.jpg", 3000, 2012}, {"mid.png", 200, 2010}};
+    MakeDatedFiles(dir.path(), files, QDate(2000, 1, 1), QTime(12, 0));
     TFichierListbox list;
     list.setSortIndex(order == QLatin1String("taille") ? siTaille : siModify);
     list.OnOpenTestExtension = IsImage;
@@ -390,8 +392,7 @@ private slots:
     });
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(dir.path())});
-    QVERIFY(list.CanAcceptDrop(&data));
-    list.AcceptDrop(&data);
+    QVERIFY(DropOn(list, data));
     QVERIFY(end.wait(10000));
     QVERIFY(!list.Running());
     QCOMPARE(end[0][0].toInt(), list.count());
@@ -418,7 +419,7 @@ private slots:
     QMimeData data;
     data.setUrls({LocalFileUrl(DecodeLocalName(latin)), QUrl::fromLocalFile(dir.filePath("list.txt")),
                   QUrl::fromLocalFile(dir.filePath("big.txt"))});
-    list.AcceptDrop(&data);
+    QVERIFY(DropOn(list, data));
     QVERIFY(end.wait(10000));
     QCOMPARE(list.count(), 1);
     QCOMPARE(EncodeLocalName(list.entryAt(0)->Path), latin);
@@ -534,7 +535,8 @@ private slots:
     list.setAcceptFiles(false);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile("/tmp")});
-    QVERIFY(!list.CanAcceptDrop(&data));
+    QVERIFY(!DropOn(list, data));
+    QVERIFY(!list.Running());
   }
 };
 

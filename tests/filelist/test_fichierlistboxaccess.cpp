@@ -1,7 +1,9 @@
 // The file list as assistive technology reads it through Qt's accessibility: a list whose
 // children are its lines, by name, with their selected and current states, following the
 // list as lines come, go and change.
+#include "fichierlistboxseam.h"
 #include "filelist/fichierlistbox.h"
+#include "listentries.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
-  auto e = std::make_shared<TSRFichier>();
-  e->SetPath(path);
-  return e;
-}
 
 // What a screen reader reads of each line, in order: "name [selected] [current] [focused]".
 QStringList Read(QAccessibleInterface *list) {
@@ -121,10 +117,10 @@ void TestFichierListboxAccess::statesFollowTheList() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   (focus ? static_cast<QWidget *>(list) : other)->setFocus();
   QCOMPARE(list->hasFocus(), focus);
-  list->SetActive(active);
+  FichierListboxTestSeam::SetActive(*list, active);
   list->SelectAll(false); // only the current line stays selected
   for (int row : alsoSelected)
-    list->setSelected(row, true);
+    FichierListboxTestSeam::SetSelected(*list, row, true);
   QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
   QCOMPARE(Read(face), read);
   // The focused line is the one a reader asks the list for.

@@ -1,5 +1,6 @@
 // The list's sorted store: order, tie-breaks, duplicates by path, removal, counts and hints.
 #include "filelist/fichierorder.h"
+#include "listentries.h"
 
 #include <QCollator>
 
@@ -11,11 +12,6 @@
 #include <cstring>
 
 namespace {
-std::shared_ptr<TAbstractListFichier> Entry(const QString &path) {
-  auto e = std::make_shared<TAbstractListFichier>();
-  e->SetPath(path);
-  return e;
-}
 // Random texts of up to `longest` characters: letters of both cases with and without accents,
 // digits, punctuation, spaces, and a few characters the collator's weights leave to its keys.
 QStringList RandomTexts(int count, int longest, quint32 seed) {

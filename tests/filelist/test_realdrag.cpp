@@ -3,6 +3,7 @@
 // own (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it).
 // xdotool drives the mouse; a small helper program is the drag source.
 #include "app/mainwindow.h"
+#include "fichierlistboxseam.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "programdisplay.h"
@@ -100,9 +101,9 @@ private slots:
     list.setGeometry(700, 100, 209, 200);
     for (const QString &p : paths)
       list.AddFile(p); // lines: deux, trois, un
-    list.setSelected(1, true);
-    list.setSelected(2, true);
-    list.setSelected(0, false);
+    FichierListboxTestSeam::SetSelected(list, 1, true);
+    FichierListboxTestSeam::SetSelected(list, 2, true);
+    FichierListboxTestSeam::SetSelected(list, 0, false);
     list.setItemIndex(1);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));

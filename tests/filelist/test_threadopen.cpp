@@ -2,6 +2,7 @@
 // thread, link loops, playlists, drops, stopping.
 #include "core/localfile.h"
 #include "filelist/playlistreader.h"
+#include "filelist/sortorders.h"
 #include "filelist/threadopen.h"
 #include "testfiles.h"
 
@@ -37,14 +38,31 @@ struct Run {
   QStringList refused; // messages of files the worker would not read
   int total = -1;
   bool wrongThread = false;
+  // Each file's entry and what its key is: the order it was made for, its kind ("derived",
+  // "weighed", "bytes" or "collator") and, held as bytes, those bytes.
+  QList<std::shared_ptr<TSRFichier>> entries;
+  QStringList keyOrders;
+  QStringList keyKinds;
+  QList<QByteArray> keyBytes;
+  std::shared_ptr<std::vector<TListKey>> keys = std::make_shared<std::vector<TListKey>>();
+  int madeOnWorker = 0; // entries made on the worker's thread
+  int madeHere = 0;     // and on the thread that serves the hand-overs
 };
+
+QString KindOf(const TCollatedKey &key) {
+  if (key.isWeighed())
+    return QStringLiteral("weighed");
+  if (key.isDerived())
+    return QStringLiteral("derived");
+  return key.isBytes() ? QStringLiteral("bytes") : QStringLiteral("collator");
+}
 
 // Runs a worker to its end, serving its hand-overs here. `onFile` may request a stop; `during`
 // is told of each hand-over as it begins ("start", "folder", "file", "files", "end") and may
 // throw.
 Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(const QString &)> test = IsImage,
               std::function<void(Run &, TOpenFlags &)> onFile = {},
-              std::function<void(const QString &handOver)> during = {}) {
+              std::function<void(const QString &handOver)> during = {}, const TSortIndex &sortIndex = siAlpha) {
   const auto begin = [&during](const char *handOver) {
     if (during)
       during(QString::fromLatin1(handOver));
@@ -59,6 +77,12 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
     if (QThread::currentThread() == ui)
       run.wrongThread = true;
     return test ? test(name) : true;
+  };
+  std::atomic<int> madeOnWorker{0};
+  std::atomic<int> madeHere{0};
+  h.CreateFichier = [ui, &madeOnWorker, &madeHere](const QString &folder, const TSearchRecord &found) {
+    ++(QThread::currentThread() == ui ? madeHere : madeOnWorker);
+    return TlfCLass().CreateFromSearch(folder, found);
   };
   h.Start = [&] {
     begin("start");
@@ -83,6 +107,11 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
     ++inBatch;
     run.files.append(entry->Path);
     run.events.append(QStringLiteral("file ") + entry->Path);
+    run.entries.append(entry);
+    run.keyOrders.append(key.Order);
+    run.keyKinds.append(KindOf(key.Collated));
+    run.keyBytes.append(key.Collated.bytes() ? QByteArray(key.Collated.bytes()) : QByteArray());
+    run.keys->push_back(std::move(key));
     if (onFile)
       onFile(run, *flags);
   };
@@ -92,12 +121,14 @@ Run RunWorker(TOpenMode mode, const QStringList &inputs, std::function<bool(cons
     loop.quit();
     begin("end");
   };
-  h.SortIndex = siAlpha;
+  h.SortIndex = sortIndex;
   QThread *thread = TThreadOpen::Start(mode, inputs, h, channel, flags);
   QPointer<QThread> guard(thread);
   loop.exec();
   if (guard)
     guard->wait();
+  run.madeOnWorker = madeOnWorker.load();
+  run.madeHere = madeHere.load();
   return run;
 }
 
@@ -494,6 +525,71 @@ private slots:
       QVERIFY2(run.files.size() < 2800, qPrintable(QString::number(run.files.size())));
       QCOMPARE(run.total, run.files.size());
     }
+  }
+
+  // In every order the worker hands over entries with keys made for that order. In the orders
+  // made from the path the key is read from the path (the entry is made as it is added, here);
+  // in the size and date orders the worker makes the entry with the file's data and holds the
+  // key, whose text is the entry's own key for the order, byte for byte in the C locale.
+  void keysInEveryOrder_data() {
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("sorted"); // the names in the order's order
+    const QStringList byName{"a.jpg", "b.png", "c.JPG"};
+    const QStringList byExtension{"a.jpg", "c.JPG", "b.png"};
+    const QStringList bySize{"c.JPG", "a.jpg", "b.png"};
+    const QStringList byDate{"b.png", "c.JPG", "a.jpg"};
+    for (const char *locale : {"C", "fr_FR"}) {
+      const bool c = qstrcmp(locale, "C") == 0;
+      const QString pathKind = c ? QStringLiteral("derived") : QStringLiteral("weighed");
+      const QString heldKind = c ? QStringLiteral("bytes") : QStringLiteral("collator");
+      const auto row = [locale](const char *order) -> QTestData & {
+        return QTest::addRow("%s %s", order, locale) << QString::fromLatin1(order) << QString::fromLatin1(locale);
+      };
+      row("alpha") << pathKind << byName;
+      row("extension") << pathKind << byExtension;
+      row("path") << pathKind << byName;
+      row("taille") << heldKind << bySize;
+      row("modify") << heldKind << byDate;
+    }
+  }
+  void keysInEveryOrder() {
+    QFETCH(QString, order);
+    QFETCH(QString, locale);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, sorted);
+    const QLocale saved;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+    QTemporaryDir dir;
+    const DatedFile files[] = {{"a.jpg", 300, 2014}, {"b.png", 4000, 2010}, {"c.JPG", 20, 2012}};
+    MakeDatedFiles(dir.path(), files, QDate(2000, 6, 1), QTime(8, 0));
+    const TSortIndex &sortIndex = SortIndexOf(FindSortOrder(order)->Order);
+    const Run run = RunWorker(TOpenMode::omFolder, {dir.path()}, IsImage, {}, {}, sortIndex);
+    QVERIFY(!run.wrongThread);
+    QCOMPARE(run.total, 3);
+    QCOMPARE(run.keyOrders, QStringList(3, order));
+    QCOMPARE(run.keyKinds, QStringList(3, kind));
+    const bool pathOrder = kind == QLatin1String("derived") || kind == QLatin1String("weighed");
+    QCOMPARE(run.madeHere, pathOrder ? 3 : 0);
+    QCOMPARE(run.madeOnWorker, pathOrder ? 0 : 3);
+    for (int i = 0; i < run.entries.size(); ++i) {
+      const TSRFichier &entry = *run.entries[i];
+      const auto &file = *std::find_if(std::begin(files), std::end(files),
+                                       [&entry](const auto &f) { return entry.Name() == QLatin1String(f.name); });
+      QCOMPARE(entry.Size(), quint64(file.size));
+      QCOMPARE(entry.Modified(), QDateTime(QDate(file.year, 6, 1), QTime(8, 0)));
+      if (kind == QLatin1String("bytes"))
+        QCOMPARE(run.keyBytes[i], entry.GetSortKey(sortIndex).toUtf8());
+    }
+    // The worker's keys order the files as the order says.
+    TFichierOrder lines;
+    for (int i = 0; i < run.entries.size(); ++i)
+      lines.insert(run.entries[i], std::move((*run.keys)[std::size_t(i)]), false);
+    QStringList names;
+    lines.forEach([&names](int, const TFichierLine &line) { names.append(line.Entry->Name()); });
+    QCOMPARE(names, sorted);
   }
 
   void mountInfo() {

@@ -1,6 +1,7 @@
 // The print page driven as a user drives it: real image files shown, options chosen, the list
 // growing and shrinking, a pasted image kept or given up.
 #include "filelist/fichier.h"
+#include "listentries.h"
 #include "pictures.h"
 #include "print/commandlist.h"
 #include "print/imprimeframe.h"
@@ -24,12 +25,6 @@ namespace {
 // A photo-like picture (gradients) so the JPEG coder has something to code.
 QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888) {
   return GradientPhoto(w, h).convertToFormat(format);
-}
-
-std::shared_ptr<TImageFichier> entryFor(const QString &path) {
-  auto e = std::make_shared<TImageFichier>();
-  e->CreateFromPath(path);
-  return e;
 }
 
 struct Page : PrintPage {
@@ -177,7 +172,7 @@ private slots:
     QFETCH(QRect, picture);
     QFETCH(bool, reduced);
     Page p;
-    const auto entry = entryFor(save(name, image, format.constData()));
+    const auto entry = EntryFromFile(save(name, image, format.constData()));
     p.page.CurrentImage = entry;
     p.page.ShowEntry(entry);
     QCOMPARE(p.page.nomlabel->text(), name);
@@ -252,8 +247,7 @@ private slots:
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(content);
     }
-    auto entry = std::make_shared<TImageFichier>();
-    entry->SetPath(path);
+    auto entry = Entry<TImageFichier>(path);
     p.page.ShowEntry(entry);
     QCOMPARE(p.state.Source, p.page.error);
     QCOMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 105x105"));
@@ -261,8 +255,8 @@ private slots:
 
   void perImageChoicesComeBack() {
     Page p;
-    const auto a = entryFor(save("A.png", photo(40, 30), "PNG"));
-    const auto b = entryFor(save("B.png", photo(30, 40), "PNG"));
+    const auto a = EntryFromFile(save("A.png", photo(40, 30), "PNG"));
+    const auto b = EntryFromFile(save("B.png", photo(30, 40), "PNG"));
     auto show = [&](const std::shared_ptr<TImageFichier> &e) {
       p.page.CurrentImage = e;
       p.page.ShowEntry(e);
@@ -336,7 +330,7 @@ private slots:
 
   void activeChangeKeepsAPastedImageOnCancel() {
     Page p;
-    const auto a = entryFor(save("kept.png", photo(20, 10), "PNG"));
+    const auto a = EntryFromFile(save("kept.png", photo(20, 10), "PNG"));
     p.page.Pasted = true;
     p.state.Source = photo(7, 7);
     p.page.listbox1ActiveChange(a);
