@@ -212,7 +212,7 @@ private slots:
     save("ahead.jpg", photo(4000, 3000).mirrored(true, false), "JPEG");
     p.state.Zoom = zoomAfter;
     const int detail = p.state.ScreenDetail();
-    const auto entry = entryFor(path);
+    const auto entry = EntryFromFile(path);
     p.page.CurrentImage = entry;
     p.page.ShowEntry(entry);
     const QImage shown = p.state.ScreenSource();
