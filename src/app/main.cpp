@@ -7,6 +7,7 @@
 #include "print/imprimeframe.h"
 #include "print/picturebox.h"
 #include "print/printstate.h"
+#include "print/screenprefetch.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,19 @@ int main(int argc, char *argv[]) {
   SetUpApplication(french);
 
   const QScreen *screen = QGuiApplication::primaryScreen();
-  TPrintState state(screen ? screen->logicalDotsPerInchX() : 96.0);
+  const double screenDpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+  TPrintState state(screenDpi);
+
+  // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
+  // that is not UTF-8 keeps its bytes, as names found by walking a folder do. The photo named
+  // first is decoded for the screen while the window is built.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.append(DecodeLocalName(argv[i]));
+  const QList<QUrl> dropped = CommandLineDrop(arguments, QDir::currentPath());
+  auto ahead = dropped.isEmpty() ? nullptr
+                                 : std::make_unique<TScreenPrefetch>(LocalPathFromUrl(dropped.front()),
+                                                                     DefaultScreenDetail(screenDpi));
 
   // TOLVANE_EXE_DIR names a folder that stands for the executable's (where the portable
   // preference file lives), so that a test can run the program away from its build folder.
@@ -75,18 +88,9 @@ int main(int argc, char *argv[]) {
   if (qEnvironmentVariableIsSet("TOLVANE_BENCH_SHOWN"))
     new TShownWatch(form.ImprimeFrame->Image1);
 
-  // The photo named first is decoded for the screen while the window shows itself.
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i)
-    arguments.append(DecodeLocalName(argv[i]));
-  const QList<QUrl> dropped = CommandLineDrop(arguments, QDir::currentPath());
-  if (!dropped.isEmpty())
-    form.ImprimeFrame->PrefetchScreenCopy(LocalPathFromUrl(dropped.front()));
-
+  form.ImprimeFrame->SetScreenPrefetch(std::move(ahead));
   form.show();
 
-  // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
-  // that is not UTF-8 keeps its bytes, as names found by walking a folder do.
   form.ImprimeFrame->FilesDropped(dropped);
   return QApplication::exec();
 }

@@ -17,6 +17,7 @@
 #include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "print/screenprefetch.h"
 #include "print/videframe.h"
 
 #include <QAction>
@@ -31,7 +32,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <future>
 
 namespace {
 
@@ -192,29 +192,7 @@ void TImprimeFrame::ShowPage() {
   show();
 }
 
-struct TImprimeFrame::TScreenPrefetch {
-  QString path;
-  std::future<std::optional<ScreenDecode>> decode;
-};
-
-void TImprimeFrame::PrefetchScreenCopy(const QString &path) {
-  const ImageKind kind = ImageKindFromPath(path);
-  if (kind == ImageKind::Unknown)
-    return;
-  m_prefetch = std::make_unique<TScreenPrefetch>(
-      TScreenPrefetch{path, std::async(std::launch::async, DecodeFileForScreen, path, kind, m_state.ScreenDetail())});
-}
-
-namespace {
-
-// A screen copy holds enough detail when its short side reaches `detail` pixels, or when it is
-// the whole picture.
-bool HoldsDetail(const DecodedImage &screen, int detail) {
-  const QSize size = screen.image.size();
-  return std::min(size.width(), size.height()) >= detail || size == screen.fullSize;
-}
-
-} // namespace
+void TImprimeFrame::SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch) { m_prefetch = std::move(prefetch); }
 
 void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   if (!entry)
@@ -229,11 +207,10 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   if (kind != ImageKind::Unknown) {
     // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
     std::optional<ScreenDecode> decoded;
-    if (m_prefetch && m_prefetch->path == entry->Path) {
-      decoded = m_prefetch->decode.get();
+    if (m_prefetch && m_prefetch->Path() == entry->Path) {
+      if (std::unique_ptr<ScreenDecode> ahead = m_prefetch->Take(entry->Path, m_state.ScreenDetail()))
+        decoded = std::move(*ahead);
       m_prefetch.reset();
-      if (decoded && !HoldsDetail(decoded->screen, m_state.ScreenDetail()))
-        decoded.reset();
     }
     if (!decoded)
       decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail());

@@ -37,6 +37,8 @@ class TPrintState;
 class TRadioGroup;
 class TVideFrame;
 
+class TScreenPrefetch;
+
 class TImprimeFrame : public QWidget {
   Q_OBJECT
 public:
@@ -54,10 +56,9 @@ public:
   void ShowPage();
   void ShowEntry(const std::shared_ptr<TImageFichier> &entry);
   void ShowItem(int index);
-  // Starts decoding the screen copy of `path` on a worker thread: the photo named on the command
-  // line, while the rest of start-up goes on. The first showing of that path uses it when it holds
-  // the detail the preview needs at that time.
-  void PrefetchScreenCopy(const QString &path);
+  // The screen copy of the photo named on the command line, decoded while start-up goes on: the
+  // first showing of its path takes it when it holds the detail the preview needs by then.
+  void SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch);
   bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
@@ -209,7 +210,6 @@ public:
   QAction *Command(const QString &name) const;
 
 private:
-  struct TScreenPrefetch;
   std::unique_ptr<TScreenPrefetch> m_prefetch;
   void createControls();
   void createSettings();

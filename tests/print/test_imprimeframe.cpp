@@ -8,6 +8,7 @@
 #include "print/picturebox.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "print/screenprefetch.h"
 #include "print/videframe.h"
 #include "printpage.h"
 
@@ -206,7 +207,7 @@ private slots:
     QFETCH(float, zoomAfter);
     Page p;
     const QString path = save("ahead.jpg", photo(4000, 3000), "JPEG");
-    p.page.PrefetchScreenCopy(path);
+    p.page.SetScreenPrefetch(std::make_unique<TScreenPrefetch>(path, p.state.ScreenDetail()));
     // Another picture of the same size in its place: a copy decoded again shows it, the
     // prefetched one shows the first.
     save("ahead.jpg", photo(4000, 3000).mirrored(true, false), "JPEG");
