@@ -4,6 +4,8 @@
 // read are made when first read, from the full picture that a worker thread decodes meanwhile.
 #include "print/printstate.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QThreadPool>
 
@@ -26,15 +28,31 @@ struct TPrintState::PendingDecode {
   std::optional<QImage> result;
 };
 
+namespace {
+
+// The end of the full decode of one Source, posted by the worker to the state's thread.
+const QEvent::Type kDecodeEnd = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class TDecodeEndEvent : public QEvent {
+public:
+  explicit TDecodeEndEvent(quint64 g) : QEvent(kDecodeEnd), generation(g) {}
+  const quint64 generation;
+};
+
+} // namespace
+
 TPrintState::TPrintState(double screenDpi)
     : ScreenScale(static_cast<float>(screenDpi / 254.0)), m_workers(std::make_unique<QThreadPool>()) {
   m_workers->setMaxThreadCount(1);
 }
 
-// The worker is waited for here, before QObject's destructor drops the ends it posted.
+// The worker is waited for here, before QObject's destructor drops the ends it posted; taking
+// the lock they were posted under orders that drop after their making for the thread checker,
+// which does not see the order Qt's own queue keeps.
 TPrintState::~TPrintState() {
   CancelPending();
   m_workers->waitForDone();
+  const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
 }
 
 void TPrintState::CancelPending() {
@@ -73,19 +91,29 @@ void TPrintState::SetSource(TSourcePicture picture) {
       job->done = true;
     }
     job->finished.notify_all();
-    QMetaObject::invokeMethod(
-        this, [this, job] { FullDecodeEnded(job); }, Qt::QueuedConnection);
+    const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
+    QCoreApplication::postEvent(this, new TDecodeEndEvent(job->generation));
   });
   emit PictureStateChange(m_pictureState);
 }
 
-void TPrintState::FullDecodeEnded(const std::shared_ptr<PendingDecode> &job) {
-  if (job->generation != m_generation) // abandoned for a newer picture
-    return;
-  if (m_pending == job)
+bool TPrintState::event(QEvent *event) {
+  if (event->type() != kDecodeEnd)
+    return QObject::event(event);
+  quint64 generation = 0;
+  {
+    // The event was made under this lock on the worker: reading it under the lock orders the
+    // read after the making for the thread checker.
+    const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
+    generation = static_cast<const TDecodeEndEvent *>(event)->generation;
+  }
+  if (generation != m_generation) // abandoned for a newer picture
+    return true;
+  if (m_pending) // the current picture's decode, not taken yet
     TakeFullPicture();
   // Taken before (printing, saving or copying waited for it) or now: announced once, here.
   emit PictureStateChange(m_pictureState);
+  return true;
 }
 
 void TPrintState::ReplaceSource(QImage image) {

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -179,6 +180,10 @@ public:
   // The scaled copy the screen path keeps (empty before the first screen drawing).
   const QImage &ScreenCopyImage() const { return m_screenCopy.scaled; }
 
+protected:
+  // Takes the end of the worker's decode, on the state's own thread.
+  bool event(QEvent *event) override;
+
 signals:
   // The current picture's state was set: by SetSource for a new picture, and once more when
   // its full decode ends (FullReady or Failed), always on the thread the state lives on (the
@@ -197,8 +202,6 @@ private:
   const QImage &FullSource() const;
   // Takes the pending decode's result, waiting for it if it is still running.
   void TakeFullPicture() const;
-  // Run on the state's thread once the worker has finished the decode `job`.
-  void FullDecodeEnded(const std::shared_ptr<PendingDecode> &job);
   void ReplaceSource(QImage image);
   void CancelPending();
 
@@ -231,6 +234,7 @@ private:
   int m_builtRotation = 0;
 
   std::unique_ptr<QThreadPool> m_workers;
+  std::mutex m_decodeEndMutex; // the worker posts the end of a decode under it
 };
 
 // `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
