@@ -35,6 +35,12 @@ TApercuForm::TApercuForm(TPrintState &state, QWidget *mainWindow)
   // Out of sight to the right until first shown.
   move(ScreenGeometry().right() + 1, ScreenGeometry().top());
   m_state.OnRebuilt = [this] { Rebuilt(); };
+  // A photo is painted from its screen copy until its full picture is ready; then once more,
+  // sharp where the zoom shows more than the copy holds.
+  connect(&m_state, &TPrintState::PictureStateChange, this, [this](TPictureState picture) {
+    if (picture == TPictureState::FullReady && isVisible())
+      update();
+  });
 }
 
 TApercuForm::~TApercuForm() { m_state.OnRebuilt = nullptr; }

@@ -4,6 +4,8 @@
 // read are made when first read, from the full picture that a worker thread decodes meanwhile.
 #include "print/printstate.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QThreadPool>
 
@@ -14,7 +16,11 @@
 // The decode of the current image's full picture on the worker thread. The user-interface
 // thread waits on `done` only when it needs the picture before the worker has finished; a new
 // image sets `cancel`, and the worker then stops at its next row and its result is dropped.
+// Once done, the worker posts the end to the state's own thread, which takes the picture then
+// if nothing has taken it before and announces the picture's new state.
 struct TPrintState::PendingDecode {
+  explicit PendingDecode(quint64 g) : generation(g) {}
+  const quint64 generation; // the Source it decodes
   std::atomic<bool> cancel{false};
   std::mutex mutex;
   std::condition_variable finished;
@@ -22,14 +28,31 @@ struct TPrintState::PendingDecode {
   std::optional<QImage> result;
 };
 
+namespace {
+
+// The end of the full decode of one Source, posted by the worker to the state's thread.
+const QEvent::Type kDecodeEnd = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class TDecodeEndEvent : public QEvent {
+public:
+  explicit TDecodeEndEvent(quint64 g) : QEvent(kDecodeEnd), generation(g) {}
+  const quint64 generation;
+};
+
+} // namespace
+
 TPrintState::TPrintState(double screenDpi)
     : ScreenScale(static_cast<float>(screenDpi / 254.0)), m_workers(std::make_unique<QThreadPool>()) {
   m_workers->setMaxThreadCount(1);
 }
 
+// The worker is waited for here, before QObject's destructor drops the ends it posted; taking
+// the lock they were posted under orders that drop after their making for the thread checker,
+// which does not see the order Qt's own queue keeps.
 TPrintState::~TPrintState() {
   CancelPending();
   m_workers->waitForDone();
+  const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
 }
 
 void TPrintState::CancelPending() {
@@ -45,18 +68,20 @@ void TPrintState::SetSource(TSourcePicture picture) {
   SourceDepth = picture.depth;
   SourceExif = std::move(picture.exif);
   m_fullSize = picture.full ? picture.fullSize : picture.screen.size();
-  m_fullMissing = false;
   m_screenOutput = QImage();
   if (!picture.full) {
     m_full = std::move(picture.screen);
     m_screen = QImage();
+    m_pictureState = TPictureState::FullReady;
+    emit PictureStateChange(m_pictureState);
     return;
   }
   m_full = QImage();
   m_screen = std::move(picture.screen);
-  auto job = std::make_shared<PendingDecode>();
+  m_pictureState = TPictureState::ScreenReady;
+  auto job = std::make_shared<PendingDecode>(m_generation);
   m_pending = job;
-  m_workers->start([job, full = std::move(picture.full)] {
+  m_workers->start([this, job, full = std::move(picture.full)] {
     std::optional<QImage> result;
     if (!job->cancel)
       result = full(job->cancel);
@@ -66,7 +91,29 @@ void TPrintState::SetSource(TSourcePicture picture) {
       job->done = true;
     }
     job->finished.notify_all();
+    const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
+    QCoreApplication::postEvent(this, new TDecodeEndEvent(job->generation));
   });
+  emit PictureStateChange(m_pictureState);
+}
+
+bool TPrintState::event(QEvent *event) {
+  if (event->type() != kDecodeEnd)
+    return QObject::event(event);
+  quint64 generation = 0;
+  {
+    // The event was made under this lock on the worker: reading it under the lock orders the
+    // read after the making for the thread checker.
+    const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
+    generation = static_cast<const TDecodeEndEvent *>(event)->generation;
+  }
+  if (generation != m_generation) // abandoned for a newer picture
+    return true;
+  if (m_pending) // the current picture's decode, not taken yet
+    TakeFullPicture();
+  // Taken before (printing, saving or copying waited for it) or now: announced once, here.
+  emit PictureStateChange(m_pictureState);
+  return true;
 }
 
 void TPrintState::ReplaceSource(QImage image) {
@@ -78,21 +125,25 @@ void TPrintState::WaitForSource() const { FullSource(); }
 
 bool TPrintState::FullPictureMissing() const {
   FullSource();
-  return m_fullMissing;
+  return m_pictureState == TPictureState::Failed;
+}
+
+void TPrintState::TakeFullPicture() const {
+  const std::shared_ptr<PendingDecode> job = std::move(m_pending);
+  std::unique_lock<std::mutex> lock(job->mutex);
+  job->finished.wait(lock, [&] { return job->done; });
+  if (job->result && job->result->size() == m_fullSize) {
+    m_full = std::move(*job->result);
+    m_pictureState = TPictureState::FullReady;
+  } else { // the decode failed: the stages keep their sizes, FullPictureMissing says what they hold
+    m_full = m_screen.scaled(m_fullSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_pictureState = TPictureState::Failed;
+  }
 }
 
 const QImage &TPrintState::FullSource() const {
-  if (m_pending) {
-    const std::shared_ptr<PendingDecode> job = m_pending;
-    std::unique_lock<std::mutex> lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->done; });
-    m_fullMissing = !job->result || job->result->size() != m_fullSize;
-    if (!m_fullMissing)
-      m_full = std::move(*job->result);
-    else // the decode failed: the stages keep their sizes, FullPictureMissing says what they hold
-      m_full = m_screen.scaled(m_fullSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_pending.reset();
-  }
+  if (m_pending)
+    TakeFullPicture();
   return m_full;
 }
 
@@ -193,12 +244,14 @@ void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool cro
     return;
   }
   // The same part of the reduced copy; when it holds fewer pixels than the screen shows (a
-  // large zoom), the full picture serves instead.
+  // large zoom), the full picture serves instead once it is ready. Until then the copy is
+  // shown enlarged, and the preview is painted again when the state says the picture is ready.
   const double sx = double(m_screenOutput.width()) / full.width();
   const double sy = double(m_screenOutput.height()) / full.height();
   const TRect reduced{int(std::lround(source.Left * sx)), int(std::lround(source.Top * sy)),
                       int(std::lround(source.Right * sx)), int(std::lround(source.Bottom * sy))};
-  if (reduced.Width() < dest.Width() || reduced.Height() < dest.Height())
+  if ((reduced.Width() < dest.Width() || reduced.Height() < dest.Height()) &&
+      m_pictureState == TPictureState::FullReady)
     StretchImage(canvas, dest, PrintOutput(), source);
   else
     StretchImage(canvas, dest, m_screenOutput, reduced);

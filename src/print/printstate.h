@@ -9,11 +9,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -91,11 +93,18 @@ struct TSourcePicture {
   QByteArray exif{}; // the EXIF block of its file (TIFF header on), empty for none
 };
 
-class TPrintState {
+// How far the current picture is read. A photo shown from a reduced copy is ScreenReady while
+// its full picture is decoded on the worker, then FullReady, or Failed when that decode gives no
+// picture (the full-resolution stages are then the screen copy enlarged: FullPictureMissing).
+// A picture given whole (a small file, a pasted image) is FullReady at once.
+enum class TPictureState { ScreenReady, FullReady, Failed };
+
+class TPrintState : public QObject {
+  Q_OBJECT
 public:
   // `screenDpi` is the screen's logical resolution in pixels per inch.
   explicit TPrintState(double screenDpi = 96.0);
-  ~TPrintState();
+  ~TPrintState() override;
   TPrintState(const TPrintState &) = delete;
   TPrintState &operator=(const TPrintState &) = delete;
 
@@ -135,6 +144,8 @@ public:
   // the full picture, that runs at once on a worker thread; a decode still running for the
   // image before is abandoned.
   void SetSource(TSourcePicture picture);
+  // The current picture's state, as far as the user-interface thread knows it; never waits.
+  TPictureState PictureState() const { return m_pictureState; }
   // The pixels across the short side of a photo that the screen needs at the current paper and
   // zoom: what a reduced copy must hold for the preview to show it sharp.
   int ScreenDetail() const;
@@ -149,7 +160,9 @@ public:
   // enlarged, which must not be printed or saved as if it were the photo.
   bool FullPictureMissing() const;
   // The preview's drawing: Output placed into `rect` on the screen as DrawImage places it (the
-  // rectangles come from the full-resolution sizes), its pixels taken from the screen's copy.
+  // rectangles come from the full-resolution sizes), its pixels taken from the screen's copy,
+  // or from the full picture where the copy is too coarse for `rect` and the full picture is
+  // ready. It never waits for the decode.
   void DrawScreenOutput(QPainter &canvas, const TRect &rect, bool crop);
 
   // Preview pixels for a length in tenths of a millimetre.
@@ -167,6 +180,17 @@ public:
   // The scaled copy the screen path keeps (empty before the first screen drawing).
   const QImage &ScreenCopyImage() const { return m_screenCopy.scaled; }
 
+protected:
+  // Takes the end of the worker's decode, on the state's own thread.
+  bool event(QEvent *event) override;
+
+signals:
+  // The current picture's state was set: by SetSource for a new picture, and once more when
+  // its full decode ends (FullReady or Failed), always on the thread the state lives on (the
+  // user-interface thread), never from the worker. A decode abandoned for a newer picture
+  // reports nothing.
+  void PictureStateChange(TPictureState state);
+
 private:
   friend class TImageStage;
   friend class TSourceStage;
@@ -176,6 +200,8 @@ private:
   const QImage &Shaped32() const;
   const QImage &StageImage(TImageStage::Which which) const;
   const QImage &FullSource() const;
+  // Takes the pending decode's result, waiting for it if it is still running.
+  void TakeFullPicture() const;
   void ReplaceSource(QImage image);
   void CancelPending();
 
@@ -188,7 +214,7 @@ private:
 
   // The current image: its full picture when known, the decode making it, its screen copy.
   mutable QImage m_full;
-  mutable bool m_fullMissing = false; // m_full is the screen copy enlarged
+  mutable TPictureState m_pictureState = TPictureState::FullReady; // Failed: m_full is the screen copy enlarged
   mutable std::shared_ptr<PendingDecode> m_pending;
   QSize m_fullSize;
   QImage m_screen;
@@ -208,6 +234,7 @@ private:
   int m_builtRotation = 0;
 
   std::unique_ptr<QThreadPool> m_workers;
+  std::mutex m_decodeEndMutex; // the worker posts the end of a decode under it
 };
 
 // `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.

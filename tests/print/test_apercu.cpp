@@ -1,12 +1,23 @@
 // The preview window: its size from the page, what it paints, the wheel, and how it docks
 // against the main window, centres and fits itself to the screen.
+#include "imaging/screendecode.h"
+#include "pictures.h"
 #include "print/apercu.h"
 #include "print/printstate.h"
+#include "testfiles.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -37,6 +48,39 @@ void Wheel(QWidget *w, int angle) {
 }
 
 QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
+
+// A door that a held decode waits at until the test opens it. It gives up after a minute, so
+// that a paint which waits for the decode fails the test instead of hanging it.
+class Gate {
+public:
+  void Open() {
+    {
+      const std::lock_guard<std::mutex> lock(m_mutex);
+      m_open = true;
+    }
+    m_opened.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_opened.wait_for(lock, std::chrono::minutes(1), [&] { return m_open; });
+  }
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_opened;
+  bool m_open = false;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+  int paints = 0;
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+};
 
 } // namespace
 
@@ -108,6 +152,75 @@ private slots:
       }
     QVERIFY(inkBottom > 20);
     QCOMPARE(inkTop, 0);
+  }
+
+  // A large photo is shown from its screen copy while its full picture is decoded. The preview
+  // paints at once, even at a zoom that shows more than the copy holds (where the full picture
+  // serves once it is there), with the full decode held at a gate; when the decode ends, the
+  // state says so once and the preview paints again.
+  void paintsWithoutWaitingForTheFullPicture_data() {
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<TPictureState>("ended");
+    QTest::newRow("decoded") << true << TPictureState::FullReady;
+    QTest::newRow("decode failed") << false << TPictureState::Failed;
+  }
+  void paintsWithoutWaitingForTheFullPicture() {
+    QFETCH(bool, decodes);
+    QFETCH(TPictureState, ended);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grande.jpg"));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.write(MakeJpeg(GradientPhoto(3200, 2400), JpegColors::Rgb, 90)) > 0);
+    }
+    // Decoded as the print page decodes a photo: a reduced copy now, the full picture later.
+    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, m_state->ScreenDetail());
+    QVERIFY(decoded && decoded->full);
+    const auto gate = std::make_shared<Gate>();
+    const auto openAtEnd = qScopeGuard([gate] { gate->Open(); });
+    const auto decodeEnded = std::make_shared<std::atomic<bool>>(false);
+    TSourcePicture picture{std::move(decoded->screen.image), decoded->screen.fullSize, decoded->screen.depth, {}};
+    picture.full = [gate, decodeEnded, decodes,
+                    full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+      gate->Wait();
+      std::optional<DecodedImage> image = full(cancel);
+      *decodeEnded = true;
+      if (!image || !decodes) // short of memory, say
+        return std::nullopt;
+      return std::move(image->image);
+    };
+    m_state->Zoom = 3.0f;
+    m_state->Crop = 1; // the photo fills the page
+    m_state->SetSource(std::move(picture));
+    QCOMPARE(m_state->PictureState(), TPictureState::ScreenReady);
+    QSignalSpy spy(m_state.get(), &TPrintState::PictureStateChange);
+    m_state->Rebuild();
+    m_preview->PreviewLayout(); // shows the window and paints it there and then
+    const QImage shot = m_preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!decodeEnded->load(), "the paint waited for the full decode");
+    QCOMPARE(m_state->PictureState(), TPictureState::ScreenReady);
+    // At this zoom the page shows more pixels than the screen copy holds.
+    QVERIFY(m_state->ScreenSource().width() < m_preview->width() - 2 * kPreviewBorder);
+    // The photo is painted from its copy: the gradient's dark top left and light bottom right.
+    const QRect page = m_preview->rect().adjusted(kPreviewBorder, kPreviewBorder, -kPreviewBorder, -kPreviewBorder);
+    QVERIFY(qRed(shot.pixel(page.topLeft() + QPoint(20, 20))) < 40);
+    QVERIFY(qGreen(shot.pixel(page.topLeft() + QPoint(20, 20))) < 40);
+    QVERIFY(qRed(shot.pixel(page.bottomRight() - QPoint(20, 20))) > 215);
+    QVERIFY(qGreen(shot.pixel(page.bottomRight() - QPoint(20, 20))) > 215);
+
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    m_preview->installEventFilter(&counter);
+    gate->Open();
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<TPictureState>(), ended);
+    QCOMPARE(m_state->PictureState(), ended);
+    QCOMPARE(m_state->FullPictureMissing(), !decodes);
+    if (decodes)
+      QTRY_VERIFY(counter.paints > 0);
+    QCOMPARE(spy.size(), 1);
   }
 
   void resolutionBesideTheZoom_data() {

@@ -2,10 +2,12 @@
 #include "print/printstate.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <semaphore>
 
 namespace {
 
@@ -246,6 +248,79 @@ private slots:
       QTRY_VERIFY(started.load());
     }
     QVERIFY(sawCancel.load());
+  }
+
+  // The picture's state: ScreenReady while its full picture is decoded, then FullReady or
+  // Failed, announced once on this thread, also when printing or saving took the picture first.
+  void pictureStateFollowsTheDecode_data() {
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<bool>("takenFirst");
+    QTest::addColumn<TPictureState>("ended");
+    QTest::newRow("decoded") << true << false << TPictureState::FullReady;
+    QTest::newRow("decode failed") << false << false << TPictureState::Failed;
+    QTest::newRow("decoded, waited for") << true << true << TPictureState::FullReady;
+    QTest::newRow("decode failed, waited for") << false << true << TPictureState::Failed;
+  }
+  void pictureStateFollowsTheDecode() {
+    QFETCH(bool, decodes);
+    QFETCH(bool, takenFirst);
+    QFETCH(TPictureState, ended);
+    const QImage full = coordinates(240, 160);
+    TPrintState st;
+    QSignalSpy spy(&st, &TPrintState::PictureStateChange);
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    st.SetSource(TSourcePicture{full.scaled(60, 40), full.size(), 24,
+                                [gate, decodes, full](const std::atomic<bool> &) -> std::optional<QImage> {
+                                  gate->acquire();
+                                  if (!decodes)
+                                    return std::nullopt;
+                                  return full;
+                                }});
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.takeFirst().at(0).value<TPictureState>(), TPictureState::ScreenReady);
+    QCOMPARE(st.PictureState(), TPictureState::ScreenReady);
+    st.Rebuild();
+    QCOMPARE(st.PictureState(), TPictureState::ScreenReady);
+    gate->release();
+    if (takenFirst) {
+      QCOMPARE(st.FullPictureMissing(), !decodes);
+      QCOMPARE(st.PictureState(), ended);
+      QVERIFY(spy.isEmpty()); // announced from the event loop, not from inside the wait
+    }
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<TPictureState>(), ended);
+    QCOMPARE(st.PictureState(), ended);
+    QCOMPARE(st.FullPictureMissing(), !decodes);
+    QCOMPARE(st.Source.get().size(), full.size());
+    if (decodes)
+      QCOMPARE(st.Source.get(), full);
+  }
+
+  // A picture given whole is ready at once; a decode abandoned for it reports nothing.
+  void anAbandonedDecodeReportsNothing() {
+    TPrintState st;
+    QSignalSpy spy(&st, &TPrintState::PictureStateChange);
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    st.SetSource(TSourcePicture{coordinates(30, 20), QSize(300, 200), 24,
+                                [gate](const std::atomic<bool> &) -> std::optional<QImage> {
+                                  gate->acquire();
+                                  return coordinates(300, 200);
+                                }});
+    st.Source = coordinates(50, 40);
+    QCOMPARE(st.PictureState(), TPictureState::FullReady);
+    gate->release();
+    // One worker decodes one picture after another, and their ends come in that order: once
+    // the next photo's end is announced, the abandoned one's has come and gone.
+    const QImage next = coordinates(120, 80);
+    st.SetSource(reducedPicture(next.scaled(30, 20), next));
+    QVERIFY(spy.wait());
+    QList<TPictureState> seen;
+    for (const QList<QVariant> &signal : spy)
+      seen << signal.at(0).value<TPictureState>();
+    QCOMPARE(seen, (QList<TPictureState>{TPictureState::ScreenReady, TPictureState::FullReady,
+                                         TPictureState::ScreenReady, TPictureState::FullReady}));
+    QCOMPARE(st.Source.get(), next);
   }
 
   // The preview draws the reduced copy into the rectangles that the full picture gives.
