@@ -27,8 +27,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProgressDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -212,10 +212,11 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "told: %s\n", qPrintable(text));
     return 1;
   }
-  std::printf("print all: %d photos of %d x %d on 10 x 15 through %s: jobs handed in %.2f s (command back after "
-              "%.2f s), djpeg -scale 1/2 %.2f s, ratio %.2f (target <= 1.5); longest event loop gap %lld ms "
-              "(target <= 100)\n",
-              count, kPhotoWidth, kPhotoHeight, queue.constData(), handed, whole, djpeg, handed / djpeg,
-              static_cast<long long>(longestGap));
+  std::printf(
+      "print all: %d photos of %d x %d on 10 x 15 through %s: jobs handed in %.2f s (command back after "
+      "%.2f s), djpeg -scale 1/2 %.2f s, ratio %.2f (target <= 1.5); longest event loop gap %lld ms "
+      "(target <= 100)\n",
+      count, kPhotoWidth, kPhotoHeight, queue.constData(), handed, whole, djpeg, handed / djpeg,
+      static_cast<long long>(longestGap));
   return 0;
 }

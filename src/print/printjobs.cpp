@@ -14,6 +14,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 namespace {
 
@@ -226,21 +227,40 @@ bool TPrintJobs::PrintRect(TRect &rect) {
   }
 }
 
-bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
-  // An enlarged screen copy is never printed in the photo's place.
-  if (m_state.FullPictureMissing()) {
-    tell(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
-    return false;
-  }
+double TPrintJobs::DotsPerPixel() {
+  const int pixels = Printer().resolution();
+  if (!IsQueue() || pixels <= 0)
+    return 1.0;
+  QStringList options = m_cupsOptions;
+  if (QPrintEngine *engine = Printer().printEngine())
+    options = engine->property(kCupsOptions).toStringList() + options;
+  const int quality = m_cupsOptions.indexOf(QStringLiteral("print-quality"));
+  const bool highest = quality >= 0 && m_cupsOptions.value(quality + 1).toInt() >= 5; // IPP's "high"
+  const int dots = PrintResolution(Printer().printerName(), options, highest);
+  return dots > 0 ? double(dots) / pixels : 1.0;
+}
+
+void TPrintJobs::TellUser(const QString &text) {
+  if (m_progress)
+    m_progress->hide();
+  tell(text);
+}
+
+void TPrintJobs::TellRefused(const QString &reason, int pagesSent) {
+  const QString printerName = Printer().printerName();
+  TellUser(pagesSent < 0 ? PrintRefusedMessage(printerName, reason)
+                         : PrintAllRefusedMessage(printerName, reason, pagesSent));
+}
+
+std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after) {
   const bool queue = IsQueue();
   const QString printerName = Printer().printerName();
   const QString title = Printer().docName();
-  const int before = queue ? LastJobId(printerName) : 0;
   SetCupsOptions(Printer(), m_cupsOptions);
   QPainter painter;
   if (!painter.begin(&Printer())) {
-    tell(HasPrinter() ? PrintFailedMessage(printerName) : NoPrinterMessage());
-    return false;
+    TellUser(HasPrinter() ? PrintFailedMessage(printerName) : NoPrinterMessage());
+    return std::nullopt;
   }
   const auto metrics = PageMetrics();
   if (m_turned) {
@@ -250,27 +270,44 @@ bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
   }
   if (metrics)
     painter.translate(metrics->physicalOffsetX, metrics->physicalOffsetY);
-  m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1);
+  draw(painter);
   if (!painter.end() || Printer().printerState() == QPrinter::Error) {
-    tell(PrintFailedMessage(printerName));
-    return false;
+    TellUser(PrintFailedMessage(printerName));
+    return std::nullopt;
   }
   if (!queue)
-    return true;
+    return 0;
+  QCoreApplication::processEvents(); // the screen answers between handing the job and finding it
   // Qt hands the job to CUPS in this thread and keeps its answer to itself: CUPS' own record
   // of the last request, and its list of jobs, tell whether the job went.
   const QString submitError = LastCupsError();
-  const auto refused = [&](const QString &reason) {
-    tell(pagesSent < 0 ? PrintRefusedMessage(printerName, reason)
-                       : PrintAllRefusedMessage(printerName, reason, pagesSent));
+  const int id = FindJob(printerName, after, title);
+  if (id == 0) {
+    TellRefused(submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError, pagesSent);
+    return std::nullopt;
+  }
+  return id;
+}
+
+bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
+  // An enlarged screen copy is never printed in the photo's place.
+  if (m_state.FullPictureMissing()) {
+    TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
     return false;
-  };
-  const int id = FindJob(printerName, before, title);
-  if (id == 0)
-    return refused(submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError);
-  const JobOutcome outcome = FollowJob(printerName, id);
-  if (outcome.state == JobOutcome::Refused)
-    return refused(outcome.reason);
+  }
+  const int before = IsQueue() ? LastJobId(Printer().printerName()) : 0;
+  const std::optional<int> id =
+      HandPage([&](QPainter &painter) { m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1); },
+               pagesSent, before);
+  if (!id)
+    return false;
+  if (*id == 0)
+    return true;
+  const JobOutcome outcome = FollowJob(Printer().printerName(), *id);
+  if (outcome.state == JobOutcome::Refused) {
+    TellRefused(outcome.reason, pagesSent);
+    return false;
+  }
   return true;
 }
 
@@ -325,11 +362,5 @@ void TPrintJobs::aiImprimerTousExecute() {
   TRect rect;
   if (!PrintRect(rect))
     return;
-  for (int i = 0; i < count; ++i) {
-    if (m_page.showItem)
-      m_page.showItem(i);
-    SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
-    if (!PrintDocument(rect, i))
-      return;
-  }
+  PrintAllPages(rect, count);
 }

@@ -15,9 +15,12 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 class TPrintState;
+struct TSourcePicture;
 
 // What the print jobs read from and do on the print page. Unset functions count as an empty
 // page: no printers listed, one copy, no dialog, nothing pasted, an empty list.
@@ -31,9 +34,13 @@ struct TPrintPageLink {
   std::function<int()> itemCount;                                  // lines of the list
   std::function<QString(int)> itemText;                            // display text of a line
   std::function<void(int)> showItem;                               // ShowItem(index)
+  std::function<void(int, TSourcePicture)> showItemPicture;        // ShowItem(index), its file already decoded
   std::function<bool()> confirmPasted;                             // ConfirmPasted()
   std::function<void(const QString &)> jobNameChanged;             // the page's JobName
   std::function<QString()> paperName;                              // the active paper's title
+  // The file of a line, which "Imprimer tout" decodes again for the printer at the detail the
+  // paper needs; unset or empty: the shown image's full picture is printed.
+  std::function<QString(int)> itemPath;
 };
 
 class TPrintJobs {
@@ -101,14 +108,28 @@ private:
   // false (and the user told) when the printer failed or refused it. `pagesSent` counts the
   // pages of "Imprimer tout" that went before this one, -1 for a single print.
   bool PrintDocument(const TRect &rect, int pagesSent = -1);
+  // One document of one page that `draw` paints, handed to the printer: the number of its job
+  // on a queue (found among the jobs numbered above `after`), 0 for a file; none (and the user
+  // told) when the printer failed or the job did not arrive.
+  std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after);
+  // "Imprimer tout" once its questions are answered: every line shown and printed in turn
+  // with a progress window, the next photo decoded while a page is handed over, the jobs
+  // followed meanwhile; stops at the first refusal, or after the current page on "Annuler".
+  void PrintAllPages(const TRect &rect, int count);
+  // The printer's dots per pixel of the page as Qt draws it (1 when the printer does not say).
+  double DotsPerPixel();
+  // `tell`, the progress window hidden first.
+  void TellUser(const QString &text);
+  void TellRefused(const QString &reason, int pagesSent);
 
   TPrintState &m_state;
   QWidget *m_parent;
   TPrintPageLink m_page;
   mutable std::unique_ptr<QPrinter> m_printer; // made by Printer()
   QString m_jobName;
-  QStringList m_cupsOptions; // name, value, name, value... for the printer's media type and quality
-  bool m_onMedium = false;   // printing on a medium the printer lists
-  bool m_turned = false;     // a landscape layout drawn turned on the upright medium
-  bool m_busy = false;       // a print runs (its jobs are being followed)
+  QStringList m_cupsOptions;             // name, value, name, value... for the printer's media type and quality
+  bool m_onMedium = false;               // printing on a medium the printer lists
+  bool m_turned = false;                 // a landscape layout drawn turned on the upright medium
+  bool m_busy = false;                   // a print runs (its jobs are being followed)
+  QProgressDialog *m_progress = nullptr; // the progress window of "Imprimer tout" while it runs
 };

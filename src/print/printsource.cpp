@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 // The decode of the current image's full picture on the worker thread. The user-interface
 // thread waits on `done` only when it needs the picture before the worker has finished; a new
@@ -33,10 +34,17 @@ TPrintState::~TPrintState() {
 }
 
 void TPrintState::CancelPending() {
+  m_heldFull = nullptr;
   if (m_pending) {
     m_pending->cancel = true;
     m_pending.reset();
   }
+}
+
+void TPrintState::HoldFullDecodes(bool hold) {
+  m_holdFull = hold;
+  if (!hold && m_heldFull)
+    StartFullDecode(std::exchange(m_heldFull, nullptr));
 }
 
 void TPrintState::SetSource(TSourcePicture picture) {
@@ -54,9 +62,16 @@ void TPrintState::SetSource(TSourcePicture picture) {
   }
   m_full = QImage();
   m_screen = std::move(picture.screen);
+  if (m_holdFull)
+    m_heldFull = std::move(picture.full);
+  else
+    StartFullDecode(std::move(picture.full));
+}
+
+void TPrintState::StartFullDecode(FullDecode full) const {
   auto job = std::make_shared<PendingDecode>();
   m_pending = job;
-  m_workers->start([job, full = std::move(picture.full)] {
+  m_workers->start([job, full = std::move(full)] {
     std::optional<QImage> result;
     if (!job->cancel)
       result = full(job->cancel);
@@ -82,6 +97,8 @@ bool TPrintState::FullPictureMissing() const {
 }
 
 const QImage &TPrintState::FullSource() const {
+  if (m_heldFull) // read while decodes are held: made now
+    StartFullDecode(std::exchange(m_heldFull, nullptr));
   if (m_pending) {
     const std::shared_ptr<PendingDecode> job = m_pending;
     std::unique_lock<std::mutex> lock(job->mutex);
@@ -160,17 +177,8 @@ void TPrintState::Rebuild() {
   m_builtRotation = Rotation;
   m_screenOutput = QImage();
   const QImage &screen = ScreenSource();
-  const QSize full = StageSize(TImageStage::kShaped);
-  if (!full.isEmpty() && !screen.isNull()) {
-    QSize size = full;
-    if (screen.size() != m_fullSize) // the shaped size at the screen copy's scale
-      size = QSize(std::max(1, int(std::lround(double(full.width()) * screen.width() / m_fullSize.width()))),
-                   std::max(1, int(std::lround(double(full.height()) * screen.height() / m_fullSize.height()))));
-    const QImage flat = To32Bits(screen);
-    QImage shaped =
-        size == flat.size()
-            ? flat
-            : flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  if (!StageSize(TImageStage::kShaped).isEmpty() && !screen.isNull()) {
+    QImage shaped = ReducedShaped(screen, m_fullSize, Ratio);
     m_screenOutput = TurnedQuarters(shaped, Rotation);
     if (screen.size() == m_fullSize) { // the screen works on the full picture: so will the printer
       m_shaped32 = Made{m_generation, Ratio, Rotation, std::move(shaped)};
@@ -194,10 +202,7 @@ void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool cro
   }
   // The same part of the reduced copy; when it holds fewer pixels than the screen shows (a
   // large zoom), the full picture serves instead.
-  const double sx = double(m_screenOutput.width()) / full.width();
-  const double sy = double(m_screenOutput.height()) / full.height();
-  const TRect reduced{int(std::lround(source.Left * sx)), int(std::lround(source.Top * sy)),
-                      int(std::lround(source.Right * sx)), int(std::lround(source.Bottom * sy))};
+  const TRect reduced = ReducedPart(source, m_screenOutput.size(), full);
   if (reduced.Width() < dest.Width() || reduced.Height() < dest.Height())
     StretchImage(canvas, dest, PrintOutput(), source);
   else
@@ -217,3 +222,35 @@ void TSourceStage::fill(const QColor &color) {
 
 const QImage &TImageStage::get() const { return m_state.StageImage(m_which); }
 QSize TImageStage::size() const { return m_state.StageSize(m_which); }
+
+void TPrintState::DrawReduced(QPainter &canvas, const TRect &rect, const QImage &reduced, QSize full, bool crop) {
+  if (rect.Width() <= 0 || rect.Height() <= 0 || reduced.isNull() || full.isEmpty())
+    return;
+  const TRect image{0, 0, full.width(), full.height()};
+  const TRect dest = crop ? rect : FitRect(rect, image, false);
+  const TRect source = crop ? CropRect(rect, image, false) : image;
+  StretchImage(canvas, dest, reduced, ReducedPart(source, reduced.size(), full));
+}
+
+QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio) {
+  const QSize full = ShapedSize(fullSource.width(), fullSource.height(), ratio);
+  if (full.isEmpty() || reduced.isNull())
+    return QImage();
+  QSize size = full;
+  if (reduced.size() != fullSource) // the shaped size at the reduced copy's scale
+    size = QSize(std::max(1, int(std::lround(double(full.width()) * reduced.width() / fullSource.width()))),
+                 std::max(1, int(std::lround(double(full.height()) * reduced.height() / fullSource.height()))));
+  const QImage flat = To32Bits(reduced);
+  if (size == flat.size())
+    return flat;
+  return flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+TRect ReducedPart(const TRect &part, QSize reduced, QSize full) {
+  if (reduced == full)
+    return part;
+  const double sx = double(reduced.width()) / full.width();
+  const double sy = double(reduced.height()) / full.height();
+  return TRect{int(std::lround(part.Left * sx)), int(std::lround(part.Top * sy)), int(std::lround(part.Right * sx)),
+               int(std::lround(part.Bottom * sy))};
+}
