@@ -133,7 +133,6 @@ struct SentPage {
 void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   const QString printerName = Printer().printerName();
   const double dotsPerPixel = DotsPerPixel();
-  const bool crop = m_state.Crop == 1;
 
   QProgressDialog progress(m_parent);
   progress.setWindowTitle(productName());
@@ -198,6 +197,8 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
     QCoreApplication::processEvents();
 
+    // Each line brings its own options.
+    const bool crop = m_state.Crop == 1;
     std::optional<PagePicture> picture;
     if (!path.isEmpty()) {
       detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, crop, dotsPerPixel);

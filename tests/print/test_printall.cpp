@@ -131,8 +131,8 @@ private slots:
     state.Landscape = landscape;
     // Two sizes: the second photo is not the size the first one's decode ahead guessed for it.
     FileList list{state, {dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("b.jpg"))}};
-    QVERIFY(Gradient(3000, 2000).save(list.paths[0], "JPEG", 92));
-    QVERIFY(Gradient(1800, 2700).save(list.paths[1], "JPEG", 92));
+    QVERIFY(Gradient(4000, 2667).save(list.paths[0], "JPEG", 92));
+    QVERIFY(Gradient(2400, 3600).save(list.paths[1], "JPEG", 92));
     if (exifOrientation)
       for (const QString &path : std::as_const(list.paths))
         QCOMPARE(QProcess::execute(QStringLiteral("exiftool"),
