@@ -8,8 +8,8 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
+#include "printallpage.h"
 #include "printcups.h"
-#include "printpage.h"
 
 #include "filelist/fichierlistbox.h"
 
@@ -28,17 +28,6 @@
 #include <cmath>
 
 namespace {
-
-// A photo whose every part tells where it comes from: red grows to the right, green downwards.
-QImage Gradient(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y) {
-    QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-    for (int x = 0; x < width; ++x)
-      line[x] = qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 90);
-  }
-  return image;
-}
 
 // The mean difference per colour between two pictures of one size, in levels.
 double MeanDifference(const QImage &a, const QImage &b) {
@@ -201,57 +190,21 @@ private slots:
   }
 
   void annulerStopsAfterTheShownPhoto() {
-    QTemporaryDir dir;
-    PrintPage p({std::make_shared<const TPapier>(1000, 1500, QStringLiteral("Photo 10x15"))});
-    p.answer = QMessageBox::Yes;
-    p.page.iaPapierActifApply(0);
-    QStringList paths;
-    for (int i = 0; i < 4; ++i) {
-      paths << dir.filePath(QStringLiteral("photo %1.jpg").arg(i + 1));
-      QVERIFY(Gradient(1200 + 40 * i, 800).save(paths.last(), "JPEG", 90));
-      QVERIFY(p.page.listbox1->AddFile(paths.last()));
-    }
-    const int printer = p.page.cbImprimantes->findText(m_cups.queue);
-    QVERIFY(printer >= 0);
-    p.page.cbImprimantes->setCurrentIndex(printer);
-    emit p.page.cbImprimantes->activated(printer);
-    if (p.page.cbProprietes->isChecked())
-      p.page.cbProprietes->click();
-    p.window.show();
-
-    // While the second photo is shown, the user presses "Annuler".
-    QString label;
-    QString button;
-    QString title;
-    bool pressed = false;
-    const auto preview = p.state.OnRebuilt;
-    p.state.OnRebuilt = [&] {
-      if (preview)
-        preview();
-      if (pressed || p.page.listbox1->ItemIndex() != 1)
-        return;
-      const QList<QProgressDialog *> windows = p.window.findChildren<QProgressDialog *>();
-      QCOMPARE(windows.size(), 1);
-      QVERIFY(windows[0]->isVisible());
-      label = windows[0]->labelText();
-      title = windows[0]->windowTitle();
-      QPushButton *annuler = windows[0]->findChild<QPushButton *>();
-      QVERIFY(annuler);
-      button = annuler->text();
-      pressed = true;
-      QTest::mouseClick(annuler, Qt::LeftButton);
-    };
+    PrintAllPage page(m_cups.queue, 4);
     const int before = LastJobId(m_cups);
-    p.page.Command(QStringLiteral("aiImprimerTous"))->trigger();
-    p.state.OnRebuilt = preview;
+    page.PrintAll([](QPushButton *annuler) { QTest::mouseClick(annuler, Qt::LeftButton); });
+    CheckStoppedAfterTheSecond(page, before);
+  }
 
-    QVERIFY(pressed);
-    QCOMPARE(label, QStringLiteral("Impression de la photo 2 sur 4…"));
-    QCOMPARE(button, QStringLiteral("Annuler"));
-    QCOMPARE(title, productName());
-    // Asked once, told nothing.
-    QCOMPARE(p.questions, std::vector<QString>{PrintAllQuestion(4)});
-    // The photo shown when "Annuler" was pressed went whole; none after it.
+private:
+  // The window counted the photos; the photo shown when "Annuler" was pressed went whole, none
+  // after it; asked once, told nothing; the window is gone.
+  void CheckStoppedAfterTheSecond(const PrintAllPage &page, int before) {
+    QCOMPARE(page.windows, 1);
+    QCOMPARE(page.label, QStringLiteral("Impression de la photo 2 sur 4…"));
+    QCOMPARE(page.button, QStringLiteral("Annuler"));
+    QCOMPARE(page.title, productName());
+    QCOMPARE(page.p.questions, std::vector<QString>{PrintAllQuestion(4)});
     const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 3, 3000);
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(jobs[0].name, JobTitle(QStringLiteral("photo 1.jpg")));
@@ -260,11 +213,9 @@ private slots:
       const auto pdf = ReadPdf(job.pdfPath);
       QVERIFY(pdf && pdf->pages == 1 && pdf->images.size() == 1);
     }
-    // The window is gone.
-    QVERIFY(p.window.findChildren<QProgressDialog *>().isEmpty());
+    QVERIFY(page.p.window.findChildren<QProgressDialog *>().isEmpty());
   }
 
-private:
   CupsSetup m_cups;
 };
 
