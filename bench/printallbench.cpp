@@ -161,11 +161,15 @@ int main(int argc, char **argv) {
   QElapsedTimer clock;
   qint64 lastTurn = 0;
   qint64 longestGap = 0;
+  qint64 longestGapEnd = 0;
   QTimer turns;
   turns.setInterval(5);
   QObject::connect(&turns, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
-    longestGap = std::max(longestGap, now - lastTurn);
+    if (now - lastTurn > longestGap) {
+      longestGap = now - lastTurn;
+      longestGapEnd = now;
+    }
     lastTurn = now;
   });
 
@@ -189,6 +193,8 @@ int main(int argc, char **argv) {
   QObject::connect(&stopFollowing, &QTimer::timeout, [&] {
     if (handedAt < 0)
       return;
+    // Measured until the jobs are handed over; what follows is the benchmark's own cleaning.
+    turns.stop();
     for (QProgressDialog *progress : window.findChildren<QProgressDialog *>())
       if (progress->isVisible())
         progress->cancel();
@@ -215,8 +221,8 @@ int main(int argc, char **argv) {
   std::printf(
       "print all: %d photos of %d x %d on 10 x 15 through %s: jobs handed in %.2f s (command back after "
       "%.2f s), djpeg -scale 1/2 %.2f s, ratio %.2f (target <= 1.5); longest event loop gap %lld ms "
-      "(target <= 100)\n",
+      "(target <= 100), ending %.2f s in\n",
       count, kPhotoWidth, kPhotoHeight, queue.constData(), handed, whole, djpeg, handed / djpeg,
-      static_cast<long long>(longestGap));
+      static_cast<long long>(longestGap), longestGapEnd / 1000.0);
   return 0;
 }

@@ -26,9 +26,37 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Runs `work` on `pool`; its result comes back through the future.
+template <typename T>
+QFuture<T> RunOn(QThreadPool &pool, std::function<T()> work) {
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  promise->start();
+  pool.start([promise, work = std::move(work)] {
+    promise->addResult(work());
+    promise->finish();
+  });
+  return future;
+}
+
+// The result of `future`, the event loop running while it is not there yet.
+template <typename T>
+T Awaited(const QFuture<T> &future) {
+  if (!future.isFinished()) {
+    QFutureWatcher<T> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+      loop.exec();
+  }
+  return future.result();
+}
 
 // A page's photo decoded from its file for a detail (the pixels across its short side): the
 // reduced picture, upright and in sRGB, and the way to its full one; no picture when the file
@@ -57,16 +85,12 @@ public:
   PageDecoder &operator=(const PageDecoder &) = delete;
 
   void Start(const QString &path, int detail) {
-    auto promise = std::make_shared<QPromise<PagePicture>>();
-    m_future = promise->future();
-    promise->start();
-    m_pool.start([promise, path, detail] {
+    m_future = RunOn<PagePicture>(m_pool, [path, detail] {
       const ImageKind kind = ImageKindFromPath(path);
       PagePicture page{path, std::nullopt};
       if (kind != ImageKind::Unknown)
         page.decoded = DecodeFileForScreen(path, kind, detail);
-      promise->addResult(std::move(page));
-      promise->finish();
+      return page;
     });
   }
 
@@ -94,17 +118,7 @@ public:
   }
 
 private:
-  PagePicture Wait() {
-    if (!m_future.isFinished()) {
-      QFutureWatcher<PagePicture> watcher;
-      QEventLoop loop;
-      QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-      watcher.setFuture(m_future);
-      if (!m_future.isFinished())
-        loop.exec();
-    }
-    return m_future.result();
-  }
+  PagePicture Wait() { return Awaited(m_future); }
 
   QThreadPool m_pool;
   QFuture<PagePicture> m_future;
@@ -156,6 +170,14 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   int detail = 0; // what the page before needed across a photo's short side
   int last = IsQueue() ? LastJobId(printerName) : 0;
 
+  // The page being painted and handed over on a thread of its own while the next photo is
+  // shown and prepared; the printer is left to that thread meanwhile.
+  QThreadPool handing;
+  handing.setMaxThreadCount(1);
+  QFuture<Handed> handed;
+  PageSetup handedSetup;
+  int handedPage = 0;
+
   // The sent jobs in their order, each looked at until the printer takes it; false once one is
   // refused: the user is told how many pages went before it, and the pages after it, still
   // waiting, are cancelled so that nothing prints after the refusal.
@@ -176,13 +198,33 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     }
     return true;
   };
+  // Waits for the page on its way; false once it did not go or a job was refused (told).
+  const auto collect = [&] {
+    if (!handed.isValid())
+      return true;
+    const std::optional<int> id = Told(Awaited(handed), handedSetup, handedPage);
+    handed = QFuture<Handed>();
+    if (!id)
+      return false;
+    if (*id > 0) {
+      sent.push_back({*id, handedPage});
+      last = *id;
+    }
+    return lookAtSent();
+  };
 
   for (int i = 0; i < count; ++i) {
     progress.setLabelText(QStringLiteral("Impression de la photo %1 sur %2…").arg(i + 1).arg(count));
     progress.setValue(i);
     QCoreApplication::processEvents();
     // "Annuler" stops before the next photo: the one shown is always printed whole.
-    if (progress.wasCanceled())
+    if (progress.wasCanceled()) {
+      collect();
+      return;
+    }
+    // The page before has gone (its photo decoded ahead meanwhile) before this one is shown: a
+    // page that does not go stops everything with its own photo on the screen.
+    if (!collect())
       return;
     // From the second photo on, the page shows the photo decoded ahead for the printer; the
     // first one it decodes itself, which says what detail the paper needs.
@@ -194,7 +236,6 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
       m_page.showItemPicture(i, SourcePictureOf(*ahead->decoded));
     else if (m_page.showItem)
       m_page.showItem(i);
-    SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
     QCoreApplication::processEvents();
 
     // Each line brings its own options.
@@ -210,12 +251,11 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     if (!next.isEmpty() && detail > 0)
       decoder.Start(next, detail);
 
-    std::optional<int> id;
+    SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
+    QImage output;
+    QSize full = m_state.Output.size();
     if (picture) {
-      const QImage output =
-          TurnedQuarters(ReducedShaped(picture->image(), m_state.Source.size(), m_state.Ratio), m_state.Rotation);
-      const QSize full = m_state.Output.size();
-      id = HandPage([&](QPainter &painter) { m_state.DrawReduced(painter, rect, output, full, crop); }, i, last);
+      output = TurnedQuarters(ReducedShaped(picture->image(), m_state.Source.size(), m_state.Ratio), m_state.Rotation);
     } else {
       // No file of its own (or it cannot be decoded again): the shown image's full picture,
       // never an enlarged screen copy in its place.
@@ -223,17 +263,18 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
         TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
         return;
       }
-      id = HandPage([&](QPainter &painter) { m_state.DrawImage(painter, rect, m_state.PrintOutput(), crop); }, i, last);
+      output = m_state.PrintOutput();
+      full = output.size();
     }
-    if (!id)
-      return;
-    if (*id > 0) {
-      sent.push_back({*id, i});
-      last = *id;
-    }
-    if (!lookAtSent())
-      return;
+    handedSetup = SetUpPage(last);
+    handedPage = i;
+    // Drawing on a printer reads nothing of the print state but the pictures given to it.
+    handed = RunOn<Handed>(handing, [this, output, full, rect, crop, setup = handedSetup] {
+      return PaintAndHand([&](QPainter &painter) { m_state.DrawReduced(painter, rect, output, full, crop); }, setup);
+    });
   }
+  if (!collect())
+    return;
   progress.setValue(count);
   if (sent.empty())
     return;

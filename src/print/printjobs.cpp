@@ -252,41 +252,61 @@ void TPrintJobs::TellRefused(const QString &reason, int pagesSent) {
                          : PrintAllRefusedMessage(printerName, reason, pagesSent));
 }
 
-std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after) {
-  const bool queue = IsQueue();
-  const QString printerName = Printer().printerName();
-  const QString title = Printer().docName();
+TPrintJobs::PageSetup TPrintJobs::SetUpPage(int after) {
   SetCupsOptions(Printer(), m_cupsOptions);
+  PageSetup setup;
+  setup.queue = IsQueue();
+  setup.hasPrinter = HasPrinter();
+  setup.printerName = Printer().printerName();
+  setup.title = Printer().docName();
+  setup.after = after;
+  if (m_turned)
+    setup.turnedHeight = Printer().pageLayout().fullRectPixels(Printer().resolution()).height();
+  if (const auto metrics = PageMetrics())
+    setup.offset = QPoint(metrics->physicalOffsetX, metrics->physicalOffsetY);
+  return setup;
+}
+
+TPrintJobs::Handed TPrintJobs::PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup) {
   QPainter painter;
-  if (!painter.begin(&Printer())) {
-    TellUser(HasPrinter() ? PrintFailedMessage(printerName) : NoPrinterMessage());
-    return std::nullopt;
-  }
-  const auto metrics = PageMetrics();
-  if (m_turned) {
+  if (!painter.begin(&Printer()))
+    return {Handed::NotBegun, 0, {}};
+  if (setup.turnedHeight > 0) {
     // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
-    painter.translate(0, Printer().pageLayout().fullRectPixels(Printer().resolution()).height());
+    painter.translate(0, setup.turnedHeight);
     painter.rotate(-90);
   }
-  if (metrics)
-    painter.translate(metrics->physicalOffsetX, metrics->physicalOffsetY);
+  painter.translate(setup.offset);
   draw(painter);
-  if (!painter.end() || Printer().printerState() == QPrinter::Error) {
-    TellUser(PrintFailedMessage(printerName));
-    return std::nullopt;
-  }
-  if (!queue)
-    return 0;
-  QCoreApplication::processEvents(); // the screen answers between handing the job and finding it
+  if (!painter.end() || Printer().printerState() == QPrinter::Error)
+    return {Handed::Failed, 0, {}};
+  if (!setup.queue)
+    return {Handed::Sent, 0, {}};
   // Qt hands the job to CUPS in this thread and keeps its answer to itself: CUPS' own record
   // of the last request, and its list of jobs, tell whether the job went.
   const QString submitError = LastCupsError();
-  const int id = FindJob(printerName, after, title);
-  if (id == 0) {
-    TellRefused(submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError, pagesSent);
-    return std::nullopt;
+  const int id = FindJob(setup.printerName, setup.after, setup.title);
+  if (id == 0)
+    return {Handed::NotReceived, 0,
+            submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError};
+  return {Handed::Sent, id, {}};
+}
+
+std::optional<int> TPrintJobs::Told(const Handed &handed, const PageSetup &setup, int pagesSent) {
+  switch (handed.outcome) {
+    case Handed::Sent: return handed.id;
+    case Handed::NotBegun:
+      TellUser(setup.hasPrinter ? PrintFailedMessage(setup.printerName) : NoPrinterMessage());
+      return std::nullopt;
+    case Handed::Failed: TellUser(PrintFailedMessage(setup.printerName)); return std::nullopt;
+    case Handed::NotReceived: TellRefused(handed.reason, pagesSent); return std::nullopt;
   }
-  return id;
+  return std::nullopt;
+}
+
+std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after) {
+  const PageSetup setup = SetUpPage(after);
+  return Told(PaintAndHand(draw, setup), setup, pagesSent);
 }
 
 bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {

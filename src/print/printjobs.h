@@ -8,6 +8,7 @@
 #include "print/geometry.h"
 
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -108,9 +109,32 @@ private:
   // false (and the user told) when the printer failed or refused it. `pagesSent` counts the
   // pages of "Imprimer tout" that went before this one, -1 for a single print.
   bool PrintDocument(const TRect &rect, int pagesSent = -1);
-  // One document of one page that `draw` paints, handed to the printer: the number of its job
-  // on a queue (found among the jobs numbered above `after`), 0 for a file; none (and the user
-  // told) when the printer failed or the job did not arrive.
+  // What painting a page needs from the printer, read on the user-interface thread before the
+  // page is painted (the page may be painted on another thread, the printer left to it meanwhile).
+  struct PageSetup {
+    bool queue = false;
+    bool hasPrinter = false;
+    QString printerName;
+    QString title;
+    int after = 0;        // the job is found among those numbered above it
+    int turnedHeight = 0; // the medium's height when the page is turned on it, else 0
+    QPoint offset;        // the printable area's origin on the paper
+  };
+  PageSetup SetUpPage(int after);
+  // What handing a page over came to: sent (the job's number on a queue, 0 for a file), or why not.
+  struct Handed {
+    enum Outcome { Sent, NotBegun, Failed, NotReceived } outcome = Sent;
+    int id = 0;
+    QString reason;
+  };
+  // One document of one page that `draw` paints, handed to the printer; touches nothing but the
+  // printer, so that it can run on a worker thread while the printer is left to it.
+  Handed PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup);
+  // The job's number, or none once the user is told why the page did not go.
+  std::optional<int> Told(const Handed &handed, const PageSetup &setup, int pagesSent);
+  // The three in turn: one document of one page that `draw` paints, handed to the printer: the
+  // number of its job on a queue (found among the jobs numbered above `after`), 0 for a file;
+  // none (and the user told) when the printer failed or the job did not arrive.
   std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after);
   // "Imprimer tout" once its questions are answered: every line shown and printed in turn
   // with a progress window, the next photo decoded while a page is handed over, the jobs
