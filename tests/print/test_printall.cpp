@@ -8,6 +8,7 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
+#include "print/sourcepicture.h"
 #include "printallpage.h"
 #include "printcups.h"
 
@@ -66,14 +67,7 @@ struct FileList {
     std::optional<ScreenDecode> decoded =
         DecodeFileForScreen(paths[i], ImageKindFromPath(paths[i]), state.ScreenDetail());
     QVERIFY(decoded);
-    TSourcePicture picture{std::move(decoded->screen.image), decoded->screen.fullSize, 24, {}, {}};
-    if (decoded->full)
-      picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
-        if (std::optional<DecodedImage> image = full(cancel))
-          return std::move(image->image);
-        return std::nullopt;
-      };
-    state.SetSource(std::move(picture));
+    state.SetSource(SourcePictureOf(std::move(*decoded)));
     state.Ratio = quint8(ratio);
     state.Crop = quint8(crop);
     state.Rotation = rotation;
