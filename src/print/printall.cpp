@@ -164,11 +164,19 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     ~Forget() { progress = nullptr; }
   } forget{m_progress};
 
+  QCoreApplication::processEvents();
+
   const HeldDecodes held(m_state);
   PageDecoder decoder;
   std::deque<SentPage> sent;
-  int detail = 0; // what the page before needed across a photo's short side
+  // What the page before needed across a photo's short side; for the first photo, what the one
+  // shown now would need (photos of one camera need the same).
+  int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, m_state.Crop == 1, dotsPerPixel);
+  const QString first = m_page.itemPath ? m_page.itemPath(0) : QString();
+  if (!first.isEmpty() && detail > 0)
+    decoder.Start(first, detail);
   int last = IsQueue() ? LastJobId(printerName) : 0;
+  QCoreApplication::processEvents();
 
   // The page being painted and handed over on a thread of its own while the next photo is
   // shown and prepared; the printer is left to that thread meanwhile.
@@ -226,8 +234,8 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     // page that does not go stops everything with its own photo on the screen.
     if (!collect())
       return;
-    // From the second photo on, the page shows the photo decoded ahead for the printer; the
-    // first one it decodes itself, which says what detail the paper needs.
+    // The page shows the photo decoded ahead for the printer; without one (no photo shown
+    // before the first, a file that cannot be decoded) it decodes the photo itself.
     const QString path = m_page.itemPath ? m_page.itemPath(i) : QString();
     std::optional<PagePicture> ahead;
     if (detail > 0 && !path.isEmpty() && m_page.showItemPicture)
