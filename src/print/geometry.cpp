@@ -85,3 +85,18 @@ bool PrintableRect(const std::optional<PrinterMetrics> &metrics, int margin, boo
           m.vertRes + m.physicalOffsetY - my};
   return fits;
 }
+
+int PrintDetail(QSize source, QSize output, const TRect &rect, bool crop, double dotsPerPixel) {
+  const int shortSide = std::min(source.width(), source.height());
+  if (shortSide <= 0 || output.isEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
+    return std::max(shortSide, 0);
+  const TRect image{0, 0, output.width(), output.height()};
+  const TRect dest = crop ? rect : FitRect(rect, image, false);
+  const TRect part = crop ? CropRect(rect, image, false) : image;
+  if (part.Width() <= 0 || part.Height() <= 0)
+    return shortSide;
+  const double scale = std::max(double(dest.Width()) / part.Width(), double(dest.Height()) / part.Height());
+  // One pixel more than the product, for the rounding of the reduced sizes.
+  const double need = std::ceil(scale * dotsPerPixel * shortSide) + 1;
+  return need >= shortSide ? shortSide : std::max(1, int(need));
+}

@@ -4,6 +4,7 @@
 // the part of an image that fills it. Plain numbers in, plain numbers out.
 
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,12 @@ TRect FitRect(const TRect &area, const TRect &image, bool relative);
 
 // The largest centred part of `image` that has the area's aspect.
 TRect CropRect(const TRect &area, const TRect &image, bool relative);
+
+// The pixels a picture of `source` pixels (before its shape and turns) must hold across its
+// short side so that the printer gets at least one pixel per dot where its `output` form (shaped
+// and turned) is drawn into `rect`, whole and fitted or cropped to fill it: `rect` in device
+// pixels, `dotsPerPixel` the printer's dots per device pixel. Never more than the picture has.
+int PrintDetail(QSize source, QSize output, const TRect &rect, bool crop, double dotsPerPixel);
 
 // The printer rectangle inside `margin` (tenths of a millimetre), in the printer's drawing
 // coordinates. Answers whether the margin covers the unprintable borders, or, with `grow`,

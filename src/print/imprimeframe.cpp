@@ -1,4 +1,5 @@
 #include "print/imprimeframe.h"
+#include "print/sourcepicture.h"
 
 #include "core/imageext.h"
 #include "core/localfile.h"
@@ -194,7 +195,7 @@ void TImprimeFrame::ShowPage() {
 
 void TImprimeFrame::SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch) { m_prefetch = std::move(prefetch); }
 
-void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
+void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture) {
   if (!entry)
     return;
   if (m_apercu) {
@@ -204,7 +205,9 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
   nomlabel->setText(entry->Name());
 
   const ImageKind kind = ImageKindFromPath(entry->Path);
-  if (kind != ImageKind::Unknown) {
+  if (picture) {
+    m_state.SetSource(std::move(*picture));
+  } else if (kind != ImageKind::Unknown) {
     // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
     std::optional<ScreenDecode> decoded;
     if (m_prefetch && m_prefetch->Path() == entry->Path) {
@@ -215,19 +218,7 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry) {
     if (!decoded)
       decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail());
     if (decoded) {
-      TSourcePicture picture{std::move(decoded->screen.image),
-                             decoded->screen.fullSize,
-                             decoded->screen.depth,
-                             {},
-                             std::move(decoded->screen.exif)};
-      if (decoded->full) {
-        picture.full = [full = std::move(decoded->full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
-          if (std::optional<DecodedImage> image = full(cancel))
-            return std::move(image->image);
-          return std::nullopt;
-        };
-      }
-      m_state.SetSource(std::move(picture));
+      m_state.SetSource(SourcePictureOf(std::move(*decoded)));
     } else {
       m_state.SetSource(TSourcePicture{error.copy(), error.size(), 24, {}});
     }
@@ -258,12 +249,12 @@ void TImprimeFrame::showPicture() {
                        QString::number(m_state.Source.height()));
 }
 
-void TImprimeFrame::ShowItem(int index) {
+void TImprimeFrame::ShowItem(int index, std::optional<TSourcePicture> picture) {
   if (index < 0 || index >= listbox1->count())
     return;
   listbox1->setItemIndex(index);
   CurrentImage = std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index));
-  ShowEntry(CurrentImage);
+  ShowEntry(CurrentImage, std::move(picture));
 }
 
 bool TImprimeFrame::ConfirmPasted() {

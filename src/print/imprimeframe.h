@@ -8,6 +8,7 @@
 #include "prefs/actionlist.h"
 #include "prefs/scriptaction.h"
 #include "print/papier.h"
+#include "print/printstate.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -54,8 +55,10 @@ public:
 
   void InitPage();
   void ShowPage();
-  void ShowEntry(const std::shared_ptr<TImageFichier> &entry);
-  void ShowItem(int index);
+  // Shows the entry's photo, decoded for the screen, or `picture` when given (its file already
+  // decoded, as "Imprimer tout" does for the printer).
+  void ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture = std::nullopt);
+  void ShowItem(int index, std::optional<TSourcePicture> picture = std::nullopt);
   // The screen copy of the photo named on the command line, decoded while start-up goes on: the
   // first showing of its path takes it when it holds the detail the preview needs by then.
   void SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch);

@@ -44,6 +44,11 @@ void TImprimeFrame::createPrintJobs() {
     return entry ? entry->Name() : QString();
   };
   link.showItem = [this](int index) { ShowItem(index); };
+  link.showItemPicture = [this](int index, TSourcePicture picture) { ShowItem(index, std::move(picture)); };
+  link.itemPath = [this](int index) {
+    const auto entry = std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index));
+    return entry ? entry->Path : QString();
+  };
   link.confirmPasted = [this] { return ConfirmPasted(); };
   link.jobNameChanged = [this](const QString &name) { JobName = name; };
   link.paperName = [this] { return cbPapiers->currentText(); };

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -65,9 +68,49 @@ QString Text(ipp_t *ipp, const char *name) {
   return attr ? QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed() : QString();
 }
 
-void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
+// Dots per inch of an IPP resolution value, the larger of its two directions.
+int Dpi(ipp_attribute_t *attr, int index) {
+  int y = 0;
+  ipp_res_t units = IPP_RES_PER_INCH;
+  const int x = ippGetResolution(attr, index, &y, &units);
+  const int dots = std::max(x, y);
+  return units == IPP_RES_PER_CM ? int(std::lround(dots * 2.54)) : dots;
+}
 
 } // namespace
+
+void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
+
+int PrintResolution(const QString &printerName, const QStringList &options, bool highestQuality) {
+  // "600dpi", "600x300dpi": the resolution a PPD choice or an IPP option names.
+  const QRegularExpression named(QStringLiteral("^(\\d+)(?:x(\\d+))?dpi$"));
+  int chosen = 0;
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    if (options[i] != QLatin1String("Resolution") && options[i] != QLatin1String("printer-resolution"))
+      continue;
+    const auto match = named.match(options[i + 1]);
+    if (match.hasMatch())
+      chosen = std::max({chosen, match.captured(1).toInt(), match.captured(2).toInt()});
+  }
+  if (chosen > 0)
+    return chosen;
+  std::unique_ptr<cups_dest_t, DestFree> dest(
+      cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(printerName).constData(), nullptr));
+  if (!dest)
+    return 0;
+  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  if (!info)
+    return 0;
+  int dpi = 0;
+  if (ipp_attribute_t *def = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
+    dpi = Dpi(def, 0);
+  // Asked for its best, or silent about its default: the highest it lists, never less.
+  if (highestQuality || dpi <= 0)
+    if (ipp_attribute_t *all = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
+      for (int i = 0; i < ippGetCount(all); ++i)
+        dpi = std::max(dpi, Dpi(all, i));
+  return dpi;
+}
 
 namespace {
 
@@ -133,21 +176,29 @@ int LastJobId(const QString &printerName) {
 }
 
 int FindJob(const QString &printerName, int after, const QString &title) {
-  cups_job_t *jobs = nullptr;
-  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
   const QByteArray wanted = title.toUtf8();
-  int titled = 0;
-  int newest = 0;
-  for (int i = 0; i < count; ++i) {
-    if (jobs[i].id <= after)
-      continue;
-    newest = std::max(newest, jobs[i].id);
-    if (jobs[i].title && wanted == jobs[i].title)
-      titled = std::max(titled, jobs[i].id);
+  // A job just handed over is nearly always still active: the short list first, the whole
+  // history (which can be long) only when the job is not there.
+  for (const int which : {CUPS_WHICHJOBS_ACTIVE, CUPS_WHICHJOBS_ALL}) {
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, which);
+    int titled = 0;
+    int newest = 0;
+    for (int i = 0; i < count; ++i) {
+      if (jobs[i].id <= after)
+        continue;
+      newest = std::max(newest, jobs[i].id);
+      if (jobs[i].title && wanted == jobs[i].title)
+        titled = std::max(titled, jobs[i].id);
+    }
+    cupsFreeJobs(count, jobs);
+    if (titled)
+      return titled;
+    // The scheduler renames a job whose title it does not take ("Untitled").
+    if (which == CUPS_WHICHJOBS_ALL)
+      return newest;
   }
-  cupsFreeJobs(count, jobs);
-  // The scheduler renames a job whose title it does not take ("Untitled").
-  return titled ? titled : newest;
+  return 0;
 }
 
 QString LastCupsError() {
@@ -191,6 +242,19 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   return {JobOutcome::Refused, reason};
 }
 
+namespace {
+
+JobOutcome Settled(const QString &printerName, int id, JobOutcome outcome) {
+  if (outcome.state == JobOutcome::Refused) {
+    CancelJob(printerName, id);
+    if (outcome.reason.isEmpty())
+      outcome.reason = QStringLiteral("travail annulé");
+  }
+  return outcome;
+}
+
+} // namespace
+
 JobOutcome FollowJob(const QString &printerName, int id) {
   JobOutcome outcome = LookAtJob(printerName, id);
   if (outcome.state == JobOutcome::Waiting) {
@@ -207,10 +271,7 @@ JobOutcome FollowJob(const QString &printerName, int id) {
     timer.start();
     loop.exec();
   }
-  if (outcome.state == JobOutcome::Refused) {
-    CancelJob(printerName, id);
-    if (outcome.reason.isEmpty())
-      outcome.reason = QStringLiteral("travail annulé");
-  }
-  return outcome;
+  return Settled(printerName, id, outcome);
 }
+
+JobOutcome CheckJob(const QString &printerName, int id) { return Settled(printerName, id, LookAtJob(printerName, id)); }

@@ -8,6 +8,7 @@
 #include "print/printermedia.h"
 
 #include <QString>
+#include <QStringList>
 
 // The media, types and qualities of the queue `printerName` ("queue" or "queue/instance").
 // Empty when the scheduler does not answer. Uses Qt's printer support: on the thread that owns it.
@@ -37,6 +38,18 @@ struct JobOutcome {
 // One look at job `id`: refused when CUPS stopped, aborted or cancelled it, or when it waits on
 // a stopped printer; taken once it is completed or held.
 JobOutcome LookAtJob(const QString &printerName, int id);
+
+// One look at job `id` as FollowJob settles it: a refused job is cancelled, so that it does not
+// print later behind the user's back, and always has a reason.
+JobOutcome CheckJob(const QString &printerName, int id);
+
+// Cancels job `id` of the queue, if it is not finished yet.
+void CancelJob(const QString &printerName, int id);
+
+// The resolution, in dots per inch, at which the queue prints a job with these options (names
+// and values, as the print dialog keeps them): a resolution the options name, else the queue's
+// highest one when `highestQuality` is asked, else its default one. 0 when nobody says.
+int PrintResolution(const QString &printerName, const QStringList &options, bool highestQuality);
 
 // Looks at job `id` every few tenths of a second, the event loop running in between so that the
 // program stays live, until it is taken or refused. A job refused while it waits is cancelled,

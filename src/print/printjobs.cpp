@@ -16,6 +16,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 namespace {
 
@@ -246,51 +247,107 @@ bool TPrintJobs::PrintRect(TRect &rect) {
   }
 }
 
-bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
-  // An enlarged screen copy is never printed in the photo's place.
-  if (m_state.FullPictureMissing()) {
-    tell(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
-    return false;
-  }
-  const bool queue = IsQueue();
+double TPrintJobs::DotsPerPixel() {
+  const int pixels = Printer().resolution();
+  if (!IsQueue() || pixels <= 0)
+    return 1.0;
+  QStringList options = m_cupsOptions;
+  if (QPrintEngine *engine = Printer().printEngine())
+    options = engine->property(kCupsOptions).toStringList() + options;
+  const int quality = m_cupsOptions.indexOf(QStringLiteral("print-quality"));
+  const bool highest = quality >= 0 && m_cupsOptions.value(quality + 1).toInt() >= 5; // IPP's "high"
+  const int dots = PrintResolution(Printer().printerName(), options, highest);
+  return dots > 0 ? double(dots) / pixels : 1.0;
+}
+
+void TPrintJobs::TellUser(const QString &text) {
+  if (m_progress)
+    m_progress->hide();
+  tell(text);
+}
+
+void TPrintJobs::TellRefused(const QString &reason, int pagesSent) {
   const QString printerName = Printer().printerName();
-  const QString title = Printer().docName();
-  const int before = queue ? LastJobId(printerName) : 0;
+  TellUser(pagesSent < 0 ? PrintRefusedMessage(printerName, reason)
+                         : PrintAllRefusedMessage(printerName, reason, pagesSent));
+}
+
+TPrintJobs::PageSetup TPrintJobs::SetUpPage(int after) {
   SetCupsOptions(Printer(), m_cupsOptions);
+  PageSetup setup;
+  setup.queue = IsQueue();
+  setup.hasPrinter = HasPrinter();
+  setup.printerName = Printer().printerName();
+  setup.title = Printer().docName();
+  setup.after = after;
+  if (m_turned)
+    setup.turnedHeight = Printer().pageLayout().fullRectPixels(Printer().resolution()).height();
+  if (const auto metrics = PageMetrics())
+    setup.offset = QPoint(metrics->physicalOffsetX, metrics->physicalOffsetY);
+  return setup;
+}
+
+TPrintJobs::Handed TPrintJobs::PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup) {
   QPainter painter;
-  if (!painter.begin(&Printer())) {
-    tell(HasPrinter() ? PrintFailedMessage(printerName) : NoPrinterMessage());
-    return false;
-  }
-  const auto metrics = PageMetrics();
-  if (m_turned) {
+  if (!painter.begin(&Printer()))
+    return {Handed::NotBegun, 0, {}};
+  if (setup.turnedHeight > 0) {
     // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
-    painter.translate(0, Printer().pageLayout().fullRectPixels(Printer().resolution()).height());
+    painter.translate(0, setup.turnedHeight);
     painter.rotate(-90);
   }
-  if (metrics)
-    painter.translate(metrics->physicalOffsetX, metrics->physicalOffsetY);
-  m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1);
-  if (!painter.end() || Printer().printerState() == QPrinter::Error) {
-    tell(PrintFailedMessage(printerName));
-    return false;
-  }
-  if (!queue)
-    return true;
+  painter.translate(setup.offset);
+  draw(painter);
+  if (!painter.end() || Printer().printerState() == QPrinter::Error)
+    return {Handed::Failed, 0, {}};
+  if (!setup.queue)
+    return {Handed::Sent, 0, {}};
   // Qt hands the job to CUPS in this thread and keeps its answer to itself: CUPS' own record
   // of the last request, and its list of jobs, tell whether the job went.
   const QString submitError = LastCupsError();
-  const auto refused = [&](const QString &reason) {
-    tell(pagesSent < 0 ? PrintRefusedMessage(printerName, reason)
-                       : PrintAllRefusedMessage(printerName, reason, pagesSent));
-    return false;
-  };
-  const int id = FindJob(printerName, before, title);
+  const int id = FindJob(setup.printerName, setup.after, setup.title);
   if (id == 0)
-    return refused(submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError);
-  const JobOutcome outcome = FollowJob(printerName, id);
-  if (outcome.state == JobOutcome::Refused)
-    return refused(outcome.reason);
+    return {Handed::NotReceived, 0,
+            submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError};
+  return {Handed::Sent, id, {}};
+}
+
+std::optional<int> TPrintJobs::Told(const Handed &handed, const PageSetup &setup, int pagesSent) {
+  switch (handed.outcome) {
+    case Handed::Sent: return handed.id;
+    case Handed::NotBegun:
+      TellUser(setup.hasPrinter ? PrintFailedMessage(setup.printerName) : NoPrinterMessage());
+      return std::nullopt;
+    case Handed::Failed: TellUser(PrintFailedMessage(setup.printerName)); return std::nullopt;
+    case Handed::NotReceived: TellRefused(handed.reason, pagesSent); return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after) {
+  const PageSetup setup = SetUpPage(after);
+  return Told(PaintAndHand(draw, setup), setup, pagesSent);
+}
+
+bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
+  // An enlarged screen copy is never printed in the photo's place.
+  if (m_state.FullPictureMissing()) {
+    TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
+    return false;
+  }
+  const int before = IsQueue() ? LastJobId(Printer().printerName()) : 0;
+  const std::optional<int> id =
+      HandPage([&](QPainter &painter) { m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1); },
+               pagesSent, before);
+  if (!id)
+    return false;
+  if (*id == 0)
+    return true;
+  const JobOutcome outcome = FollowJob(Printer().printerName(), *id);
+  if (outcome.state == JobOutcome::Refused) {
+    TellRefused(outcome.reason, pagesSent);
+    return false;
+  }
   return true;
 }
 
@@ -345,11 +402,5 @@ void TPrintJobs::aiImprimerTousExecute() {
   TRect rect;
   if (!PrintRect(rect))
     return;
-  for (int i = 0; i < count; ++i) {
-    if (m_page.showItem)
-      m_page.showItem(i);
-    SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
-    if (!PrintDocument(rect, i))
-      return;
-  }
+  PrintAllPages(rect, count);
 }

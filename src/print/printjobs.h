@@ -9,6 +9,7 @@
 #include "print/printermedia.h"
 
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -16,10 +17,13 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QPrinter;
+class QProgressDialog;
 class QWidget;
 class TPrintState;
 class TPrinterMediaWatch;
+struct TSourcePicture;
 
 // What the print jobs read from and do on the print page. Unset functions count as an empty
 // page: no printers listed, one copy, no dialog, nothing pasted, an empty list.
@@ -33,9 +37,13 @@ struct TPrintPageLink {
   std::function<int()> itemCount;                                  // lines of the list
   std::function<QString(int)> itemText;                            // display text of a line
   std::function<void(int)> showItem;                               // ShowItem(index)
+  std::function<void(int, TSourcePicture)> showItemPicture;        // ShowItem(index), its file already decoded
   std::function<bool()> confirmPasted;                             // ConfirmPasted()
   std::function<void(const QString &)> jobNameChanged;             // the page's JobName
   std::function<QString()> paperName;                              // the active paper's title
+  // The file of a line, which "Imprimer tout" decodes again for the printer at the detail the
+  // paper needs; unset or empty: the shown image's full picture is printed.
+  std::function<QString(int)> itemPath;
 };
 
 class TPrintJobs {
@@ -108,6 +116,42 @@ private:
   // false (and the user told) when the printer failed or refused it. `pagesSent` counts the
   // pages of "Imprimer tout" that went before this one, -1 for a single print.
   bool PrintDocument(const TRect &rect, int pagesSent = -1);
+  // What painting a page needs from the printer, read on the user-interface thread before the
+  // page is painted (the page may be painted on another thread, the printer left to it meanwhile).
+  struct PageSetup {
+    bool queue = false;
+    bool hasPrinter = false;
+    QString printerName;
+    QString title;
+    int after = 0;        // the job is found among those numbered above it
+    int turnedHeight = 0; // the medium's height when the page is turned on it, else 0
+    QPoint offset;        // the printable area's origin on the paper
+  };
+  PageSetup SetUpPage(int after);
+  // What handing a page over came to: sent (the job's number on a queue, 0 for a file), or why not.
+  struct Handed {
+    enum Outcome { Sent, NotBegun, Failed, NotReceived } outcome = Sent;
+    int id = 0;
+    QString reason;
+  };
+  // One document of one page that `draw` paints, handed to the printer; touches nothing but the
+  // printer, so that it can run on a worker thread while the printer is left to it.
+  Handed PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup);
+  // The job's number, or none once the user is told why the page did not go.
+  std::optional<int> Told(const Handed &handed, const PageSetup &setup, int pagesSent);
+  // The three in turn: one document of one page that `draw` paints, handed to the printer: the
+  // number of its job on a queue (found among the jobs numbered above `after`), 0 for a file;
+  // none (and the user told) when the printer failed or the job did not arrive.
+  std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after);
+  // "Imprimer tout" once its questions are answered: every line shown and printed in turn
+  // with a progress window, the next photo decoded while a page is handed over, the jobs
+  // followed meanwhile; stops at the first refusal, or after the current page on "Annuler".
+  void PrintAllPages(const TRect &rect, int count);
+  // The printer's dots per pixel of the page as Qt draws it (1 when the printer does not say).
+  double DotsPerPixel();
+  // `tell`, the progress window hidden first.
+  void TellUser(const QString &text);
+  void TellRefused(const QString &reason, int pagesSent);
 
   TPrintState &m_state;
   QWidget *m_parent;
@@ -115,8 +159,9 @@ private:
   mutable std::unique_ptr<QPrinter> m_printer; // made by Printer()
   std::unique_ptr<TPrinterMediaWatch> m_media;
   QString m_jobName;
-  QStringList m_cupsOptions; // name, value, name, value... for the printer's media type and quality
-  bool m_onMedium = false;   // printing on a medium the printer lists
-  bool m_turned = false;     // a landscape layout drawn turned on the upright medium
-  bool m_busy = false;       // a print runs (its jobs are being followed)
+  QStringList m_cupsOptions;             // name, value, name, value... for the printer's media type and quality
+  bool m_onMedium = false;               // printing on a medium the printer lists
+  bool m_turned = false;                 // a landscape layout drawn turned on the upright medium
+  bool m_busy = false;                   // a print runs (its jobs are being followed)
+  QProgressDialog *m_progress = nullptr; // the progress window of "Imprimer tout" while it runs
 };

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 // The decode of the current image's full picture on the worker thread. The user-interface
 // thread waits on `done` only when it needs the picture before the worker has finished; a new
@@ -56,10 +57,17 @@ TPrintState::~TPrintState() {
 }
 
 void TPrintState::CancelPending() {
+  m_heldFull = nullptr;
   if (m_pending) {
     m_pending->cancel = true;
     m_pending.reset();
   }
+}
+
+void TPrintState::HoldFullDecodes(bool hold) {
+  m_holdFull = hold;
+  if (!hold && m_heldFull)
+    StartFullDecode(std::exchange(m_heldFull, nullptr));
 }
 
 void TPrintState::SetSource(TSourcePicture picture) {
@@ -79,9 +87,19 @@ void TPrintState::SetSource(TSourcePicture picture) {
   m_full = QImage();
   m_screen = std::move(picture.screen);
   m_pictureState = TPictureState::ScreenReady;
+  if (m_holdFull)
+    m_heldFull = std::move(picture.full);
+  else
+    StartFullDecode(std::move(picture.full));
+  emit PictureStateChange(m_pictureState);
+}
+
+void TPrintState::StartFullDecode(FullDecode full) const {
   auto job = std::make_shared<PendingDecode>(m_generation);
   m_pending = job;
-  m_workers->start([this, job, full = std::move(picture.full)] {
+  // The end is posted to this object, on its own thread.
+  auto *self = const_cast<TPrintState *>(this);
+  m_workers->start([self, job, full = std::move(full)] {
     std::optional<QImage> result;
     if (!job->cancel)
       result = full(job->cancel);
@@ -91,10 +109,9 @@ void TPrintState::SetSource(TSourcePicture picture) {
       job->done = true;
     }
     job->finished.notify_all();
-    const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
-    QCoreApplication::postEvent(this, new TDecodeEndEvent(job->generation));
+    const std::lock_guard<std::mutex> lock(self->m_decodeEndMutex);
+    QCoreApplication::postEvent(self, new TDecodeEndEvent(job->generation));
   });
-  emit PictureStateChange(m_pictureState);
 }
 
 bool TPrintState::event(QEvent *event) {
@@ -142,6 +159,8 @@ void TPrintState::TakeFullPicture() const {
 }
 
 const QImage &TPrintState::FullSource() const {
+  if (m_heldFull) // read while decodes are held: made now
+    StartFullDecode(std::exchange(m_heldFull, nullptr));
   if (m_pending)
     TakeFullPicture();
   return m_full;
@@ -211,17 +230,8 @@ void TPrintState::Rebuild() {
   m_builtRotation = Rotation;
   m_screenOutput = QImage();
   const QImage &screen = ScreenSource();
-  const QSize full = StageSize(TImageStage::kShaped);
-  if (!full.isEmpty() && !screen.isNull()) {
-    QSize size = full;
-    if (screen.size() != m_fullSize) // the shaped size at the screen copy's scale
-      size = QSize(std::max(1, int(std::lround(double(full.width()) * screen.width() / m_fullSize.width()))),
-                   std::max(1, int(std::lround(double(full.height()) * screen.height() / m_fullSize.height()))));
-    const QImage flat = To32Bits(screen);
-    QImage shaped =
-        size == flat.size()
-            ? flat
-            : flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  if (!StageSize(TImageStage::kShaped).isEmpty() && !screen.isNull()) {
+    QImage shaped = ReducedShaped(screen, m_fullSize, Ratio);
     m_screenOutput = TurnedQuarters(shaped, Rotation);
     if (screen.size() == m_fullSize) { // the screen works on the full picture: so will the printer
       m_shaped32 = Made{m_generation, Ratio, Rotation, std::move(shaped)};
@@ -246,10 +256,7 @@ void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool cro
   // The same part of the reduced copy; when it holds fewer pixels than the screen shows (a
   // large zoom), the full picture serves instead once it is ready. Until then the copy is
   // shown enlarged, and the preview is painted again when the state says the picture is ready.
-  const double sx = double(m_screenOutput.width()) / full.width();
-  const double sy = double(m_screenOutput.height()) / full.height();
-  const TRect reduced{int(std::lround(source.Left * sx)), int(std::lround(source.Top * sy)),
-                      int(std::lround(source.Right * sx)), int(std::lround(source.Bottom * sy))};
+  const TRect reduced = ReducedPart(source, m_screenOutput.size(), full);
   if ((reduced.Width() < dest.Width() || reduced.Height() < dest.Height()) &&
       m_pictureState == TPictureState::FullReady)
     StretchImage(canvas, dest, PrintOutput(), source);
@@ -270,3 +277,35 @@ void TSourceStage::fill(const QColor &color) {
 
 const QImage &TImageStage::get() const { return m_state.StageImage(m_which); }
 QSize TImageStage::size() const { return m_state.StageSize(m_which); }
+
+void TPrintState::DrawReduced(QPainter &canvas, const TRect &rect, const QImage &reduced, QSize full, bool crop) {
+  if (rect.Width() <= 0 || rect.Height() <= 0 || reduced.isNull() || full.isEmpty())
+    return;
+  const TRect image{0, 0, full.width(), full.height()};
+  const TRect dest = crop ? rect : FitRect(rect, image, false);
+  const TRect source = crop ? CropRect(rect, image, false) : image;
+  StretchImage(canvas, dest, reduced, ReducedPart(source, reduced.size(), full));
+}
+
+QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio) {
+  const QSize full = ShapedSize(fullSource.width(), fullSource.height(), ratio);
+  if (full.isEmpty() || reduced.isNull())
+    return QImage();
+  QSize size = full;
+  if (reduced.size() != fullSource) // the shaped size at the reduced copy's scale
+    size = QSize(std::max(1, int(std::lround(double(full.width()) * reduced.width() / fullSource.width()))),
+                 std::max(1, int(std::lround(double(full.height()) * reduced.height() / fullSource.height()))));
+  const QImage flat = To32Bits(reduced);
+  if (size == flat.size())
+    return flat;
+  return flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+TRect ReducedPart(const TRect &part, QSize reduced, QSize full) {
+  if (reduced == full)
+    return part;
+  const double sx = double(reduced.width()) / full.width();
+  const double sy = double(reduced.height()) / full.height();
+  return TRect{int(std::lround(part.Left * sx)), int(std::lround(part.Top * sy)), int(std::lround(part.Right * sx)),
+               int(std::lround(part.Bottom * sy))};
+}

@@ -155,6 +155,11 @@ public:
   const QImage &PrintOutput() const;
   // Waits for a background decode of Source, if one runs.
   void WaitForSource() const;
+  // While held, a new Source's full picture is not decoded ahead on the worker thread, but
+  // only once something reads it (or the hold ends): "Imprimer tout" shows each photo from its
+  // screen copy and prints it from a picture of its own, and a full decode of every photo
+  // shown would only take the processor from it.
+  void HoldFullDecodes(bool hold);
   // Waits like WaitForSource, then answers whether the full picture could not be made (the
   // decode failed, short of memory, say): the full-resolution stages are then the screen's copy
   // enlarged, which must not be printed or saved as if it were the photo.
@@ -171,6 +176,9 @@ public:
   // Draws `bitmap` into `rect`: whole and fitted, or cropped to fill it. Nothing is drawn into
   // a rectangle without positive width and height.
   void DrawImage(QPainter &canvas, const TRect &rect, const QImage &bitmap, bool crop);
+  // Draws `reduced`, a picture of `full` pixels at a reduced scale, exactly where DrawImage
+  // places the full one: the rectangles come from `full`, the pixels from the reduced copy.
+  void DrawReduced(QPainter &canvas, const TRect &rect, const QImage &reduced, QSize full, bool crop);
 
   // Copies the `source` part of `bitmap` onto `dest`: exactly as given on a printer, smoothly
   // down-scaled on the screen. The screen copy is kept, so repainting the same part at the same
@@ -204,6 +212,8 @@ private:
   void TakeFullPicture() const;
   void ReplaceSource(QImage image);
   void CancelPending();
+  using FullDecode = std::function<std::optional<QImage>(const std::atomic<bool> &cancel)>;
+  void StartFullDecode(FullDecode full) const;
 
   struct ScreenCopy {
     qint64 key = 0;
@@ -216,6 +226,8 @@ private:
   mutable QImage m_full;
   mutable TPictureState m_pictureState = TPictureState::FullReady; // Failed: m_full is the screen copy enlarged
   mutable std::shared_ptr<PendingDecode> m_pending;
+  bool m_holdFull = false;
+  mutable FullDecode m_heldFull; // the full decode of a Source set while decodes were held
   QSize m_fullSize;
   QImage m_screen;
   quint64 m_generation = 0; // changes with every new Source
@@ -239,6 +251,13 @@ private:
 
 // `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
 QImage SmoothDownScaled(const QImage &picture, QSize size);
+
+// `reduced`, a copy of a `fullSource` picture at a reduced scale, brought to the shape that
+// Ratio `ratio` gives the full picture, at the same scale (32-bit).
+QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio);
+
+// The part of a picture of `reduced` pixels that covers `part` of the `full` one.
+TRect ReducedPart(const TRect &part, QSize reduced, QSize full);
 
 // The 32-bit form of a picture (QImage::Format_RGB32); transparent parts are laid on white.
 QImage To32Bits(const QImage &image);

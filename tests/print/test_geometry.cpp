@@ -140,6 +140,44 @@ private slots:
     QCOMPARE(rect, expected);
   }
 
+  void printDetail_data() {
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("output");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("crop");
+    QTest::addColumn<double>("dotsPerPixel");
+    QTest::addColumn<int>("detail");
+    // Half the pixels fill the rectangle: half the short side, and one for the rounding.
+    QTest::newRow("whole, half") << QSize(6000, 4000) << QSize(6000, 4000) << QRect(0, 0, 3000, 2000) << false << 1.0
+                                 << 2001;
+    QTest::newRow("whole, 300 dpi on 1200")
+        << QSize(6000, 4000) << QSize(6000, 4000) << QRect(0, 0, 3000, 2000) << false << 0.25 << 501;
+    // The rectangle's short side decides for a photo whole in a taller rectangle.
+    QTest::newRow("whole, in a tall rectangle")
+        << QSize(6000, 4000) << QSize(6000, 4000) << QRect(10, 10, 3000, 9000) << false << 1.0 << 2001;
+    // Cropped, the part shown fills the rectangle: a square part of 4000 into 2000.
+    QTest::newRow("cropped to a square") << QSize(6000, 4000) << QSize(6000, 4000) << QRect(0, 0, 2000, 2000) << true
+                                         << 1.0 << 2001;
+    QTest::newRow("turned a quarter") << QSize(6000, 4000) << QSize(4000, 6000) << QRect(0, 0, 2000, 3000) << false
+                                      << 1.0 << 2001;
+    // Brought to 16:9 (4000 x 2250) and cropped to a square: 2250 shaped rows into 2000.
+    QTest::newRow("16:9, cropped") << QSize(4000, 3000) << QSize(4000, 2250) << QRect(0, 0, 2000, 2000) << true << 1.0
+                                   << 2668;
+    // Never more than the photo has.
+    QTest::newRow("small photo") << QSize(600, 400) << QSize(600, 400) << QRect(0, 0, 3000, 2000) << false << 1.0
+                                 << 400;
+    QTest::newRow("no rectangle") << QSize(6000, 4000) << QSize(6000, 4000) << QRect() << false << 1.0 << 4000;
+  }
+  void printDetail() {
+    QFETCH(QSize, source);
+    QFETCH(QSize, output);
+    QFETCH(QRect, rect);
+    QFETCH(bool, crop);
+    QFETCH(double, dotsPerPixel);
+    QFETCH(int, detail);
+    QCOMPARE(PrintDetail(source, output, TRect::fromQRect(rect), crop, dotsPerPixel), detail);
+  }
+
   void printableRectWithoutPrinterLeavesTheRectangle() {
     TRect rect{1, 2, 3, 4};
     QVERIFY(!PrintableRect(std::nullopt, 50, true, rect));

@@ -3,6 +3,7 @@
 // that reach the printer, read from the PWG raster it keeps and from its log; a paper it does not
 // take; jobs it refuses or that wait on a stopped queue; job titles CUPS would refuse.
 #include "print/apercumath.h"
+#include "print/printerqueue.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
 #include "printcups.h"
@@ -257,13 +258,17 @@ private slots:
     m_state->LongSide = 1500;
     m_state->Rebuild();
     m_page->items = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
-    // Someone stops the printer after the first picture went.
+    // Someone stops the printer once it has printed the first picture (the next pages go while
+    // the printer takes one).
     QStringList shown;
+    const int before = LastJobId(m_cups);
     m_page->show = [&](int i) {
       shown << QString::number(i);
-      if (i == 1)
+      if (i == 1) {
+        QTRY_COMPARE_WITH_TIMEOUT(int(LookAtJob(m_ipp.queue, before + 1).state), int(JobOutcome::Taken), 30000);
         QVERIFY(
             Run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("bac photo vide"), m_ipp.queue}));
+      }
     };
     m_jobs->aiImprimerTousExecute();
     QCOMPARE(shown, QStringList({QStringLiteral("0"), QStringLiteral("1")}));

@@ -323,6 +323,55 @@ private slots:
     QCOMPARE(st.Source.get(), next);
   }
 
+  // While full decodes are held, none runs ahead: a picture read is made then, one replaced is
+  // never made, and the last one starts once the hold ends.
+  void heldFullDecodesRunOnlyWhenNeeded() {
+    std::atomic<int> first{0};
+    std::atomic<int> second{0};
+    std::atomic<int> third{0};
+    TPrintState st;
+    st.HoldFullDecodes(true);
+    st.SetSource(reducedPicture(coordinates(60, 40), coordinates(240, 160), &first));
+    const QImage secondFull = coordinates(80, 60).scaled(160, 120);
+    st.SetSource(reducedPicture(coordinates(80, 60), secondFull, &second));
+    st.Rebuild();
+    QCOMPARE(st.Source.get(), secondFull);
+    QCOMPARE(second.load(), 1);
+    st.SetSource(reducedPicture(coordinates(30, 20), coordinates(90, 60), &third));
+    st.HoldFullDecodes(false);
+    QTRY_COMPARE(third.load(), 1);
+    st.WaitForSource();
+    QCOMPARE(first.load(), 0);
+    QCOMPARE(st.Source.get().size(), QSize(90, 60));
+  }
+
+  // A reduced copy drawn where the full picture would be: the rectangles come from the full size.
+  void reducedDrawnWhereTheFullOneIs_data() {
+    QTest::addColumn<bool>("crop");
+    QTest::newRow("whole") << false;
+    QTest::newRow("cropped") << true;
+  }
+  void reducedDrawnWhereTheFullOneIs() {
+    QFETCH(bool, crop);
+    // 601 x 300 fitted into 100 x 50 is 100 x 49; its 60 x 30 copy alone would give 100 x 50.
+    const QImage full = coordinates(601, 300);
+    TPrintState st;
+    const TRect area{10, 10, 110, 60};
+    QImage fromFull(130, 80, QImage::Format_RGB32);
+    fromFull.fill(Qt::white);
+    QImage fromReduced = fromFull;
+    {
+      QPainter p(&fromFull);
+      st.DrawImage(p, area, full, crop);
+    }
+    {
+      QPainter p(&fromReduced);
+      st.DrawReduced(p, area, full.scaled(60, 30), full.size(), crop);
+    }
+    QCOMPARE(paintedBox(fromReduced), paintedBox(fromFull));
+    QCOMPARE(paintedBox(fromReduced), crop ? QRect(10, 10, 100, 50) : QRect(10, 10, 100, 49));
+  }
+
   // The preview draws the reduced copy into the rectangles that the full picture gives.
   void screenOutputTakesTheFullRectangles_data() {
     QTest::addColumn<bool>("crop");

@@ -1,0 +1,316 @@
+// "Imprimer tout": every line of the list shown and printed in turn, under a progress window.
+// A photo holds many more pixels than the paper takes at the printer's resolution: each page is
+// printed from a picture of its own, decoded on a worker thread at the smallest scale that still
+// gives the printer a pixel per dot (decoded while the page before is painted and handed over),
+// placed exactly where the full picture would be. The jobs are followed while the next pages go.
+#include "print/printjobs.h"
+
+#include "imaging/screendecode.h"
+#include "print/geometry.h"
+#include "print/printerqueue.h"
+#include "print/printsetup.h"
+#include "print/printstate.h"
+#include "print/sourcepicture.h"
+
+#include "core/product.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPromise>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `work` on `pool`; its result comes back through the future.
+template <typename T>
+QFuture<T> RunOn(QThreadPool &pool, std::function<T()> work) {
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  promise->start();
+  pool.start([promise, work = std::move(work)] {
+    promise->addResult(work());
+    promise->finish();
+  });
+  return future;
+}
+
+// The result of `future`, the event loop running while it is not there yet.
+template <typename T>
+T Awaited(const QFuture<T> &future) {
+  if (!future.isFinished()) {
+    QFutureWatcher<T> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+      loop.exec();
+  }
+  return future.result();
+}
+
+// A page's photo decoded from its file for a detail (the pixels across its short side): the
+// reduced picture, upright and in sRGB, and the way to its full one; no picture when the file
+// cannot be decoded.
+struct PagePicture {
+  QString path;
+  std::optional<ScreenDecode> decoded;
+
+  const QImage &image() const { return decoded->screen.image; }
+  QSize fullSize() const { return decoded->screen.fullSize; }
+  // Whether it gives the printer `detail` pixels across the short side of a photo of `fullSize`.
+  bool Serves(int detail, QSize fullSize) const {
+    if (!decoded || image().isNull() || this->fullSize() != fullSize)
+      return false;
+    return image().size() == fullSize || std::min(image().width(), image().height()) >= detail;
+  }
+};
+
+// Decodes one page's photo at a time on a thread of its own; the user-interface thread waits
+// for it with its event loop running.
+class PageDecoder {
+public:
+  PageDecoder() { m_pool.setMaxThreadCount(1); }
+  ~PageDecoder() { m_pool.waitForDone(); }
+  PageDecoder(const PageDecoder &) = delete;
+  PageDecoder &operator=(const PageDecoder &) = delete;
+
+  void Start(const QString &path, int detail) {
+    m_future = RunOn<PagePicture>(m_pool, [path, detail] {
+      const ImageKind kind = ImageKindFromPath(path);
+      PagePicture page{path, std::nullopt};
+      if (kind != ImageKind::Unknown)
+        page.decoded = DecodeFileForScreen(path, kind, detail);
+      return page;
+    });
+  }
+
+  // The photo decoded ahead, when it is that of `path` and could be decoded.
+  std::optional<PagePicture> Ahead(const QString &path) {
+    if (!m_future.isValid())
+      return std::nullopt;
+    PagePicture ahead = Wait();
+    if (ahead.path != path || !ahead.decoded)
+      return std::nullopt;
+    return ahead;
+  }
+
+  // The photo of `path`, whose whole size is `fullSize`, holding at least `detail` pixels across
+  // its short side: `ahead` when it serves, else one decoded now. None when the file cannot be
+  // decoded (or no longer has that size).
+  std::optional<PagePicture> Take(std::optional<PagePicture> ahead, const QString &path, int detail, QSize fullSize) {
+    if (ahead && ahead->path == path && ahead->Serves(detail, fullSize))
+      return ahead;
+    Start(path, detail);
+    PagePicture now = Wait();
+    if (!now.Serves(detail, fullSize))
+      return std::nullopt;
+    return now;
+  }
+
+private:
+  PagePicture Wait() { return Awaited(m_future); }
+
+  QThreadPool m_pool;
+  QFuture<PagePicture> m_future;
+};
+
+// Holds the print state's full decodes while the pages go: each is printed from its own picture.
+class HeldDecodes {
+public:
+  explicit HeldDecodes(TPrintState &state) : m_state(state) { m_state.HoldFullDecodes(true); }
+  ~HeldDecodes() { m_state.HoldFullDecodes(false); }
+  HeldDecodes(const HeldDecodes &) = delete;
+  HeldDecodes &operator=(const HeldDecodes &) = delete;
+
+private:
+  TPrintState &m_state;
+};
+
+// A job handed to the spooler and the page it holds (0 for the first).
+struct SentPage {
+  int id = 0;
+  int page = 0;
+};
+
+} // namespace
+
+void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
+  const QString printerName = Printer().printerName();
+  const double dotsPerPixel = DotsPerPixel();
+
+  QProgressDialog progress(m_parent);
+  progress.setWindowTitle(productName());
+  progress.setCancelButtonText(QStringLiteral("Annuler"));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  progress.setMinimumDuration(0);
+  progress.setRange(0, count);
+  progress.setMinimumWidth(360);
+  progress.show();
+  m_progress = &progress;
+  struct Forget {
+    QProgressDialog *&progress;
+    ~Forget() { progress = nullptr; }
+  } forget{m_progress};
+
+  QCoreApplication::processEvents();
+
+  const HeldDecodes held(m_state);
+  PageDecoder decoder;
+  std::deque<SentPage> sent;
+  // What the page before needed across a photo's short side; for the first photo, what the one
+  // shown now would need (photos of one camera need the same).
+  int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, m_state.Crop == 1, dotsPerPixel);
+  const QString first = m_page.itemPath ? m_page.itemPath(0) : QString();
+  if (!first.isEmpty() && detail > 0)
+    decoder.Start(first, detail);
+  int last = IsQueue() ? LastJobId(printerName) : 0;
+  QCoreApplication::processEvents();
+
+  // The page being painted and handed over on a thread of its own while the next photo is
+  // shown and prepared; the printer is left to that thread meanwhile.
+  QThreadPool handing;
+  handing.setMaxThreadCount(1);
+  QFuture<Handed> handed;
+  PageSetup handedSetup;
+  int handedPage = 0;
+
+  // The sent jobs in their order, each looked at until the printer takes it; false once one is
+  // refused: the user is told how many pages went before it, and the pages after it, still
+  // waiting, are cancelled so that nothing prints after the refusal.
+  const auto lookAtSent = [&] {
+    while (!sent.empty()) {
+      const JobOutcome outcome = CheckJob(printerName, sent.front().id);
+      if (outcome.state == JobOutcome::Waiting)
+        return true;
+      const SentPage page = sent.front();
+      sent.pop_front();
+      if (outcome.state == JobOutcome::Refused) {
+        for (const SentPage &after : sent)
+          CancelJob(printerName, after.id);
+        sent.clear();
+        TellRefused(outcome.reason, page.page);
+        return false;
+      }
+    }
+    return true;
+  };
+  // Waits for the page on its way; false once it did not go or a job was refused (told).
+  const auto collect = [&] {
+    if (!handed.isValid())
+      return true;
+    const std::optional<int> id = Told(Awaited(handed), handedSetup, handedPage);
+    handed = QFuture<Handed>();
+    if (!id)
+      return false;
+    if (*id > 0) {
+      sent.push_back({*id, handedPage});
+      last = *id;
+    }
+    return lookAtSent();
+  };
+
+  for (int i = 0; i < count; ++i) {
+    progress.setLabelText(QStringLiteral("Impression de la photo %1 sur %2…").arg(i + 1).arg(count));
+    progress.setValue(i);
+    QCoreApplication::processEvents();
+    // "Annuler" stops before the next photo: the one shown is always printed whole.
+    if (progress.wasCanceled()) {
+      collect();
+      return;
+    }
+    // The page before has gone (its photo decoded ahead meanwhile) before this one is shown: a
+    // page that does not go stops everything with its own photo on the screen.
+    if (!collect())
+      return;
+    // The page shows the photo decoded ahead for the printer; without one (no photo shown
+    // before the first, a file that cannot be decoded) it decodes the photo itself.
+    const QString path = m_page.itemPath ? m_page.itemPath(i) : QString();
+    std::optional<PagePicture> ahead;
+    if (detail > 0 && !path.isEmpty() && m_page.showItemPicture)
+      ahead = decoder.Ahead(path);
+    if (ahead)
+      m_page.showItemPicture(i, SourcePictureOf(*ahead->decoded));
+    else if (m_page.showItem)
+      m_page.showItem(i);
+    QCoreApplication::processEvents();
+
+    // Each line brings its own options.
+    const bool crop = m_state.Crop == 1;
+    std::optional<PagePicture> picture;
+    if (!path.isEmpty()) {
+      detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, crop, dotsPerPixel);
+      picture = decoder.Take(std::move(ahead), path, detail, m_state.Source.size());
+    }
+    // The next photo is decoded while this page is painted and handed over, at the detail this
+    // one needed (photos of one camera need the same); printed from only if that serves.
+    const QString next = i + 1 < count && m_page.itemPath ? m_page.itemPath(i + 1) : QString();
+    if (!next.isEmpty() && detail > 0)
+      decoder.Start(next, detail);
+
+    SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
+    QImage output;
+    QSize full = m_state.Output.size();
+    if (picture) {
+      output = TurnedQuarters(ReducedShaped(picture->image(), m_state.Source.size(), m_state.Ratio), m_state.Rotation);
+    } else {
+      // No file of its own (or it cannot be decoded again): the shown image's full picture,
+      // never an enlarged screen copy in its place.
+      if (m_state.FullPictureMissing()) {
+        TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
+        return;
+      }
+      output = m_state.PrintOutput();
+      full = output.size();
+    }
+    handedSetup = SetUpPage(last);
+    handedPage = i;
+    // Drawing on a printer reads nothing of the print state but the pictures given to it.
+    handed = RunOn<Handed>(handing, [this, output, full, rect, crop, setup = handedSetup] {
+      return PaintAndHand([&](QPainter &painter) { m_state.DrawReduced(painter, rect, output, full, crop); }, setup);
+    });
+  }
+  if (!collect())
+    return;
+  progress.setValue(count);
+  if (sent.empty())
+    return;
+
+  // Every page went: the window follows the printer until it has taken them all; "Annuler"
+  // stops following (the jobs stay with the spooler).
+  const auto waiting = [&] {
+    progress.setLabelText(QStringLiteral("Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
+                              .arg(count)
+                              .arg(count - int(sent.size())));
+  };
+  waiting();
+  QEventLoop loop;
+  QTimer timer;
+  timer.setInterval(200);
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    if (!lookAtSent() || sent.empty()) {
+      loop.quit();
+      return;
+    }
+    waiting();
+    timer.start();
+  });
+  QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  // A program that quits stops following; the jobs stay with the spooler.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+  timer.start();
+  if (!progress.wasCanceled())
+    loop.exec();
+}
