@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
     if (!decoded)
       return false;
-    state.SetSource(PictureOf(std::move(*decoded)));
+    state.SetSource(SourcePictureOf(std::move(*decoded)));
     state.Ratio = 0;
     state.Rotation = 0;
     state.Crop = 0;

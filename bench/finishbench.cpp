@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
     std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
     if (!decoded)
       return false;
-    state.SetSource(PictureOf(std::move(*decoded)));
+    state.SetSource(SourcePictureOf(std::move(*decoded)));
     state.Rebuild();
     // Offscreen, repaint() paints nothing: the paint is made into an image of the window's size.
     if (canvas.size() != preview.size())

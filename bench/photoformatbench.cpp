@@ -98,7 +98,7 @@ int main(int argc, char **argv) {
       std::optional<ScreenDecode> decoded = DecodeFileForScreen(measure.path, measure.kind, state.ScreenDetail());
       if (!decoded)
         return false;
-      state.SetSource(PictureOf(std::move(*decoded)));
+      state.SetSource(SourcePictureOf(std::move(*decoded)));
       state.Rebuild();
       preview.render(&canvas);
       return !state.ScreenSource().isNull();

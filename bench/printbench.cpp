@@ -197,7 +197,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "cannot read %s\n", qPrintable(photo));
     return 1;
   }
-  state.SetSource(PictureOf(std::move(*decoded)));
+  state.SetSource(SourcePictureOf(std::move(*decoded)));
   state.Landscape = state.Source.width() >= state.Source.height();
   state.Rebuild();
   const double showMs = clock.nsecsElapsed() / 1e6;
