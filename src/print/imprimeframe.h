@@ -75,38 +75,19 @@ public:
   // Called on the opening worker's thread: looks at the name only.
   static bool listbox1OpenTestExtension(const QString &wfilename);
 
-  // The list toggle: setting it runs its handler even when the value does not change.
-  void SetBasculerListe(bool checked);
-  void caBasculerListeTrueApply();
-  void caBasculerListeFalseApply();
-
-  void Image1Click();
-  void PopImprimePopup();
-
   // Option controls and what they set (the paper list, margin, orientation, crop, aspect, copies).
   void SetPapiers(const std::vector<TPapierRef> &papiers);
   const std::vector<TPapierRef> &Papiers() const { return m_papiers; }
   void cbPapiersChange();
-  void seMargeChange();
-  void rgOrientationClick();
-  void rgCadreClick();
-  void rgFormatClick();
-  void seCopiesChange();
   void iaPapierActifApply(int v);
   void iaMargeApply(int v);
   void iaOrientationApply(int v);
   void iaCadreApply(int v);
   void iaRatioApply(int v);
   void iaCopiesApply(int v);
-  void aiChangerFormatExecute();
-  void aiChangerCadreExecute();
-  void aiChangerorientationExecute();
 
   // The settings' own handlers (imprimesettings.cpp); the folder, editor and correction apply
   // handlers are those the main window may wrap.
-  void iaPapierActifDefault(qint32 &v);
-  void waDossierOuvrirDefault(QString &v);
-  void waDossierPreferreDefault(QString &v);
   void waDossierOuvrirApply(const QString &v);
   void waDossierPreferreApply(const QString &v);
   void waEditeurApply(const QString &v);
@@ -122,30 +103,10 @@ public:
   void aiImprimerExecute();
   void aiImprimerTousExecute();
   QString saImprimanteDefault();
-  void saImprimanteApply(const QString &name);
-  void cbImprimantesChange();
-  void cbProprietesClick();
-  void caProprietesTrueApply();
   void caProprietesFalseApply();
 
   // Files dropped anywhere on the main window or on the list.
   void FilesDropped(const QList<QUrl> &urls);
-
-  // Commands on the image itself (imagecommands.cpp).
-  void aiRotationGaucheExecute();
-  void aiRotationDroiteExecute();
-  void aiEnregistrerFichierExecute();
-  void aiCopierImageExecute();
-  void naPasteFilesApply();
-  bool naClearAllPrepare();
-  void aiEditerExecute();
-  void aiSupprimerFichierExecute();
-  // Asks for a name and writes Output there; answers whether the file was written.
-  bool SaveShownImage();
-  // Shows Source as a pasted image, not yet saved.
-  void ShowPasted();
-  // Moves the file to the desktop's trash; on failure `reason` (if given) says why.
-  static bool SendToRecycleBin(const QString &path, QString *reason = nullptr);
 
   // The save dialog: answers the chosen file's full name, or empty text when cancelled. Opens
   // in `folder`. Tests answer in its place.
@@ -166,14 +127,12 @@ public:
 
   // Controls, named as the page's form names them.
   QToolBar *ToolBar1;
-  QFrame *Panel1;
   TPictureBox *Image1;
   QFrame *Bevel1;
   QLabel *nomlabel;
   QLabel *taillelabel;
   QLabel *Label1;
   QLabel *Label2;
-  QLabel *Label3;
   QComboBox *cbPapiers;
   QSpinBox *seMarge;
   TRadioGroup *rgOrientation;
@@ -200,7 +159,6 @@ public:
   TIntegerAction *iaMarge;
   TIntegerAction *iaOrientation;
   TIntegerAction *iaCadre;
-  TIntegerAction *iaRatio;
   TCheckAction *caProprietes;
   TWidestringAction *waDossierOuvrir;
   TWidestringAction *waDossierPreferre;
@@ -213,6 +171,47 @@ public:
   QAction *Command(const QString &name) const;
 
 private:
+  // Handlers and controls the page keeps to itself: reached by its own commands, signals and
+  // settings, and by users through its widgets.
+  // The list toggle: setting it runs its handler even when the value does not change.
+  void SetBasculerListe(bool checked);
+  void caBasculerListeTrueApply();
+  void caBasculerListeFalseApply();
+  void Image1Click();
+  void PopImprimePopup();
+  void seMargeChange();
+  void rgOrientationClick();
+  void rgCadreClick();
+  void rgFormatClick();
+  void seCopiesChange();
+  void aiChangerFormatExecute();
+  void aiChangerCadreExecute();
+  void aiChangerorientationExecute();
+  void iaPapierActifDefault(qint32 &v);
+  void waDossierOuvrirDefault(QString &v);
+  void waDossierPreferreDefault(QString &v);
+  void saImprimanteApply(const QString &name);
+  void cbImprimantesChange();
+  void cbProprietesClick();
+  void caProprietesTrueApply();
+  // Commands on the image itself (imagecommands.cpp).
+  void aiRotationGaucheExecute();
+  void aiRotationDroiteExecute();
+  void aiEnregistrerFichierExecute();
+  void aiCopierImageExecute();
+  void naPasteFilesApply();
+  bool naClearAllPrepare();
+  void aiEditerExecute();
+  void aiSupprimerFichierExecute();
+  // Asks for a name and writes Output there; answers whether the file was written.
+  bool SaveShownImage();
+  // Shows Source as a pasted image, not yet saved.
+  void ShowPasted();
+  // Moves the file to the desktop's trash; on failure `reason` (if given) says why.
+  static bool SendToRecycleBin(const QString &path, QString *reason = nullptr);
+  QFrame *Panel1;
+  QLabel *Label3;
+  TIntegerAction *iaRatio;
   std::unique_ptr<TScreenPrefetch> m_prefetch;
   void createControls();
   void createSettings();
