@@ -68,3 +68,8 @@ std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind k
   }
   return result;
 }
+
+bool HoldsDetail(const DecodedImage &screen, int detail) {
+  const QSize size = screen.image.size();
+  return size == screen.fullSize || std::min(size.width(), size.height()) >= detail;
+}

@@ -20,3 +20,7 @@ struct ScreenDecode {
 // The picture of `path` for a screen that needs `minShortSide` pixels across its short side;
 // no picture when the file cannot be read or decoded (as DecodeFile).
 std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind kind, int minShortSide);
+
+// Whether the reduced copy `screen` serves a use that needs `detail` pixels across its short
+// side: it holds that many, or it is the whole picture.
+bool HoldsDetail(const DecodedImage &screen, int detail);

@@ -69,9 +69,7 @@ struct PagePicture {
   QSize fullSize() const { return decoded->screen.fullSize; }
   // Whether it gives the printer `detail` pixels across the short side of a photo of `fullSize`.
   bool Serves(int detail, QSize fullSize) const {
-    if (!decoded || image().isNull() || this->fullSize() != fullSize)
-      return false;
-    return image().size() == fullSize || std::min(image().width(), image().height()) >= detail;
+    return decoded && !image().isNull() && this->fullSize() == fullSize && HoldsDetail(decoded->screen, detail);
   }
 };
 

@@ -26,9 +26,7 @@ std::unique_ptr<ScreenDecode> TScreenPrefetch::Take(const QString &path, int det
   m_decoding.reset();
   if (!decoded)
     return nullptr;
-  // Enough detail: its short side reaches `detail` pixels, or it is the whole picture.
-  const QSize size = decoded->screen.image.size();
-  if (std::min(size.width(), size.height()) < detail && size != decoded->screen.fullSize)
+  if (!HoldsDetail(decoded->screen, detail))
     return nullptr;
   return std::make_unique<ScreenDecode>(std::move(*decoded));
 }
