@@ -41,6 +41,16 @@ protected:
 } // namespace
 
 int main(int argc, char *argv[]) {
+  // The photo named first on the command line is decoded for the screen while Qt starts and the
+  // window is built, for a screen of the usual density: a denser screen decodes it again. Qt has
+  // not taken its own options out yet, so a first argument that looks like one waits for it.
+  std::unique_ptr<TScreenPrefetch> ahead;
+  if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
+    const QList<QUrl> first = CommandLineDrop({DecodeLocalName(argv[1])}, QDir::currentPath());
+    if (!first.isEmpty())
+      ahead = std::make_unique<TScreenPrefetch>(LocalPathFromUrl(first.front()), DefaultScreenDetail(96.0));
+  }
+
   TApplication app(argc, argv);
   QTranslator french;
   SetUpApplication(french);
@@ -50,15 +60,11 @@ int main(int argc, char *argv[]) {
   TPrintState state(screenDpi);
 
   // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
-  // that is not UTF-8 keeps its bytes, as names found by walking a folder do. The photo named
-  // first is decoded for the screen while the window is built.
+  // that is not UTF-8 keeps its bytes, as names found by walking a folder do.
   QStringList arguments;
   for (int i = 1; i < argc; ++i)
     arguments.append(DecodeLocalName(argv[i]));
   const QList<QUrl> dropped = CommandLineDrop(arguments, QDir::currentPath());
-  auto ahead = dropped.isEmpty() ? nullptr
-                                 : std::make_unique<TScreenPrefetch>(LocalPathFromUrl(dropped.front()),
-                                                                     DefaultScreenDetail(screenDpi));
 
   // TOLVANE_EXE_DIR names a folder that stands for the executable's (where the portable
   // preference file lives), so that a test can run the program away from its build folder.

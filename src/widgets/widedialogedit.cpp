@@ -129,10 +129,7 @@ void TWideDirectoryEdit::Browse() {
   AfterDialog(m_folder);
 }
 
-TWideFileEdit::TWideFileEdit(QWidget *parent) : TWideDialogEdit(parent) {
-  TnTopenDialog = new QFileDialog(this);
-  TnTopenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-}
+TWideFileEdit::TWideFileEdit(QWidget *parent) : TWideDialogEdit(parent) {}
 
 void TWideFileEdit::SetFileName(const QString &fileName) {
   m_fileName = fileName;
@@ -140,6 +137,11 @@ void TWideFileEdit::SetFileName(const QString &fileName) {
 }
 
 void TWideFileEdit::Browse() {
+  // Made on first use (building one takes longer than the rest of the window), then kept.
+  if (!TnTopenDialog) {
+    TnTopenDialog = new QFileDialog(this);
+    TnTopenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  }
   QFileDialog &dialog = *TnTopenDialog;
   if (!m_initialDir.isEmpty())
     dialog.setDirectory(m_initialDir);

@@ -103,8 +103,6 @@ public:
 
   explicit TWideFileEdit(QWidget *parent = nullptr);
 
-  QFileDialog *TnTopenDialog;
-
   QString FileName() const { return m_fileName; }
   // Stores the file name and shows it; no event.
   void SetFileName(const QString &fileName);
@@ -124,6 +122,7 @@ public:
   void Browse() override;
 
 private:
+  QFileDialog *TnTopenDialog = nullptr; // made when first opened, then kept
   QString m_fileName;
   QString m_defaultExt;
   QString m_filter;

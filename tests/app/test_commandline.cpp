@@ -73,6 +73,8 @@ void TestCommandLine::namedFilesComeInAsADrop_data() {
                                         << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
   // A ".txt" file is read as a playlist, as in a drop.
   QTest::newRow("playlist") << QStringList{"liste.txt"} << QStringList{"b.png"};
+  // Qt takes its own options out before the names are read.
+  QTest::newRow("a Qt option first") << QStringList{"-style", "fusion", "a.jpg"} << QStringList{"a.jpg"};
   QTest::newRow("others left out") << QStringList{"lisezmoi.md", "absente.jpg", "", "a.jpg"} << QStringList{"a.jpg"};
 }
 

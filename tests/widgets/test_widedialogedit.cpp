@@ -60,7 +60,18 @@ void TestWideDialogEdit::defaults() {
   QCOMPARE(file.DialogOptions(), TWideFileEdit::ofHideReadOnly | TWideFileEdit::ofEnableSizing);
   QCOMPARE(file.FilterIndex(), 1);
   QVERIFY(file.Filter().isEmpty() && file.DefaultExt().isEmpty() && file.FileName().isEmpty());
-  QCOMPARE(file.TnTopenDialog->parent(), &file);
+  // The open dialog is made when first opened, then kept, so it remembers the last file chosen.
+  QVERIFY(!file.findChild<QFileDialog *>());
+  QList<QFileDialog *> given;
+  file.SetDialogRunner([&given](QFileDialog &dialog) {
+    given << &dialog;
+    return false;
+  });
+  file.Browse();
+  file.Browse();
+  QCOMPARE(given.size(), 2);
+  QCOMPARE(given[0], given[1]);
+  QCOMPARE(given[0]->parent(), &file);
 }
 
 void TestWideDialogEdit::layout_data() {
