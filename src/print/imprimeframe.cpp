@@ -193,7 +193,18 @@ void TImprimeFrame::ShowPage() {
   show();
 }
 
-void TImprimeFrame::SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch) { m_prefetch = std::move(prefetch); }
+void TImprimeFrame::SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch) {
+  m_prefetch = std::move(prefetch);
+  if (!m_prefetch)
+    return;
+  // The window's first showing comes first: the full picture of the photo shown then is decoded
+  // once its screen copy has been painted (or when something reads it before), so that it does
+  // not take the processor from the window being drawn.
+  m_state.HoldFullDecodes(true);
+  connect(
+      Image1, &TPictureBox::Painted, this, [this] { m_state.HoldFullDecodes(false); },
+      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
 
 void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture) {
   if (!entry)

@@ -60,7 +60,8 @@ public:
   void ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture = std::nullopt);
   void ShowItem(int index, std::optional<TSourcePicture> picture = std::nullopt);
   // The screen copy of the photo named on the command line, decoded while start-up goes on: the
-  // first showing of its path takes it when it holds the detail the preview needs by then.
+  // first showing of its path takes it when it holds the detail the preview needs by then. Full
+  // decodes wait until the page has first painted a photo. Set once.
   void SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch);
   bool ConfirmPasted();
   void UpdateCommands();

@@ -18,6 +18,7 @@ void TPictureBox::paintEvent(QPaintEvent *) {
     m_scaled = SmoothDownScaled(m_picture, size());
   QPainter p(this);
   p.drawImage(0, 0, m_scaled);
+  emit Painted();
 }
 
 void TPictureBox::mouseReleaseEvent(QMouseEvent *event) {

@@ -15,6 +15,8 @@ public:
 
 signals:
   void Clicked();
+  // A picture has been drawn.
+  void Painted();
 
 protected:
   void paintEvent(QPaintEvent *event) override;

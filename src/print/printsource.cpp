@@ -65,8 +65,8 @@ void TPrintState::CancelPending() {
 }
 
 void TPrintState::HoldFullDecodes(bool hold) {
-  m_holdFull = hold;
-  if (!hold && m_heldFull)
+  m_holds += hold ? 1 : -1;
+  if (m_holds == 0 && m_heldFull)
     StartFullDecode(std::exchange(m_heldFull, nullptr));
 }
 
@@ -87,7 +87,7 @@ void TPrintState::SetSource(TSourcePicture picture) {
   m_full = QImage();
   m_screen = std::move(picture.screen);
   m_pictureState = TPictureState::ScreenReady;
-  if (m_holdFull)
+  if (m_holds > 0)
     m_heldFull = std::move(picture.full);
   else
     StartFullDecode(std::move(picture.full));

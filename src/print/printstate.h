@@ -158,8 +158,11 @@ public:
   // While held, a new Source's full picture is not decoded ahead on the worker thread, but
   // only once something reads it (or the hold ends): "Imprimer tout" shows each photo from its
   // screen copy and prints it from a picture of its own, and a full decode of every photo
-  // shown would only take the processor from it.
+  // shown would only take the processor from it. Holds nest: decoding ahead resumes when each
+  // hold has ended.
   void HoldFullDecodes(bool hold);
+  // A Source's full picture waits for the holds to end (or for something to read it).
+  bool FullDecodeWaiting() const { return m_heldFull != nullptr; }
   // Waits like WaitForSource, then answers whether the full picture could not be made (the
   // decode failed, short of memory, say): the full-resolution stages are then the screen's copy
   // enlarged, which must not be printed or saved as if it were the photo.
@@ -226,7 +229,7 @@ private:
   mutable QImage m_full;
   mutable TPictureState m_pictureState = TPictureState::FullReady; // Failed: m_full is the screen copy enlarged
   mutable std::shared_ptr<PendingDecode> m_pending;
-  bool m_holdFull = false;
+  int m_holds = 0;               // HoldFullDecodes(true) not yet ended
   mutable FullDecode m_heldFull; // the full decode of a Source set while decodes were held
   QSize m_fullSize;
   QImage m_screen;

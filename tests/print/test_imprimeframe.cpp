@@ -230,6 +230,42 @@ private slots:
     QVERIFY(qRed(again.pixel(again.width() - 2, again.height() / 2)) < qRed(again.pixel(1, again.height() / 2)));
   }
 
+  // At start-up the photo's full picture is decoded once its screen copy has been painted, so
+  // that decoding does not take the processor from the window's first drawing; a read before
+  // then decodes it at once.
+  void prefetchedPhotoDecodedInFullOncePainted_data() {
+    QTest::addColumn<bool>("readFirst");
+    QTest::newRow("painted first") << false;
+    QTest::newRow("read before any painting") << true;
+  }
+  void prefetchedPhotoDecodedInFullOncePainted() {
+    QFETCH(bool, readFirst);
+    Page p;
+    p.window.hide(); // the window is drawn once the photo is listed, as at start-up
+    const QImage image = photo(1600, 1200);
+    const QString path = save("painted.jpg", image, "JPEG");
+    p.page.SetScreenPrefetch(std::make_unique<TScreenPrefetch>(path, p.state.ScreenDetail()));
+    p.page.FilesDropped({QUrl::fromLocalFile(path)});
+    QTRY_VERIFY(p.page.CurrentImage && p.page.CurrentImage->Path == path);
+    QCoreApplication::processEvents();
+    QVERIFY(p.state.FullDecodeWaiting());
+    QCOMPARE(p.state.PictureState(), TPictureState::ScreenReady);
+    if (readFirst) {
+      QCOMPARE(p.state.PrintOutput().size(), image.size());
+      QVERIFY(!p.state.FullDecodeWaiting());
+      return;
+    }
+    p.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+    QTRY_COMPARE(p.state.PictureState(), TPictureState::FullReady);
+    QCOMPARE(p.state.Output.size(), image.size());
+    // Once painted, the next photo shown is decoded in full at once.
+    const auto next = EntryFromFile(save("next.jpg", photo(1200, 1600), "JPEG"));
+    p.page.ShowEntry(next);
+    QVERIFY(!p.state.FullDecodeWaiting());
+    QTRY_COMPARE(p.state.PictureState(), TPictureState::FullReady);
+  }
+
   void unreadableFilesShowTheErrorPicture_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
