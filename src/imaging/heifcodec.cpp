@@ -15,8 +15,74 @@
 #include <memory>
 
 #include <libheif/heif.h>
+#include <libheif/heif_version.h>
+
+#include <dlfcn.h>
 
 namespace {
+
+// libheif is loaded when the first HEIF or AVIF picture is read, not with the program: it brings
+// its video codecs (x265, aom, dav1d, libde265), whose loading would lengthen every start-up.
+// Without it, such pictures are unreadable like a damaged file.
+static_assert(LIBHEIF_NUMERIC_VERSION >> 24 == 1, "the library's file name below follows its major version");
+constexpr char kHeifLibrary[] = "libheif.so.1";
+
+#define TOLVANE_HEIF_FUNCTIONS(X)                     \
+  X(heif_context_alloc)                               \
+  X(heif_context_free)                                \
+  X(heif_context_get_primary_image_handle)            \
+  X(heif_context_read_from_memory_without_copy)       \
+  X(heif_context_set_maximum_image_size_limit)        \
+  X(heif_decode_image)                                \
+  X(heif_decoding_options_alloc)                      \
+  X(heif_decoding_options_free)                       \
+  X(heif_image_get_height)                            \
+  X(heif_image_get_plane)                             \
+  X(heif_image_get_width)                             \
+  X(heif_image_handle_get_color_profile_type)         \
+  X(heif_image_handle_get_height)                     \
+  X(heif_image_handle_get_ispe_height)                \
+  X(heif_image_handle_get_ispe_width)                 \
+  X(heif_image_handle_get_list_of_metadata_block_IDs) \
+  X(heif_image_handle_get_luma_bits_per_pixel)        \
+  X(heif_image_handle_get_metadata)                   \
+  X(heif_image_handle_get_metadata_size)              \
+  X(heif_image_handle_get_nclx_color_profile)         \
+  X(heif_image_handle_get_raw_color_profile)          \
+  X(heif_image_handle_get_raw_color_profile_size)     \
+  X(heif_image_handle_get_width)                      \
+  X(heif_image_handle_has_alpha_channel)              \
+  X(heif_image_handle_is_premultiplied_alpha)         \
+  X(heif_image_handle_release)                        \
+  X(heif_image_release)                               \
+  X(heif_nclx_color_profile_free)
+
+struct THeifLibrary {
+#define TOLVANE_HEIF_POINTER(name) decltype(&::name) name = nullptr;
+  TOLVANE_HEIF_FUNCTIONS(TOLVANE_HEIF_POINTER)
+#undef TOLVANE_HEIF_POINTER
+  bool loaded = false;
+};
+
+// The library's functions; `loaded` false when it could not be loaded. Loaded once, on first use,
+// from any thread; never unloaded.
+const THeifLibrary &Lib() {
+  static const THeifLibrary library = [] {
+    THeifLibrary l;
+    void *handle = dlopen(kHeifLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+      return l;
+    bool all = true;
+#define TOLVANE_HEIF_SYMBOL(name)                                     \
+  l.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  all = all && l.name;
+    TOLVANE_HEIF_FUNCTIONS(TOLVANE_HEIF_SYMBOL)
+#undef TOLVANE_HEIF_SYMBOL
+    l.loaded = all;
+    return l;
+  }();
+  return library;
+}
 
 // libheif's own bound on the side of any picture it allocates (its default).
 constexpr std::int64_t kMaxSide = 32768;
@@ -101,22 +167,22 @@ QByteArray ProfileOfNclx(const heif_color_profile_nclx &nclx) {
 }
 
 QByteArray ProfileOf(const heif_image_handle *handle) {
-  switch (heif_image_handle_get_color_profile_type(handle)) {
+  switch (Lib().heif_image_handle_get_color_profile_type(handle)) {
     case heif_color_profile_type_rICC:
     case heif_color_profile_type_prof: {
-      const std::size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+      const std::size_t size = Lib().heif_image_handle_get_raw_color_profile_size(handle);
       if (size == 0 || size > std::size_t(1) << 24)
         return {};
       QByteArray profile(qsizetype(size), Qt::Uninitialized);
-      if (Failed(heif_image_handle_get_raw_color_profile(handle, profile.data())))
+      if (Failed(Lib().heif_image_handle_get_raw_color_profile(handle, profile.data())))
         return {};
       return profile;
     }
     case heif_color_profile_type_nclx: {
       heif_color_profile_nclx *nclx = nullptr;
-      const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+      const heif_error error = Lib().heif_image_handle_get_nclx_color_profile(handle, &nclx);
       // Owned even when libheif reports an error: it may have made the profile all the same.
-      const NclxPtr owned(nclx, &heif_nclx_color_profile_free);
+      const NclxPtr owned(nclx, Lib().heif_nclx_color_profile_free);
       if (Failed(error) || !owned)
         return {};
       return ProfileOfNclx(*owned);
@@ -129,13 +195,13 @@ QByteArray ProfileOf(const heif_image_handle *handle) {
 // that header.
 QByteArray ExifOf(const heif_image_handle *handle) {
   heif_item_id id = 0;
-  if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1)
+  if (Lib().heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1)
     return {};
-  const std::size_t size = heif_image_handle_get_metadata_size(handle, id);
+  const std::size_t size = Lib().heif_image_handle_get_metadata_size(handle, id);
   if (size <= 4 || size > std::size_t(1) << 24)
     return {};
   QByteArray block(qsizetype(size), Qt::Uninitialized);
-  if (Failed(heif_image_handle_get_metadata(handle, id, block.data())))
+  if (Failed(Lib().heif_image_handle_get_metadata(handle, id, block.data())))
     return {};
   const auto *bytes = reinterpret_cast<const unsigned char *>(block.constData());
   const std::uint32_t offset = std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
@@ -145,57 +211,58 @@ QByteArray ExifOf(const heif_image_handle *handle) {
   return block.mid(4 + qsizetype(offset));
 }
 
-void ReleaseImage(void *image) { heif_image_release(static_cast<heif_image *>(image)); }
+void ReleaseImage(void *image) { Lib().heif_image_release(static_cast<heif_image *>(image)); }
 
 } // namespace
 
 std::optional<DecodedImage> DecodeHeif(const QByteArray &data) {
-  if (data.size() < 12)
+  if (data.size() < 12 || !Lib().loaded)
     return std::nullopt;
-  ContextPtr context(heif_context_alloc(), &heif_context_free);
+  ContextPtr context(Lib().heif_context_alloc(), Lib().heif_context_free);
   if (!context)
     return std::nullopt;
-  if (Failed(heif_context_read_from_memory_without_copy(context.get(), data.constData(), std::size_t(data.size()),
-                                                        nullptr)))
+  if (Failed(Lib().heif_context_read_from_memory_without_copy(context.get(), data.constData(), std::size_t(data.size()),
+                                                              nullptr)))
     return std::nullopt;
   heif_image_handle *primary = nullptr;
-  if (Failed(heif_context_get_primary_image_handle(context.get(), &primary)) || !primary)
+  if (Failed(Lib().heif_context_get_primary_image_handle(context.get(), &primary)) || !primary)
     return std::nullopt;
-  const HandlePtr handle(primary, &heif_image_handle_release);
+  const HandlePtr handle(primary, Lib().heif_image_handle_release);
 
-  const std::int64_t width = heif_image_handle_get_width(primary);
-  const std::int64_t height = heif_image_handle_get_height(primary);
-  const std::int64_t storedWidth = heif_image_handle_get_ispe_width(primary);
-  const std::int64_t storedHeight = heif_image_handle_get_ispe_height(primary);
+  const std::int64_t width = Lib().heif_image_handle_get_width(primary);
+  const std::int64_t height = Lib().heif_image_handle_get_height(primary);
+  const std::int64_t storedWidth = Lib().heif_image_handle_get_ispe_width(primary);
+  const std::int64_t storedHeight = Lib().heif_image_handle_get_ispe_height(primary);
   if (width <= 0 || height <= 0 || width * height > kMaxImagePixels || storedWidth * storedHeight > kMaxImagePixels)
     return std::nullopt;
   // A coded stream may claim a far larger picture than the file declares (a decompression
   // bomb): libheif allocates nothing wider or taller than the declared long side and padding.
-  heif_context_set_maximum_image_size_limit(
+  Lib().heif_context_set_maximum_image_size_limit(
       context.get(), int(std::min(kMaxSide, std::max({width, height, storedWidth, storedHeight}) + kCodingPadding)));
-  const bool alpha = heif_image_handle_has_alpha_channel(primary) != 0;
-  const int lumaBits = heif_image_handle_get_luma_bits_per_pixel(primary);
+  const bool alpha = Lib().heif_image_handle_has_alpha_channel(primary) != 0;
+  const int lumaBits = Lib().heif_image_handle_get_luma_bits_per_pixel(primary);
 
-  const OptionsPtr options(heif_decoding_options_alloc(), &heif_decoding_options_free);
+  const OptionsPtr options(Lib().heif_decoding_options_alloc(), Lib().heif_decoding_options_free);
   if (!options)
     return std::nullopt;
   options->convert_hdr_to_8bit = 1;
   heif_image *decoded = nullptr;
-  if (Failed(heif_decode_image(primary, &decoded, heif_colorspace_RGB,
-                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())) ||
+  if (Failed(Lib().heif_decode_image(primary, &decoded, heif_colorspace_RGB,
+                                     alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                     options.get())) ||
       !decoded)
     return std::nullopt;
-  ImagePtr image(decoded, &heif_image_release);
-  const int decodedWidth = heif_image_get_width(decoded, heif_channel_interleaved);
-  const int decodedHeight = heif_image_get_height(decoded, heif_channel_interleaved);
+  ImagePtr image(decoded, Lib().heif_image_release);
+  const int decodedWidth = Lib().heif_image_get_width(decoded, heif_channel_interleaved);
+  const int decodedHeight = Lib().heif_image_get_height(decoded, heif_channel_interleaved);
   int stride = 0;
-  std::uint8_t *plane = heif_image_get_plane(decoded, heif_channel_interleaved, &stride);
+  std::uint8_t *plane = Lib().heif_image_get_plane(decoded, heif_channel_interleaved, &stride);
   const int bytesPerPixel = alpha ? 4 : 3;
   if (!plane || decodedWidth != width || decodedHeight != height || stride < width * bytesPerPixel)
     return std::nullopt;
 
   const QImage::Format format = !alpha ? QImage::Format_RGB888
-                                : heif_image_handle_is_premultiplied_alpha(primary)
+                                : Lib().heif_image_handle_is_premultiplied_alpha(primary)
                                     ? QImage::Format_RGBA8888_Premultiplied
                                     : QImage::Format_RGBA8888;
   QImage picture;
