@@ -4,6 +4,7 @@
 // crops), so the picture it gives is upright and nothing is left to turn. Its colour comes with
 // an ICC profile or with nclx code points (primaries and transfer); the latter become an ICC
 // profile here, unless they name sRGB.
+#include "core/loadedlibrary.h"
 #include "imaging/imagefile.h"
 
 #include <QColorSpace>
@@ -17,13 +18,11 @@
 #include <libheif/heif.h>
 #include <libheif/heif_version.h>
 
-#include <dlfcn.h>
-
 namespace {
 
 // libheif is loaded when the first HEIF or AVIF picture is read, not with the program: it brings
-// its video codecs (x265, aom, dav1d, libde265), whose loading would lengthen every start-up.
-// Without it, such pictures are unreadable like a damaged file.
+// its video codecs (x265, aom, dav1d, libde265). Without it, such pictures are unreadable like a
+// damaged file.
 static_assert(LIBHEIF_NUMERIC_VERSION >> 24 == 1, "the library's file name below follows its major version");
 constexpr char kHeifLibrary[] = "libheif.so.1";
 
@@ -57,32 +56,7 @@ constexpr char kHeifLibrary[] = "libheif.so.1";
   X(heif_image_release)                               \
   X(heif_nclx_color_profile_free)
 
-struct THeifLibrary {
-#define TOLVANE_HEIF_POINTER(name) decltype(&::name) name = nullptr;
-  TOLVANE_HEIF_FUNCTIONS(TOLVANE_HEIF_POINTER)
-#undef TOLVANE_HEIF_POINTER
-  bool loaded = false;
-};
-
-// The library's functions; `loaded` false when it could not be loaded. Loaded once, on first use,
-// from any thread; never unloaded.
-const THeifLibrary &Lib() {
-  static const THeifLibrary library = [] {
-    THeifLibrary l;
-    void *handle = dlopen(kHeifLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-      return l;
-    bool all = true;
-#define TOLVANE_HEIF_SYMBOL(name)                                     \
-  l.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  all = all && l.name;
-    TOLVANE_HEIF_FUNCTIONS(TOLVANE_HEIF_SYMBOL)
-#undef TOLVANE_HEIF_SYMBOL
-    l.loaded = all;
-    return l;
-  }();
-  return library;
-}
+TOLVANE_LOADED_LIBRARY(THeifLibrary, Lib, kHeifLibrary, TOLVANE_HEIF_FUNCTIONS)
 
 // libheif's own bound on the side of any picture it allocates (its default).
 constexpr std::int64_t kMaxSide = 32768;
