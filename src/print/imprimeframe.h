@@ -116,14 +116,11 @@ public:
 
   // The preview window, shown and hidden by the page; none until it exists.
   void SetApercu(QWidget *apercu) { m_apercu = apercu; }
-  QWidget *Apercu() const { return m_apercu; }
 
   // Asks the user a question; tests answer in its place.
   using AskFunction = std::function<QMessageBox::StandardButton(
       QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
   AskFunction Ask;
-
-  TPrintState &State() { return m_state; }
 
   // Controls, named as the page's form names them.
   QToolBar *ToolBar1;
@@ -170,7 +167,34 @@ public:
 
   QAction *Command(const QString &name) const;
 
+  // The file list.
+  TFichierListbox &List() { return *listbox1; }
+  // The box that shows the photo on the page.
+  TPictureBox *PictureBox() const { return Image1; }
+  // The page's menu, which the preview shows too.
+  QMenu *PopupMenu() const { return PopImprime; }
+  // Stops the page's plain commands while another page covers it (the paper editor), and
+  // starts them again.
+  void SuspendCommands(bool suspended);
+
+  // The paper box's chosen line (-1: none); choosing a line shows it without applying it.
+  int ChosenPapier() const;
+  void ChoosePapier(int index);
+  // The chosen line becomes the active paper; nothing when no line is chosen.
+  void ApplyChosenPapier();
+
+  // The page's settings, loaded and saved with the preferences, in their loading order.
+  TMVActionList &Settings() { return *alImp; }
+  // The settings the about page shows: the main window sets them from its fields and takes over
+  // their apply handlers, which call the page's own handlers above.
+  TWidestringAction &OpenFolderSetting() { return *waDossierOuvrir; }
+  TWidestringAction &PreferredFolderSetting() { return *waDossierPreferre; }
+  TWidestringAction &EditorSetting() { return *waEditeur; }
+  TSingleAction &CorrectionSetting() { return *saCorrection; }
+
 private:
+  friend struct ImprimeFrameTestSeam;
+
   // Handlers and controls the page keeps to itself: reached by its own commands, signals and
   // settings, and by users through its widgets.
   // The list toggle: setting it runs its handler even when the value does not change.
@@ -219,6 +243,7 @@ private:
   void createToolBarAndMenu();
   void createPrintJobs();
   void connectImageCommands();
+  void nameControls();
   void showPicture();
 
   TPrintState &m_state;
