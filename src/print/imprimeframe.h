@@ -168,7 +168,7 @@ public:
   QAction *Command(const QString &name) const;
 
   // The file list.
-  TFichierListbox &List() { return *listbox1; }
+  TFichierListbox &List() const { return *listbox1; }
   // The box that shows the photo on the page.
   TPictureBox *PictureBox() const { return Image1; }
   // The page's menu, which the preview shows too.
