@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -69,13 +70,13 @@ double SaveMs(const TPrefsPlaces &places, TSavePreferences mode, const std::vect
   gp->SetMode(mode);
   Page ended;
   ended.page.SetPapiers(papiers);
-  ended.page.iaCopies->SetValue(kCopies);
-  ended.page.saCorrection->SetValue(kCorrection);
+  ended.page.findChild<QSpinBox *>(QStringLiteral("seCopies"))->setValue(kCopies);
+  ended.page.CorrectionSetting().SetValue(kCorrection);
   QElapsedTimer t;
   t.start();
   gp->WriteStamp(gp->version());
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  ended.page.alImp->SaveToPrefs(*gp);
+  ended.page.Settings().SaveToPrefs(*gp);
   SavePapiers(*gp, ended.page.Papiers());
   gp->CloseKey();
   const qint64 inMemory = t.nsecsElapsed();
@@ -99,13 +100,14 @@ double LoadMs(const TPrefsPlaces &places, Loaded &loaded) {
   gp->SetOnLoadPrefs([&started](TMorvekPreferences &prefs) {
     prefs.OpenKey(QStringLiteral("ImprimeFrame"));
     started.page.SetPapiers(LoadPapiers(prefs));
-    started.page.alImp->LoadFromPrefs(prefs);
+    started.page.Settings().LoadFromPrefs(prefs);
     prefs.CloseKey();
   });
   gp->HandleShow();
   const double ms = t.nsecsElapsed() / 1e6;
   loaded.papiers = started.page.Papiers().size();
-  loaded.settingsKept = started.page.iaCopies->Value() == kCopies && started.state.Correction == kCorrection;
+  loaded.settingsKept = started.page.findChild<QSpinBox *>(QStringLiteral("seCopies"))->value() == kCopies &&
+                        started.state.Correction == kCorrection;
   return ms;
 }
 
@@ -157,6 +159,6 @@ int main(int argc, char **argv) {
   std::printf(
       "preferences with %lld print settings and %d paper formats: slowest store %.2f ms to save and load "
       "(target under %.0f ms)\n",
-      static_cast<long long>(Page().page.alImp->Actions().size()), kPapiers, worst, kTargetMs);
+      static_cast<long long>(Page().page.Settings().Actions().size()), kPapiers, worst, kTargetMs);
   return complete ? 0 : 1;
 }

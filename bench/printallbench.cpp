@@ -17,6 +17,7 @@
 #include "filelist/fichierlistbox.h"
 #include "print/imprimeframe.h"
 #include "print/papier.h"
+#include "print/printerlist.h"
 #include "print/printstate.h"
 
 #include <QAbstractButton>
@@ -127,32 +128,36 @@ int main(int argc, char **argv) {
       told << text;
     return QMessageBox::Yes;
   };
+  // The printer box as the user finds it a moment later, once CUPS has answered.
+  TPrinterList::Instance().Wait();
   page.InitPage();
-  page.ShowPrinters();
   std::vector<TPapierRef> papiers = BuiltInPapiers();
   papiers.insert(papiers.begin(), std::make_shared<const TPapier>(1000, 1500, QStringLiteral("Photo 10x15")));
   page.SetPapiers(papiers);
   window.show();
 
-  const int printer = page.cbImprimantes->findText(queueName);
-  const int paper = page.cbPapiers->findText(QStringLiteral("Photo 10x15"));
+  auto *printers = page.findChild<QComboBox *>(QStringLiteral("cbImprimantes"));
+  auto *papers = page.findChild<QComboBox *>(QStringLiteral("cbPapiers"));
+  auto *properties = page.findChild<QCheckBox *>(QStringLiteral("cbProprietes"));
+  const int printer = printers->findText(queueName);
+  const int paper = papers->findText(QStringLiteral("Photo 10x15"));
   if (printer < 0 || paper < 0) {
     std::fprintf(stderr, "no queue %s or no paper \"Photo 10x15\"\n", queue.constData());
     return 1;
   }
-  page.cbImprimantes->setCurrentIndex(printer);
-  emit page.cbImprimantes->activated(printer);
-  page.cbPapiers->setCurrentIndex(paper);
-  emit page.cbPapiers->activated(paper);
-  if (page.cbProprietes->isChecked())
-    page.cbProprietes->click();
+  printers->setCurrentIndex(printer);
+  emit printers->activated(printer);
+  papers->setCurrentIndex(paper);
+  emit papers->activated(paper);
+  if (properties->isChecked())
+    properties->click();
 
   QEventLoop opening;
-  QObject::connect(page.listbox1, &TFichierListbox::OpenEnd, &opening, &QEventLoop::quit);
+  QObject::connect(&page.List(), &TFichierListbox::OpenEnd, &opening, &QEventLoop::quit);
   QTimer::singleShot(30000, &opening, &QEventLoop::quit);
-  page.listbox1->OpenFiles(paths);
+  page.List().OpenFiles(paths);
   opening.exec();
-  if (page.listbox1->count() != count) {
+  if (page.List().count() != count) {
     std::fprintf(stderr, "the list did not open the photos\n");
     return 1;
   }

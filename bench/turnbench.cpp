@@ -6,6 +6,8 @@
 //   build/bench/turnbench [runs]       (QT_QPA_PLATFORM=offscreen when there is no display)
 #include "benchmain.h"
 #include "benchphoto.h"
+#include "filelist/fichier.h"
+#include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
@@ -55,11 +57,12 @@ int main(int argc, char **argv) {
   page.SetApercu(&preview);
   page.InitPage();
   page.SetPapiers(BuiltInPapiers());
-  page.iaPapierActifApply(0);
+  page.ChoosePapier(0);
+  page.ApplyChosenPapier();
   state.Correction = 0.8f;
   window.show();
-  page.listbox1->AddFile(path);
-  if (!page.CurrentImage) {
+  const auto photo = std::dynamic_pointer_cast<TImageFichier>(page.List().AddFile(path));
+  if (!photo || state.Source.isNull()) {
     std::fprintf(stderr, "the photo was not shown\n");
     return 1;
   }
@@ -70,7 +73,7 @@ int main(int argc, char **argv) {
     return [&, command, expected] {
       if (state.Rotation != 0) {
         state.Rotation = 0;
-        page.CurrentImage->ImageRotation = 0;
+        photo->ImageRotation = 0;
         state.Rebuild();
       }
       return Seconds([&] {

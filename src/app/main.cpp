@@ -76,7 +76,7 @@ int main(int argc, char *argv[]) {
   // ends, the list's paths are written on the standard output, one a line, and the program ends
   // (without closing its window, which would ask how to keep the preferences).
   if (qEnvironmentVariableIsSet("TOLVANE_TEST_LIST_AND_QUIT")) {
-    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    TFichierListbox *list = &form.ImprimeFrame->List();
     QObject::connect(list, &TFichierListbox::OpenEnd, &app, [list] {
       // Each path as its bytes on disk, so that names that are not UTF-8 can be checked.
       QFile out;
@@ -92,7 +92,7 @@ int main(int argc, char *argv[]) {
   // TOLVANE_BENCH_SHOWN lets the start-up benchmark see when the photo named on the command line
   // is first painted in the window: "shown" is written on the standard output and the program ends.
   if (qEnvironmentVariableIsSet("TOLVANE_BENCH_SHOWN"))
-    new TShownWatch(form.ImprimeFrame->Image1);
+    new TShownWatch(form.ImprimeFrame->PictureBox());
 
   form.ImprimeFrame->SetScreenPrefetch(std::move(ahead));
   form.show();

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -101,20 +100,20 @@ void TForm1::gpLoadPrefs() {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
   // The paper list first: the active paper setting is an index into it.
   ImprimeFrame->SetPapiers(LoadPapiers(*gp));
-  ImprimeFrame->alImp->LoadFromPrefs(*gp);
+  ImprimeFrame->Settings().LoadFromPrefs(*gp);
   gp->CloseKey();
 }
 
 void TForm1::gpSavePrefs() {
   gp->OpenKey(QStringLiteral("ImprimeFrame"));
-  ImprimeFrame->alImp->SaveToPrefs(*gp);
+  ImprimeFrame->Settings().SaveToPrefs(*gp);
   // The paper list is written after the settings.
   SavePapiers(*gp, ImprimeFrame->Papiers());
   gp->CloseKey();
 }
 
 void TForm1::aiFormatsPapierExecute() {
-  ImprimeFrame->alImprime->SetSuspended(true);
+  ImprimeFrame->SuspendCommands(true);
   PapierFrame->ShowFor(ImprimeFrame);
 }
 
@@ -122,19 +121,18 @@ void TForm1::PapierFrame1AppliquerBtnClick() {
   PapierFrame->AppliquerBtnClick();
   // The format selected in the editor becomes the active paper, so that the preview and the
   // print use the paper that the list shows.
-  if (ImprimeFrame->cbPapiers->currentIndex() >= 0)
-    ImprimeFrame->cbPapiersChange();
-  ImprimeFrame->alImprime->SetSuspended(false);
+  ImprimeFrame->ApplyChosenPapier();
+  ImprimeFrame->SuspendCommands(false);
   m_state.Rebuild();
 }
 
 void TForm1::PapierFrame1AnnulerBtnClick() {
   PapierFrame->AnnulerBtnClick();
-  ImprimeFrame->alImprime->SetSuspended(false);
+  ImprimeFrame->SuspendCommands(false);
 }
 
 void TForm1::FormShow() {
-  Apercu->SetPopupMenu(ImprimeFrame->PopImprime);
+  Apercu->SetPopupMenu(ImprimeFrame->PopupMenu());
   ImprimeFrame->ShowPage();
 }
 

@@ -28,10 +28,10 @@ void TForm1::connectAproposFrame() {
   connect(ImprimeFrame->Command(QStringLiteral("aiAide")), &QAction::triggered, this, &TForm1::ToggleAbout);
 
   // The window takes over the apply handlers of the four settings the page shows.
-  ImprimeFrame->waDossierOuvrir->OnApply = [this](const QString &v) { ImprimeFramewaDossierOuvrirApply(v); };
-  ImprimeFrame->waDossierPreferre->OnApply = [this](const QString &v) { ImprimeFramewaDossierPreferrreApply(v); };
-  ImprimeFrame->waEditeur->OnApply = [this](const QString &v) { ImprimeFramewaEditeurApply(v); };
-  ImprimeFrame->saCorrection->OnApply = [this](const float &x) { ImprimeFramesaCorrectionApply(x); };
+  ImprimeFrame->OpenFolderSetting().OnApply = [this](const QString &v) { ImprimeFramewaDossierOuvrirApply(v); };
+  ImprimeFrame->PreferredFolderSetting().OnApply = [this](const QString &v) { ImprimeFramewaDossierPreferrreApply(v); };
+  ImprimeFrame->EditorSetting().OnApply = [this](const QString &v) { ImprimeFramewaEditeurApply(v); };
+  ImprimeFrame->CorrectionSetting().OnApply = [this](const float &x) { ImprimeFramesaCorrectionApply(x); };
 }
 
 void TForm1::ToggleAbout() {
@@ -50,20 +50,20 @@ void TForm1::AproposFramergPrefsClick() {
 }
 
 void TForm1::AproposFrameweDossierOuvrirAfterDialog(QObject *, const QString &FileName) {
-  ImprimeFrame->waDossierOuvrir->SetValue(FileName);
+  ImprimeFrame->OpenFolderSetting().SetValue(FileName);
 }
 
 void TForm1::AproposFrameweDossierPreferrreAfterDialog(QObject *, const QString &FileName) {
-  ImprimeFrame->waDossierPreferre->SetValue(FileName);
+  ImprimeFrame->PreferredFolderSetting().SetValue(FileName);
 }
 
 void TForm1::AproposFramefeEDiteurAfterDialog(QObject *, const QString &FileName) {
-  ImprimeFrame->waEditeur->SetValue(FileName);
+  ImprimeFrame->EditorSetting().SetValue(FileName);
 }
 
 void TForm1::AproposFrameedCorrectionExit() {
   AproposFrame->edCorrectionExit();
-  ImprimeFrame->saCorrection->SetValue(m_state.Correction);
+  ImprimeFrame->CorrectionSetting().SetValue(m_state.Correction);
 }
 
 void TForm1::ImprimeFramewaDossierOuvrirApply(const QString &v) {

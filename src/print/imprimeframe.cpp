@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -61,6 +62,7 @@ TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   createToolBarAndMenu();
   createPrintJobs();
   connectImageCommands();
+  nameControls();
 }
 
 TImprimeFrame::~TImprimeFrame() = default;
@@ -160,6 +162,38 @@ void TImprimeFrame::createControls() {
 
   VideFrame = new TVideFrame(this);
 }
+
+// Each control carries its form name as its object name: tests find a control by it, as they
+// find any widget of the window.
+void TImprimeFrame::nameControls() {
+  const std::pair<QObject *, const char *> controls[] = {
+      {ToolBar1, "ToolBar1"},
+      {Image1, "Image1"},
+      {Bevel1, "Bevel1"},
+      {nomlabel, "nomlabel"},
+      {taillelabel, "taillelabel"},
+      {Label1, "Label1"},
+      {Label2, "Label2"},
+      {cbPapiers, "cbPapiers"},
+      {seMarge, "seMarge"},
+      {rgOrientation, "rgOrientation"},
+      {rgCadre, "rgCadre"},
+      {rgFormat, "rgFormat"},
+      {sbRotateLeft, "sbRotateLeft"},
+      {sbRotateRight, "sbRotateRight"},
+      {seCopies, "seCopies"},
+      {cbImprimantes, "cbImprimantes"},
+      {ImprimerBtn, "ImprimerBtn"},
+      {cbProprietes, "cbProprietes"},
+      {listbox1, "listbox1"},
+      {VideFrame, "VideFrame"},
+      {PopImprime, "PopImprime"},
+  };
+  for (const auto &[control, name] : controls)
+    control->setObjectName(QString::fromLatin1(name));
+}
+
+void TImprimeFrame::SuspendCommands(bool suspended) { alImprime->SetSuspended(suspended); }
 
 QAction *TImprimeFrame::Command(const QString &name) const {
   if (QAction *a = alImprime->Find(name))

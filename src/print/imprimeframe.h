@@ -47,28 +47,82 @@ public:
   TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent = nullptr);
   ~TImprimeFrame() override;
 
+  void InitPage();
+  void ShowPage();
+  // The screen copy of the photo named on the command line, decoded while start-up goes on: the
+  // first showing of its path takes it when it holds the detail the preview needs by then. Full
+  // decodes wait until the page has first painted a photo. Set once.
+  void SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch);
+  // While another page covers this one (the about page, the paper editor), that page sizes the
+  // window: the list's width waits until the last covering page is gone.
+  void SetCovered(bool covered);
+  // Files dropped anywhere on the main window or on the list.
+  void FilesDropped(const QList<QUrl> &urls);
+
+  // The preview window, shown and hidden by the page; none until it exists.
+  void SetApercu(QWidget *apercu) { m_apercu = apercu; }
+
+  // The page's commands, by name: its own, the list's file commands and the list toggle.
+  QAction *Command(const QString &name) const;
+  // Stops the page's plain commands while another page covers it (the paper editor), and
+  // starts them again.
+  void SuspendCommands(bool suspended);
+  // The page's menu, which the preview shows too.
+  QMenu *PopupMenu() const { return PopImprime; }
+
+  // The file list.
+  TFichierListbox &List() const { return *listbox1; }
+  // The box that shows the photo on the page.
+  TPictureBox *PictureBox() const { return Image1; }
+
+  // The paper list, and the paper box's chosen line (-1: none); choosing a line shows it
+  // without applying it.
+  void SetPapiers(const std::vector<TPapierRef> &papiers);
+  const std::vector<TPapierRef> &Papiers() const { return m_papiers; }
+  int ChosenPapier() const;
+  void ChoosePapier(int index);
+  // The chosen line becomes the active paper; nothing when no line is chosen.
+  void ApplyChosenPapier();
+
+  // The page's settings, loaded and saved with the preferences, in their loading order.
+  TMVActionList &Settings() { return *alImp; }
+  // The settings the about page shows: the main window sets them from its fields and takes over
+  // their apply handlers, which call the page's own handlers below (imprimesettings.cpp).
+  TWidestringAction &OpenFolderSetting() { return *waDossierOuvrir; }
+  TWidestringAction &PreferredFolderSetting() { return *waDossierPreferre; }
+  TWidestringAction &EditorSetting() { return *waEditeur; }
+  TSingleAction &CorrectionSetting() { return *saCorrection; }
+  void waDossierOuvrirApply(const QString &v);
+  void waDossierPreferreApply(const QString &v);
+  void waEditeurApply(const QString &v);
+  void saCorrectionApply(float x);
+
+  // The save dialog: answers the chosen file's full name, or empty text when cancelled. Opens
+  // in `folder`. Tests answer in its place.
+  std::function<QString(QWidget *parent, const QString &folder)> AskSaveName;
+  // Opens a file with the program the desktop associates with its type.
+  std::function<bool(const QUrl &url)> OpenUrl;
+  // Asks the user a question; tests answer in its place.
+  using AskFunction = std::function<QMessageBox::StandardButton(
+      QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
+  AskFunction Ask;
+
+private:
+  friend struct ImprimeFrameTestSeam;
+
   // Page state.
   std::shared_ptr<TImageFichier> CurrentImage; // the list entry shown, if any
   bool Pasted = false;                         // an unsaved pasted bitmap is shown
   QString JobName;                             // image name for the next print job's title
   QString InitialDir;                          // the folder the list's open dialogs start in
 
-  void InitPage();
-  void ShowPage();
   // Shows the entry's photo, decoded for the screen, or `picture` when given (its file already
   // decoded, as "Imprimer tout" does for the printer).
   void ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture = std::nullopt);
   void ShowItem(int index, std::optional<TSourcePicture> picture = std::nullopt);
-  // The screen copy of the photo named on the command line, decoded while start-up goes on: the
-  // first showing of its path takes it when it holds the detail the preview needs by then. Full
-  // decodes wait until the page has first painted a photo. Set once.
-  void SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch);
   bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
-  // While another page covers this one (the about page, the paper editor), that page sizes the
-  // window: the list's width waits until the last covering page is gone.
-  void SetCovered(bool covered);
 
   // List events.
   void listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif);
@@ -76,9 +130,7 @@ public:
   // Called on the opening worker's thread: looks at the name only.
   static bool listbox1OpenTestExtension(const QString &wfilename);
 
-  // Option controls and what they set (the paper list, margin, orientation, crop, aspect, copies).
-  void SetPapiers(const std::vector<TPapierRef> &papiers);
-  const std::vector<TPapierRef> &Papiers() const { return m_papiers; }
+  // Option controls and what they set (the paper, margin, orientation, crop, aspect, copies).
   void cbPapiersChange();
   void iaPapierActifApply(int v);
   void iaMargeApply(int v);
@@ -86,13 +138,6 @@ public:
   void iaCadreApply(int v);
   void iaRatioApply(int v);
   void iaCopiesApply(int v);
-
-  // The settings' own handlers (imprimesettings.cpp); the folder, editor and correction apply
-  // handlers are those the main window may wrap.
-  void waDossierOuvrirApply(const QString &v);
-  void waDossierPreferreApply(const QString &v);
-  void waEditeurApply(const QString &v);
-  void saCorrectionApply(float x);
   // The user's pictures folder, else documents folder, else "/".
   static QString DefaultPicturesFolder();
 
@@ -105,26 +150,6 @@ public:
   void aiImprimerTousExecute();
   QString saImprimanteDefault();
   void caProprietesFalseApply();
-
-  // Files dropped anywhere on the main window or on the list.
-  void FilesDropped(const QList<QUrl> &urls);
-
-  // The save dialog: answers the chosen file's full name, or empty text when cancelled. Opens
-  // in `folder`. Tests answer in its place.
-  std::function<QString(QWidget *parent, const QString &folder)> AskSaveName;
-  // Opens a file with the program the desktop associates with its type.
-  std::function<bool(const QUrl &url)> OpenUrl;
-
-  // The preview window, shown and hidden by the page; none until it exists.
-  void SetApercu(QWidget *apercu) { m_apercu = apercu; }
-  QWidget *Apercu() const { return m_apercu; }
-
-  // Asks the user a question; tests answer in its place.
-  using AskFunction = std::function<QMessageBox::StandardButton(
-      QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
-  AskFunction Ask;
-
-  TPrintState &State() { return m_state; }
 
   // Controls, named as the page's form names them.
   QToolBar *ToolBar1;
@@ -154,7 +179,7 @@ public:
   TCommandList *alImprime;
   TListFichierMan *lfman = nullptr;
 
-  // The page's settings, loaded and saved with the preferences, in their loading order.
+  // The page's settings, in their loading order.
   TMVActionList *alImp;
   TIntegerAction *iaPapierActif;
   TIntegerAction *iaMarge;
@@ -169,9 +194,6 @@ public:
   TCheckAction *caBasculerListe;
   TWidestringAction *waEditeur;
 
-  QAction *Command(const QString &name) const;
-
-private:
   // Handlers and controls the page keeps to itself: reached by its own commands, signals and
   // settings, and by users through its widgets.
   // The list toggle: setting it runs its handler even when the value does not change.
@@ -220,6 +242,7 @@ private:
   void createToolBarAndMenu();
   void createPrintJobs();
   void connectImageCommands();
+  void nameControls();
   void showPicture();
 
   TPrintState &m_state;

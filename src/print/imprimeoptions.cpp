@@ -22,6 +22,18 @@ void TImprimeFrame::SetPapiers(const std::vector<TPapierRef> &papiers) {
     cbPapiers->addItem(p->Libelle);
 }
 
+int TImprimeFrame::ChosenPapier() const { return cbPapiers->currentIndex(); }
+
+void TImprimeFrame::ChoosePapier(int index) {
+  const QSignalBlocker block(cbPapiers);
+  cbPapiers->setCurrentIndex(index);
+}
+
+void TImprimeFrame::ApplyChosenPapier() {
+  if (cbPapiers->currentIndex() >= 0)
+    cbPapiersChange();
+}
+
 // Each control hands the user's choice to its setting, which applies it and keeps it for saving.
 void TImprimeFrame::cbPapiersChange() { iaPapierActif->SetValue(cbPapiers->currentIndex()); }
 void TImprimeFrame::seMargeChange() { iaMarge->SetValue(seMarge->value() * 10); }

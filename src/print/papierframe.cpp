@@ -3,7 +3,6 @@
 #include "print/imprimeframe.h"
 #include "widgets/dragcontroller.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,16 +197,13 @@ void TPapierFrame::AppliquerBtnClick() {
   const std::vector<TPapierRef> papiers = Papiers();
   // With no line selected (as after a delete) the active format stays active, wherever it now
   // stands; once deleted, the first format takes its place.
-  const int active = m_page->cbPapiers->currentIndex();
+  const int active = m_page->ChosenPapier();
   if (row < 0 && active >= 0 && active < int(m_page->Papiers().size())) {
     const auto kept = std::find(papiers.begin(), papiers.end(), m_page->Papiers()[size_t(active)]);
     row = kept != papiers.end() ? int(kept - papiers.begin()) : (papiers.empty() ? -1 : 0);
   }
   m_page->SetPapiers(papiers);
-  {
-    const QSignalBlocker block(m_page->cbPapiers);
-    m_page->cbPapiers->setCurrentIndex(row);
-  }
+  m_page->ChoosePapier(row);
   closeEditor();
 }
 

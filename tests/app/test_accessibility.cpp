@@ -3,6 +3,7 @@
 // list's lines are read by their names; Tab alone reaches every control.
 #include "app/startup.h"
 #include "filelist/fichierlistbox.h"
+#include "pagecontrols.h"
 #include "print/videframe.h"
 #include "programwindow.h"
 #include "testfiles.h"
@@ -85,12 +86,12 @@ void TestAccessibility::initTestCase() {
 }
 
 void TestAccessibility::DropPhotos(ProgramWindow &program) {
-  TFichierListbox *list = program.page->listbox1;
+  TFichierListbox *list = &program.page->List();
   QSignalSpy ended(list, &TFichierListbox::OpenEnd);
   program.page->FilesDropped(CommandLineDrop({m_dir.path()}, QDir::currentPath()));
   QVERIFY(ended.wait(10000));
   QCOMPARE(list->count(), 3);
-  QVERIFY(QTest::qWaitFor([&] { return !program.page->VideFrame->isVisible(); }, 5000));
+  QVERIFY(QTest::qWaitFor([&] { return !Control<TVideFrame>(*program.page, "VideFrame")->isVisible(); }, 5000));
 }
 
 void TestAccessibility::everyControlHasAName() {
@@ -120,7 +121,7 @@ void TestAccessibility::fileListLinesReadByName() {
   Walk(QAccessible::queryAccessibleInterface(&program.form), all);
   QAccessibleInterface *list = nullptr;
   for (QAccessibleInterface *face : std::as_const(all))
-    if (face->object() == program.page->listbox1)
+    if (face->object() == &program.page->List())
       list = face;
   QVERIFY(list);
   QCOMPARE(list->role(), QAccessible::List);
@@ -144,7 +145,7 @@ void TestAccessibility::fileListLinesReadByName() {
 void TestAccessibility::tabReachesEveryControl() {
   ProgramWindow program;
   DropPhotos(program);
-  program.page->listbox1->setFocus();
+  program.page->List().setFocus();
 
   // The controls a user sees and can use.
   QSet<QWidget *> controls;

@@ -3,6 +3,7 @@
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "imprimeframeseam.h"
 #include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
@@ -173,7 +174,7 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QFETCH(QSize, size);
   Window w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-  w.form.ImprimeFrame->SetListVisible(listShown);
+  ImprimeFrameTestSeam::SetListVisible(*w.form.ImprimeFrame, listShown);
   QCOMPARE(w.form.size(), size);
 
   w.PressF1();
@@ -247,7 +248,7 @@ void TestAproposFrame::correctionLeavingTheBox() {
   // The focus goes to another control: the box is read into the print state and shown again.
   w.about().FermerBtn->setFocus(Qt::TabFocusReason);
   QCOMPARE(w.state.Correction, stored);
-  QCOMPARE(w.form.ImprimeFrame->saCorrection->Value(), stored);
+  QCOMPARE(w.form.ImprimeFrame->CorrectionSetting().Value(), stored);
   QCOMPARE(box->text(), shown);
 }
 
@@ -293,34 +294,34 @@ void TestAproposFrame::boxesHandChoicesOn() {
   });
   p.weDossierPreferre->TntSpeedButton->click();
   QCOMPARE(p.weDossierPreferre->TntEdit->text(), photos + QLatin1Char('/'));
-  QCOMPARE(print.waDossierPreferre->Value(), photos + QLatin1Char('/'));
-  QCOMPARE(print.listbox1->PreferredFolder, photos + QLatin1Char('/'));
+  QCOMPARE(print.PreferredFolderSetting().Value(), photos + QLatin1Char('/'));
+  QCOMPARE(print.List().PreferredFolder, photos + QLatin1Char('/'));
 
   p.weDossierOuvrir->SetDialogRunner([&](QFileDialog &dialog) {
     dialog.setDirectory(ouvrir);
     return true;
   });
   p.weDossierOuvrir->TntSpeedButton->click();
-  QCOMPARE(print.waDossierOuvrir->Value(), ouvrir + QLatin1Char('/'));
-  QCOMPARE(print.InitialDir, ouvrir + QLatin1Char('/'));
+  QCOMPARE(print.OpenFolderSetting().Value(), ouvrir + QLatin1Char('/'));
+  QCOMPARE(ImprimeFrameTestSeam::InitialDir(print), ouvrir + QLatin1Char('/'));
 
   p.feEDiteur->SetDialogRunner([&](QFileDialog &dialog) {
     dialog.selectFile(editor);
     return true;
   });
   p.feEDiteur->TntSpeedButton->click();
-  QCOMPARE(print.waEditeur->Value(), editor);
+  QCOMPARE(print.EditorSetting().Value(), editor);
   QCOMPARE(w.state.EditorPath, editor);
 
   // A cancelled dialog changes no setting.
   p.weDossierPreferre->SetDialogRunner([](QFileDialog &) { return false; });
   p.weDossierPreferre->TntSpeedButton->click();
-  QCOMPARE(print.waDossierPreferre->Value(), photos + QLatin1Char('/'));
+  QCOMPARE(print.PreferredFolderSetting().Value(), photos + QLatin1Char('/'));
 
   // A setting applied elsewhere shows in its box.
-  print.waDossierOuvrir->SetValue(photos);
+  print.OpenFolderSetting().SetValue(photos);
   QCOMPARE(p.weDossierOuvrir->TntEdit->text(), photos);
-  print.waEditeur->SetValue(QStringLiteral("/usr/bin/krita"));
+  print.EditorSetting().SetValue(QStringLiteral("/usr/bin/krita"));
   QCOMPARE(p.feEDiteur->FileName(), QStringLiteral("/usr/bin/krita"));
 }
 
@@ -336,12 +337,12 @@ void TestAproposFrame::boxesShowLoadedSettings() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Defaults at first start: the pictures folder and 0.8.
-    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), TImprimeFrame::DefaultPicturesFolder());
+    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), ImprimeFrameTestSeam::DefaultPicturesFolder());
     QCOMPARE(form.AproposFrame->edCorrection->text(), QStringLiteral("0,80"));
     form.gp->SetMode(TSavePreferences::spPortable);
-    form.ImprimeFrame->waDossierPreferre->SetValue(folder);
-    form.ImprimeFrame->waEditeur->SetValue(QStringLiteral("/usr/bin/gimp"));
-    form.ImprimeFrame->saCorrection->SetValue(1.3f);
+    form.ImprimeFrame->PreferredFolderSetting().SetValue(folder);
+    form.ImprimeFrame->EditorSetting().SetValue(QStringLiteral("/usr/bin/gimp"));
+    form.ImprimeFrame->CorrectionSetting().SetValue(1.3f);
     QVERIFY(form.close());
   }
   TPrintState state;

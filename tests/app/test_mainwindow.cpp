@@ -3,6 +3,8 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "filelist/fichierlistbox.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/papierframe.h"
@@ -42,12 +44,12 @@ private slots:
     QCOMPARE(form.windowTitle(), QStringLiteral("Tolvane de Orvanel"));
     QCOMPARE(form.StatusBar1->text(), QStringLiteral("Réservé à un usage personnel"));
     QCOMPARE(form.StatusBar1->geometry(), QRect(0, 621, 400, 19));
-    form.ImprimeFrame->SetListVisible(true);
+    ImprimeFrameTestSeam::SetListVisible(*form.ImprimeFrame, true);
     QCOMPARE(form.StatusBar1->geometry(), QRect(0, 621, 640, 19));
-    form.ImprimeFrame->SetListVisible(false);
+    ImprimeFrameTestSeam::SetListVisible(*form.ImprimeFrame, false);
     QCOMPARE(form.width(), 400);
-    QVERIFY(form.ImprimeFrame->VideFrame->isVisible());
-    QCOMPARE(form.ImprimeFrame->VideFrame->Memo1->toPlainText(),
+    QVERIFY(Control<TVideFrame>(*form.ImprimeFrame, "VideFrame")->isVisible());
+    QCOMPARE(Control<TVideFrame>(*form.ImprimeFrame, "VideFrame")->Memo1->toPlainText(),
              TVideFrame::InstructionsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // Defaults until preferences are loaded: the first built-in paper, correction 0.8.
     QCOMPARE(state.LongSide, 1650);
@@ -162,7 +164,7 @@ private slots:
     form.FormCreate();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    TFichierListbox *list = &form.ImprimeFrame->List();
     if (!filesArrive) {
       list->OpenFiles(photos);
       QTRY_COMPARE(form.width(), 640);

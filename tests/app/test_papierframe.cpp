@@ -2,6 +2,8 @@
 // controls, applied or cancelled, and the list kept in the preferences across a restart.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "prefs/morvekpreferences.h"
 #include "print/commandlist.h"
 #include "print/imprimeframe.h"
@@ -108,7 +110,7 @@ struct Program {
     QVERIFY(QTest::qWaitForWindowActive(&form));
   }
   TPapierFrame *Editor() { return form.PapierFrame; }
-  QComboBox *Papiers() { return form.ImprimeFrame->cbPapiers; }
+  QComboBox *Papiers() { return Control<QComboBox>(*form.ImprimeFrame, "cbPapiers"); }
   void Open() { form.ImprimeFrame->Command(QStringLiteral("aiFormatsPapier"))->trigger(); }
 };
 
@@ -138,7 +140,7 @@ private slots:
       QVERIFY(e->isVisible());
       QCOMPARE(e->pos(), QPoint(0, 0));
       QCOMPARE(p.form.width(), 400);
-      QVERIFY(p.form.ImprimeFrame->alImprime->Suspended());
+      QVERIFY(ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
       QCOMPARE(Texts(e->ListBox1), kBuiltIn);
       QVERIFY(e->ListBox1->selectedItems().isEmpty());
 
@@ -167,7 +169,7 @@ private slots:
       QCOMPARE(p.Papiers()->currentIndex(), 0);
       QCOMPARE(p.state.LongSide, 1500); // active
       QCOMPARE(p.state.ShortSide, 1000);
-      QVERIFY(!p.form.ImprimeFrame->alImprime->Suspended());
+      QVERIFY(!ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
       QCOMPARE(p.form.width(), 400);
       QVERIFY(p.form.close());
     }
@@ -287,7 +289,7 @@ private slots:
     QCOMPARE(e->ListBox1->item(0)->text(), QStringLiteral("A6 105x148.5"));
     QTest::mouseClick(e->AnnulerBtn, Qt::LeftButton);
     QVERIFY(!e->isVisible());
-    QVERIFY(!p.form.ImprimeFrame->alImprime->Suspended());
+    QVERIFY(!ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
     QCOMPARE(Texts(p.Papiers()), kBuiltIn);
     QCOMPARE(p.Papiers()->currentIndex(), 1);
     // Opened again: the print page's list, not the dropped changes.
@@ -296,7 +298,7 @@ private slots:
     // Escape cancels too.
     QTest::keyClick(e->titreEdit, Qt::Key_Escape);
     QVERIFY(!e->isVisible());
-    QVERIFY(!p.form.ImprimeFrame->alImprime->Suspended());
+    QVERIFY(!ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
   }
 
   void escapeDuringADragEndsOnlyTheDrag() {
@@ -350,7 +352,7 @@ private slots:
     KeepBuiltInFormats(dir.path());
     {
       Program p(dir.path());
-      p.form.ImprimeFrame->iaPapierActif->SetValue(1); // "Canon 101.6x152.4"
+      Setting<TIntegerAction>(*p.form.ImprimeFrame, "iaPapierActif")->SetValue(1); // "Canon 101.6x152.4"
       p.Open();
       TPapierFrame *e = p.Editor();
       ClickLine(e->ListBox1, deleted);
@@ -414,7 +416,7 @@ private slots:
     QCOMPARE(e->ListBox1->visualItemRect(e->ListBox1->item(0)).height(), 16);
     // With the file list shown the window is wider; the editor narrows it and gives it back.
     QTest::mouseClick(e->AnnulerBtn, Qt::LeftButton);
-    p.form.ImprimeFrame->SetListVisible(true);
+    ImprimeFrameTestSeam::SetListVisible(*p.form.ImprimeFrame, true);
     QCOMPARE(p.form.width(), 640);
     p.Open();
     QCOMPARE(p.form.width(), 400);

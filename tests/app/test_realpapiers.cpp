@@ -2,6 +2,7 @@
 // (scripts/test.sh starts Xvfb and names it in TOLVANE_TEST_DISPLAY; skipped without it):
 // Alt+P, typing a new format, Delete, a real drag to the top, Apply, then a restart.
 #include "app/mainwindow.h"
+#include "pagecontrols.h"
 #include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/papierframe.h"
@@ -96,8 +97,8 @@ private slots:
 
       QVERIFY(Click(e->AppliquerBtn));
       QTRY_VERIFY(!e->isVisible());
-      QCOMPARE(Texts(form.ImprimeFrame->cbPapiers), edited);
-      QCOMPARE(form.ImprimeFrame->cbPapiers->currentIndex(), 0);
+      QCOMPARE(Texts(Control<QComboBox>(*form.ImprimeFrame, "cbPapiers")), edited);
+      QCOMPARE(Control<QComboBox>(*form.ImprimeFrame, "cbPapiers")->currentIndex(), 0);
       QCOMPARE(state.LongSide, 1500);
       QCOMPARE(state.ShortSide, 1000);
       QVERIFY(form.close());
@@ -107,7 +108,7 @@ private slots:
     form.FormCreate();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(Texts(form.ImprimeFrame->cbPapiers), edited);
+    QCOMPARE(Texts(Control<QComboBox>(*form.ImprimeFrame, "cbPapiers")), edited);
   }
 };
 

@@ -6,6 +6,8 @@
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
 #include "filelist/fichierlistbox.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/apercu.h"
 #include "print/apercumath.h"
 #include "print/imprimeframe.h"
@@ -48,9 +50,9 @@ struct Program : ProgramWindow {
   void showPicture() {
     state.Source = QImage(60, 40, QImage::Format_RGB888);
     state.Source.fill(Qt::red);
-    page->Pasted = true;
-    page->VideFrame->hide(); // as when an image is pasted
-    page->UpdateCommands();
+    ImprimeFrameTestSeam::Pasted(*page) = true;
+    Control<TVideFrame>(*page, "VideFrame")->hide(); // as when an image is pasted
+    ImprimeFrameTestSeam::UpdateCommands(*page);
     state.Rebuild();
   }
 };
@@ -113,11 +115,12 @@ private slots:
     p.showPicture();
     p.command("aiBasculerVisible")->trigger();
     QVERIFY(p.form.Apercu->isVisible());
-    QWidget *target = field == QLatin1String("margin")    ? static_cast<QWidget *>(p.page->seMarge)
-                      : field == QLatin1String("copies")  ? static_cast<QWidget *>(p.page->seCopies)
-                      : field == QLatin1String("printer") ? static_cast<QWidget *>(p.page->cbImprimantes)
-                                                          : static_cast<QWidget *>(p.form.AproposFrame->edCorrection);
-    if (field == QLatin1String("printer") && !p.page->cbImprimantes->isEditable())
+    QWidget *target =
+        field == QLatin1String("margin")    ? static_cast<QWidget *>(Control<QSpinBox>(*p.page, "seMarge"))
+        : field == QLatin1String("copies")  ? static_cast<QWidget *>(Control<QSpinBox>(*p.page, "seCopies"))
+        : field == QLatin1String("printer") ? static_cast<QWidget *>(Control<QComboBox>(*p.page, "cbImprimantes"))
+                                            : static_cast<QWidget *>(p.form.AproposFrame->edCorrection);
+    if (field == QLatin1String("printer") && !Control<QComboBox>(*p.page, "cbImprimantes")->isEditable())
       QSKIP("the printer box takes no typing here");
     if (field == QLatin1String("correction")) {
       p.command("aiAide")->trigger();
@@ -166,13 +169,13 @@ private slots:
       QVERIFY(photo.save(photos.last(), "JPEG"));
     }
     Program p;
-    p.page->listbox1->OpenFiles(photos);
-    QTRY_COMPARE(p.page->listbox1->count(), 3);
+    p.page->List().OpenFiles(photos);
+    QTRY_COMPARE(p.page->List().count(), 3);
     FocusWindow(&p.form);
-    p.page->listbox1->setFocus();
-    QTRY_VERIFY(p.page->listbox1->hasFocus());
+    p.page->List().setFocus();
+    QTRY_VERIFY(p.page->List().hasFocus());
     Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+Delete")});
-    QTRY_COMPARE(p.page->listbox1->count(), 0);
+    QTRY_COMPARE(p.page->List().count(), 0);
     // Every photo is still on the disk: the list only forgot them.
     for (const QString &photo : photos)
       QVERIFY(QFile::exists(photo));
@@ -191,18 +194,18 @@ private slots:
     Program p;
     p.showPicture(); // the commands change: enabled
     const QString keep = QStringLiteral("\nLe fichier de l'image est inchangé ");
-    QCOMPARE(HintShownOver(p.page->sbRotateLeft),
+    QCOMPARE(HintShownOver(Control<QToolButton>(*p.page, "sbRotateLeft")),
              QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
-    QCOMPARE(HintShownOver(p.page->sbRotateRight),
+    QCOMPARE(HintShownOver(Control<QToolButton>(*p.page, "sbRotateRight")),
              QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
-    p.page->CurrentImage = nullptr;
-    p.page->Pasted = false;
-    p.page->UpdateCommands(); // and back
-    const QWidget *editor = p.page->ToolBar1->widgetForAction(p.command("aiEditer"));
+    ImprimeFrameTestSeam::CurrentImage(*p.page) = nullptr;
+    ImprimeFrameTestSeam::Pasted(*p.page) = false;
+    ImprimeFrameTestSeam::UpdateCommands(*p.page); // and back
+    const QWidget *editor = Control<QToolBar>(*p.page, "ToolBar1")->widgetForAction(p.command("aiEditer"));
     QVERIFY(editor);
     QCOMPARE(HintShownOver(editor),
              QStringLiteral("Ouvrir l'image dans un éditeur d'images\nà définir dans les Préférences"));
-    QCOMPARE(HintShownOver(p.page->sbRotateLeft),
+    QCOMPARE(HintShownOver(Control<QToolButton>(*p.page, "sbRotateLeft")),
              QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
   }
 
@@ -210,10 +213,10 @@ private slots:
     Program p;
     QAction *print = p.command("aiImprimer");
     QVERIFY(!print->isEnabled());
-    QVERIFY(!p.page->ImprimerBtn->isEnabled());
+    QVERIFY(!Control<QPushButton>(*p.page, "ImprimerBtn")->isEnabled());
     p.showPicture();
     QVERIFY(print->isEnabled());
-    QVERIFY(p.page->ImprimerBtn->isEnabled());
+    QVERIFY(Control<QPushButton>(*p.page, "ImprimerBtn")->isEnabled());
   }
 
   void typedPrinterNameAddsNoItem() {
@@ -222,7 +225,7 @@ private slots:
       QSKIP("no printer installed");
     Program p;
     p.showPicture(); // the empty-list page no longer covers the options
-    QComboBox *box = p.page->cbImprimantes;
+    QComboBox *box = Control<QComboBox>(*p.page, "cbImprimantes");
     QCOMPARE(box->count(), printers.size());
     const QString fallback =
         QPrinterInfo::defaultPrinterName().isEmpty() ? printers[0] : QPrinterInfo::defaultPrinterName();
@@ -245,7 +248,7 @@ private slots:
     Xdotool({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("Return")});
     QTRY_COMPARE(box->currentText(), wanted);
     QCOMPARE(box->count(), printers.size());
-    QCOMPARE(p.page->PrintJobs().Printer().printerName(), wanted);
+    QCOMPARE(ImprimeFrameTestSeam::PrintJobs(*p.page).Printer().printerName(), wanted);
   }
 
   void errorInACommandIsShownAndTheProgramGoesOn_data() {

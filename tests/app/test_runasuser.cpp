@@ -203,9 +203,8 @@ void TestRunAsUser::printsAndKeepsOnlyItsOwnFiles() {
     if (!before.contains(entry))
       written.append(entry);
   const QString settings = QStringLiteral("home/.config/Orvanel/Tolvane.conf");
-  // Qt's own print dialog keeps its state beside them, in the user's configuration too.
-  const QStringList expected{QStringLiteral("home/.config"), QStringLiteral("home/.config/Orvanel"), settings,
-                             QStringLiteral("home/.config/QtProject.conf")};
+  // No file dialog was opened, so Qt keeps no dialog state beside them.
+  const QStringList expected{QStringLiteral("home/.config"), QStringLiteral("home/.config/Orvanel"), settings};
   QVERIFY2(written == expected, qPrintable(written.join(QLatin1Char(' '))));
   for (const QString &entry : std::as_const(written))
     QVERIFY2(OwnerOf(m_dir.filePath(entry)) == m_uid, qPrintable(entry));

@@ -4,6 +4,7 @@
 // defaults).
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "pagecontrols.h"
 #include "prefs/inifile.h"
 #include "prefs/regpreferencesman.h"
 #include "prefs/saveprefsform.h"
@@ -85,10 +86,10 @@ void TestSettingsRun::optionsComeBack() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TImprimeFrame &page = *form.ImprimeFrame;
-    TypeInto(page.seMarge, QStringLiteral("12"));
-    Click(page.rgOrientation, 1); // "Paysage" (selected at creation, set back by the defaults)
-    Click(page.rgCadre, 1);       // "Image rognée"
-    TypeInto(page.seCopies, QStringLiteral("3"));
+    TypeInto(Control<QSpinBox>(page, "seMarge"), QStringLiteral("12"));
+    Click(Control<TRadioGroup>(page, "rgOrientation"), 1); // "Paysage" (selected at creation, set back by the defaults)
+    Click(Control<TRadioGroup>(page, "rgCadre"), 1);       // "Image rognée"
+    TypeInto(Control<QSpinBox>(page, "seCopies"), QStringLiteral("3"));
     QCOMPARE(state.Margin, 120);
     QVERIFY(state.Landscape);
 
@@ -138,10 +139,10 @@ void TestSettingsRun::optionsComeBack() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   TImprimeFrame &page = *form.ImprimeFrame;
   const bool kept = button != QLatin1String("Aucun");
-  QCOMPARE(page.seMarge->value(), kept ? 12 : 0);
-  QCOMPARE(page.rgOrientation->ItemIndex(), kept ? 1 : 0);
-  QCOMPARE(page.rgCadre->ItemIndex(), kept ? 1 : 0);
-  QCOMPARE(page.seCopies->value(), kept ? 3 : 1);
+  QCOMPARE(Control<QSpinBox>(page, "seMarge")->value(), kept ? 12 : 0);
+  QCOMPARE(Control<TRadioGroup>(page, "rgOrientation")->ItemIndex(), kept ? 1 : 0);
+  QCOMPARE(Control<TRadioGroup>(page, "rgCadre")->ItemIndex(), kept ? 1 : 0);
+  QCOMPARE(Control<QSpinBox>(page, "seCopies")->value(), kept ? 3 : 1);
   QCOMPARE(state.Margin, kept ? 120 : 0);
   QCOMPARE(state.Landscape, kept);
   form.Apercu->PreviewLayout();

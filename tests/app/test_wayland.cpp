@@ -6,6 +6,7 @@
 // closes with the save-mode question answered. Skipped without weston.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "pagecontrols.h"
 #include "prefs/saveprefsform.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
@@ -164,7 +165,7 @@ void TestWayland::previewZoomPrintAndClose() {
   const auto cups = CupsSetup::fromEnvironment();
   auto *program = new ProgramWindow;
   TImprimeFrame *page = program->page;
-  QSignalSpy ended(page->listbox1, &TFichierListbox::OpenEnd);
+  QSignalSpy ended(&page->List(), &TFichierListbox::OpenEnd);
   page->FilesDropped(CommandLineDrop({Photo()}, QDir::currentPath()));
   QVERIFY(ended.wait(10000));
   TApercuForm *preview = program->form.Apercu;
@@ -186,11 +187,11 @@ void TestWayland::previewZoomPrintAndClose() {
   QCOMPARE(program->state.Zoom, 1.2f);
 
   if (cups) {
-    const int index = page->cbImprimantes->findText(cups->queue);
+    const int index = Control<QComboBox>(*page, "cbImprimantes")->findText(cups->queue);
     QVERIFY(index >= 0);
-    page->cbImprimantes->setCurrentIndex(index);
-    emit page->cbImprimantes->activated(index);
-    page->cbProprietes->click(); // print at once, without the printer's dialog
+    Control<QComboBox>(*page, "cbImprimantes")->setCurrentIndex(index);
+    emit Control<QComboBox>(*page, "cbImprimantes")->activated(index);
+    Control<QCheckBox>(*page, "cbProprietes")->click(); // print at once, without the printer's dialog
     const int before = LastJobId(*cups);
     program->command("aiImprimer")->trigger();
     const QList<SpooledJob> jobs = WaitForJobs(*cups, before, 1);

@@ -4,6 +4,8 @@
 // xdotool drives the mouse; a small helper program is the drag source.
 #include "app/mainwindow.h"
 #include "fichierlistboxseam.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "programdisplay.h"
@@ -62,7 +64,7 @@ private slots:
     ProgramWindow program(QPoint(400, 100));
     TForm1 &form = program.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    TFichierListbox *list = &form.ImprimeFrame->List();
     QSignalSpy end(list, &TFichierListbox::OpenEnd);
 
     QProcess source;
@@ -83,9 +85,9 @@ private slots:
     QCOMPARE(names, QStringList({"a.bmp", "b.PNG", "Coucher.jpeg", "Zèbre.jpg"}));
     QVERIFY(list->isVisible());
     QCOMPARE(form.width(), 640);
-    QVERIFY(form.ImprimeFrame->CurrentImage);
-    QCOMPARE(form.ImprimeFrame->CurrentImage->Name(), QStringLiteral("a.bmp"));
-    QCOMPARE(form.ImprimeFrame->nomlabel->text(), QStringLiteral("a.bmp"));
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*form.ImprimeFrame));
+    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(*form.ImprimeFrame)->Name(), QStringLiteral("a.bmp"));
+    QCOMPARE(Control<QLabel>(*form.ImprimeFrame, "nomlabel")->text(), QStringLiteral("a.bmp"));
   }
 
   void dragOutOfTheList() {

@@ -2,6 +2,7 @@
 // window opens Qt's own file dialog with its French title; names typed and Return list the
 // files. Skipped without TOLVANE_TEST_DISPLAY; xdotool presses the keys.
 #include "app/mainwindow.h"
+#include "imprimeframeseam.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "programdisplay.h"
@@ -37,8 +38,8 @@ private slots:
     TForm1 &form = program.form;
     form.setWindowTitle(QStringLiteral("TolvaneDialogTest"));
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.ImprimeFrame->lfman->SetInitialDir(root);
-    TFichierListbox *list = form.ImprimeFrame->listbox1;
+    ImprimeFrameTestSeam::lfman(*form.ImprimeFrame)->SetInitialDir(root);
+    TFichierListbox *list = &form.ImprimeFrame->List();
     QSignalSpy end(list, &TFichierListbox::OpenEnd);
 
     // The dialog's part, started first because the dialog runs its own loop until it closes:

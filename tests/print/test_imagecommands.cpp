@@ -5,6 +5,8 @@
 #include "core/trash.h"
 #include "filelist/fichier.h"
 #include "imaging/imagefile.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "pictures.h"
 #include "print/imprimeframe.h"
 #include "print/printjobs.h"
@@ -52,9 +54,9 @@ struct Page : PrintPage {
       opened.append(url);
       return true;
     };
-    page.iaPapierActifApply(0);
-    page.iaCadreApply(0);
-    page.iaRatioApply(0);
+    ImprimeFrameTestSeam::iaPapierActifApply(page, 0);
+    ImprimeFrameTestSeam::iaCadreApply(page, 0);
+    ImprimeFrameTestSeam::iaRatioApply(page, 0);
     state.Correction = 0.8f;
     window.show();
     window.activateWindow();
@@ -63,11 +65,11 @@ struct Page : PrintPage {
   }
 
   // Lists the file; the first line of the list is shown at once.
-  void add(const QString &path) { page.listbox1->AddFile(path); }
+  void add(const QString &path) { page.List().AddFile(path); }
   void run(const char *command) { page.Command(QString::fromLatin1(command))->trigger(); }
   bool listedAndSelected(const QString &path) const {
-    const int line = page.listbox1->IndexOfPath(path);
-    return line >= 0 && page.listbox1->isSelected(line);
+    const int line = page.List().IndexOfPath(path);
+    return line >= 0 && page.List().isSelected(line);
   }
 };
 
@@ -142,11 +144,11 @@ private slots:
     Page p;
     const QString path = save(QStringLiteral("tour.png"), photo(640, 480));
     p.add(path);
-    QVERIFY(p.page.CurrentImage);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
     for (const QString &c : commands)
       p.run(qPrintable(c));
     QCOMPARE(p.state.Rotation, rotation);
-    QCOMPARE(p.page.CurrentImage->ImageRotation, rotation);
+    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->ImageRotation, rotation);
     QCOMPARE(p.state.Output.size(), output);
     // The page's own picture keeps the image unturned, and the file is left as it was.
     QCOMPARE(p.state.Source.size(), QSize(640, 480));
@@ -159,24 +161,24 @@ private slots:
     const QString b = save(QStringLiteral("B.png"), photo(30, 20));
     p.add(a);
     p.add(b);
-    p.page.ShowItem(p.page.listbox1->IndexOfPath(a));
+    ImprimeFrameTestSeam::ShowItem(p.page, p.page.List().IndexOfPath(a));
     p.run("aiRotationGauche");
     p.run("aiRotationGauche");
-    p.page.ShowItem(p.page.listbox1->IndexOfPath(b));
+    ImprimeFrameTestSeam::ShowItem(p.page, p.page.List().IndexOfPath(b));
     QCOMPARE(p.state.Rotation, 0);
     QCOMPARE(p.state.Output.size(), QSize(30, 20));
-    p.page.ShowItem(p.page.listbox1->IndexOfPath(a));
+    ImprimeFrameTestSeam::ShowItem(p.page, p.page.List().IndexOfPath(a));
     QCOMPARE(p.state.Rotation, 2);
     QCOMPARE(p.state.Output.pixel(63, 47), qRgb(255, 0, 0)); // the top left corner went round
 
     // A pasted image turns without touching any entry.
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    QVERIFY(p.page.Pasted);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
     p.run("aiRotationDroite");
     QCOMPARE(p.state.Rotation, 3);
-    for (int i = 0; i < p.page.listbox1->count(); ++i) {
-      const auto e = std::dynamic_pointer_cast<TImageFichier>(p.page.listbox1->entryAt(i));
+    for (int i = 0; i < p.page.List().count(); ++i) {
+      const auto e = std::dynamic_pointer_cast<TImageFichier>(p.page.List().entryAt(i));
       QCOMPARE(e->ImageRotation, e->Path == a ? 2 : 0);
     }
   }
@@ -208,7 +210,7 @@ private slots:
     QCOMPARE(readBack(p.saveName).size(), QSize(480, 640));
     QVERIFY(p.listedAndSelected(p.saveName));
     // The image shown stays the list's current one, turned as before.
-    QCOMPARE(p.page.CurrentImage->Path, shown);
+    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->Path, shown);
     QCOMPARE(p.state.Rotation, 3);
   }
 
@@ -220,14 +222,14 @@ private slots:
       QVERIFY(photo(64, 48).save(dir.filePath(QString::fromLatin1(name))));
       p.add(dir.filePath(QString::fromLatin1(name)));
     }
-    p.page.ShowItem(1);
+    ImprimeFrameTestSeam::ShowItem(p.page, 1);
     p.run("aiRotationGauche");
     p.saveName = shown;
     p.run("aiEnregistrerFichier");
-    QCOMPARE(p.page.listbox1->count(), 3);
-    const int line = p.page.listbox1->IndexOfPath(shown);
-    QCOMPARE(p.page.listbox1->ItemIndex(), line);
-    QVERIFY(p.page.CurrentImage == p.page.listbox1->entryAt(line));
+    QCOMPARE(p.page.List().count(), 3);
+    const int line = p.page.List().IndexOfPath(shown);
+    QCOMPARE(p.page.List().ItemIndex(), line);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page) == p.page.List().entryAt(line));
     // The file now holds the turned photo, shown as it is.
     QCOMPARE(p.state.Rotation, 0);
     QCOMPARE(p.state.Source.size(), QSize(48, 64));
@@ -242,7 +244,7 @@ private slots:
     p.add(shown);
     p.run("aiEnregistrerFichier"); // cancelled: the dialog answers no name
     QCOMPARE(p.saveDialogs, 1);
-    QCOMPARE(p.page.listbox1->count(), 1);
+    QCOMPARE(p.page.List().count(), 1);
 
     // A name whose type cannot be read back is refused with a message; no file, no line.
     p.saveName = dir.filePath(QStringLiteral("photo.gif"));
@@ -250,7 +252,7 @@ private slots:
     QCOMPARE(p.questions.size(), size_t(1));
     QVERIFY(p.questions[0].contains(QStringLiteral(".bmp, .jpg, .jpeg ou .png")));
     QVERIFY(!QFile::exists(p.saveName));
-    QCOMPARE(p.page.listbox1->count(), 1);
+    QCOMPARE(p.page.List().count(), 1);
 
     // A pasted image that cannot be written stays the pasted image.
     QGuiApplication::clipboard()->setImage(photo(30, 10));
@@ -258,8 +260,8 @@ private slots:
     p.saveName = dir.filePath(QStringLiteral("absent/collee.png"));
     p.run("aiEnregistrerFichier");
     QCOMPARE(p.questions.size(), size_t(2));
-    QVERIFY(p.page.Pasted);
-    QCOMPARE(p.page.listbox1->count(), 1);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QCOMPARE(p.page.List().count(), 1);
   }
 
   void copyIsUnturnedWhileSaveIsSqueezedAndTurned() {
@@ -269,7 +271,7 @@ private slots:
     const QImage original = photo(640, 480);
     QVERIFY(original.save(shown));
     p.add(shown);
-    p.page.rgFormat->SetItemIndex(2); // forced 16:9
+    Control<TRadioGroup>(p.page, "rgFormat")->SetItemIndex(2); // forced 16:9
     p.run("aiRotationGauche");
     p.run("aiCopierImage");
     const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888);
@@ -294,18 +296,18 @@ private slots:
     QGuiApplication::clipboard()->setImage(argb);
     p.run("naPasteFiles");
     QVERIFY(p.questions.empty());
-    QVERIFY(p.page.Pasted);
-    QVERIFY(!p.page.CurrentImage);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(!ImprimeFrameTestSeam::CurrentImage(p.page));
     QCOMPARE(p.state.Source.format(), QImage::Format_RGB888);
     QCOMPARE(p.state.Source.size(), QSize(300, 200));
     QCOMPARE(p.state.Rotation, 0);
     QCOMPARE(p.state.Output.size(), QSize(300, 200));
     QCOMPARE(p.apercu.windowTitle(), QStringLiteral("Aperçu d'une image collée"));
     QVERIFY(p.apercu.isVisible());
-    QCOMPARE(p.page.nomlabel->text(), QStringLiteral("Image collée"));
-    QCOMPARE(p.page.taillelabel->text(), QStringLiteral("300x200"));
-    QCOMPARE(p.page.listbox1->ItemIndex(), -1);
-    QCOMPARE(p.page.listbox1->selectedCount(), 0);
+    QCOMPARE(Control<QLabel>(p.page, "nomlabel")->text(), QStringLiteral("Image collée"));
+    QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("300x200"));
+    QCOMPARE(p.page.List().ItemIndex(), -1);
+    QCOMPARE(p.page.List().selectedCount(), 0);
     QVERIFY(p.page.Command("aiImprimer")->isEnabled());
     QVERIFY(p.page.Command("aiEnregistrerFichier")->isEnabled());
     QVERIFY(!p.page.Command("aiEditer")->isEnabled());
@@ -314,7 +316,7 @@ private slots:
     // Saving ends the pasted-image mode and lists the saved file, selected.
     p.saveName = dir.filePath(QStringLiteral("collee.bmp"));
     p.run("aiEnregistrerFichier");
-    QVERIFY(!p.page.Pasted);
+    QVERIFY(!ImprimeFrameTestSeam::Pasted(p.page));
     QVERIFY(p.listedAndSelected(p.saveName));
     QCOMPARE(readBack(p.saveName).pixel(5, 5), qRgb(0, 0, 255));
   }
@@ -324,13 +326,13 @@ private slots:
     QTemporaryDir dir;
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    QVERIFY(p.page.Pasted);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
     p.saveName = dir.filePath(QStringLiteral("collee.png"));
     p.run("aiEnregistrerFichier");
     QVERIFY(p.questions.empty()); // not asked to save what was just saved
-    QVERIFY(!p.page.Pasted);
-    QVERIFY(p.page.CurrentImage);
-    QCOMPARE(p.page.CurrentImage->Path, p.saveName);
+    QVERIFY(!ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
+    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->Path, p.saveName);
   }
 
   void pasteAsksFirst_data() {
@@ -363,7 +365,7 @@ private slots:
     QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QCOMPARE(p.state.Source.size(), shown);
     QCOMPARE(p.saveDialogs, saves);
-    QVERIFY(p.page.Pasted);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
     // The first pasted image was written when the save went through.
     if (p.saveName.endsWith(QLatin1String("/collee.png")) && !saveAs.contains(QLatin1String("absent")))
       QCOMPARE(readBack(p.saveName).size(), QSize(30, 10));
@@ -375,10 +377,10 @@ private slots:
     files->setUrls({QUrl::fromLocalFile(save(QStringLiteral("liste.png"), photo(8, 8)))});
     QGuiApplication::clipboard()->setMimeData(files);
     p.run("naPasteFiles");
-    QVERIFY(!p.page.Pasted);
+    QVERIFY(!ImprimeFrameTestSeam::Pasted(p.page));
     QVERIFY(p.state.Source.isNull());
     QGuiApplication::clipboard()->clear();
-    p.page.Pasted = true;
+    ImprimeFrameTestSeam::Pasted(p.page) = true;
     p.run("naPasteFiles");
     QVERIFY(p.questions.empty()); // nothing to paste: nothing asked
   }
@@ -404,23 +406,23 @@ private slots:
       p.saveName = dir.filePath(saveAs);
     // An entry shown, then an image pasted over it.
     p.add(save(QStringLiteral("liste.png"), photo(64, 48)));
-    QVERIFY(p.page.CurrentImage);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    QVERIFY(p.page.Pasted);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
     p.answers = {QMessageBox::StandardButton(answer)};
     QTest::keyClick(&p.window, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
     // Asked once, while the list still holds its line.
     QCOMPARE(p.questions.size(), size_t(saveAs.endsWith(QLatin1String("absent/collee.png")) ? 2 : 1));
     QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
-    QCOMPARE(p.page.listbox1->count(), emptied ? 0 : 1);
-    QCOMPARE(p.page.Pasted, !emptied);
+    QCOMPARE(p.page.List().count(), emptied ? 0 : 1);
+    QCOMPARE(ImprimeFrameTestSeam::Pasted(p.page), !emptied);
     if (emptied) {
-      QVERIFY(!p.page.CurrentImage);
+      QVERIFY(!ImprimeFrameTestSeam::CurrentImage(p.page));
       QVERIFY(!p.page.Command("aiImprimer")->isEnabled());
     } else {
       QCOMPARE(p.state.Source.size(), QSize(30, 10));
-      QCOMPARE(p.page.nomlabel->text(), QStringLiteral("Image collée"));
+      QCOMPARE(Control<QLabel>(p.page, "nomlabel")->text(), QStringLiteral("Image collée"));
       QVERIFY(p.page.Command("aiImprimer")->isEnabled());
     }
     if (answer == QMessageBox::Yes && emptied)
@@ -493,8 +495,8 @@ private slots:
     p.add(path);
     QVERIFY(photo(8, 8).save(dir.filePath(QStringLiteral("autre.png"))));
     p.add(dir.filePath(QStringLiteral("autre.png")));
-    QCOMPARE(p.page.listbox1->count(), 2);
-    p.page.ShowItem(p.page.listbox1->IndexOfPath(path));
+    QCOMPARE(p.page.List().count(), 2);
+    ImprimeFrameTestSeam::ShowItem(p.page, p.page.List().IndexOfPath(path));
     if (!fileThere)
       QVERIFY(QFile::remove(path));
     p.answers = {QMessageBox::StandardButton(answer)};
@@ -506,8 +508,8 @@ private slots:
     QCOMPARE(QFile::exists(inTrash), trashed);
     QVERIFY(!QFile::exists(QStringLiteral("files/à jeter.png")));
     QCOMPARE(QFile::exists(path), fileThere && !trashed);
-    QCOMPARE(p.page.listbox1->IndexOfPath(path) >= 0, !trashed);
-    QCOMPARE(p.page.listbox1->count(), trashed ? 1 : 2);
+    QCOMPARE(p.page.List().IndexOfPath(path) >= 0, !trashed);
+    QCOMPARE(p.page.List().count(), trashed ? 1 : 2);
     if (!fileThere) {
       QCOMPARE(p.questions.size(), size_t(2));
       QVERIFY(p.questions[1].contains(QStringLiteral("n'a pas pu être envoyé à la corbeille")));
@@ -537,8 +539,8 @@ private slots:
     const QByteArray cafeBytes = bytesOf(cafe);
     QVERIFY(!cafeBytes.isEmpty());
     p.add(cafe);
-    QVERIFY(p.page.CurrentImage);
-    QCOMPARE(p.page.CurrentImage->Path, cafe);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
+    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->Path, cafe);
     // Shown from its own bytes, not the error picture nor the neighbour.
     QCOMPARE(p.state.Source.size(), QSize(64, 48));
 
@@ -566,7 +568,7 @@ private slots:
       p.answers = {QMessageBox::Yes};
       QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
       QCOMPARE(p.questions.size(), size_t(1)); // no failure told
-      QCOMPARE(p.page.listbox1->count(), 0);
+      QCOMPARE(p.page.List().count(), 0);
       QVERIFY(bytesOf(cafe).isEmpty());
       const QString trashed = HomeTrashFolder() + QStringLiteral("/files/") + DecodeLocalName("caf\xE9.jpg");
       QCOMPARE(bytesOf(trashed), cafeBytes);
@@ -596,7 +598,7 @@ private slots:
     QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(p.questions.size(), size_t(1));
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(p.page.listbox1->count(), 0);
+    QCOMPARE(p.page.List().count(), 0);
     const QStringList infos = QDir(HomeTrashFolder() + QStringLiteral("/info")).entryList({"eeee*"}, QDir::Files);
     QCOMPARE(infos.size(), 1);
     QVERIFY(infos[0].endsWith(QLatin1String(".png.trashinfo")));
@@ -629,7 +631,7 @@ private slots:
     QCOMPARE(p.questions.size(), size_t(2));
     QVERIFY(p.questions[1].contains(QStringLiteral("n'a pas pu être envoyé à la corbeille")));
     QCOMPARE(readBack(path).size(), QSize(8, 8));
-    QCOMPARE(p.page.listbox1->count(), 1);
+    QCOMPARE(p.page.List().count(), 1);
   }
 
   // The full picture of the shown photo cannot be decoded (short of memory, say): saving,
@@ -663,9 +665,9 @@ private slots:
       QCOMPARE(readBack(p.saveName).size(), QSize(640, 480));
 
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    p.page.caProprietesFalseApply();
-    p.page.PrintJobs().Printer().setPrinterName(QString());
-    p.page.PrintJobs().Printer().setOutputFileName(pdf);
+    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
+    ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     QTest::keyClick(&p.window, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(QFile::exists(pdf), decodes);
     if (decodes) {

@@ -1,7 +1,9 @@
 // The print page driven as a user drives it: real image files shown, options chosen, the list
 // growing and shrinking, a pasted image kept or given up.
 #include "filelist/fichier.h"
+#include "imprimeframeseam.h"
 #include "listentries.h"
+#include "pagecontrols.h"
 #include "pictures.h"
 #include "print/commandlist.h"
 #include "print/imprimeframe.h"
@@ -30,10 +32,10 @@ QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888) {
 
 struct Page : PrintPage {
   Page() {
-    page.iaPapierActifApply(0);
-    page.iaOrientationApply(0);
-    page.iaCadreApply(0);
-    page.iaRatioApply(0);
+    ImprimeFrameTestSeam::iaPapierActifApply(page, 0);
+    ImprimeFrameTestSeam::iaOrientationApply(page, 0);
+    ImprimeFrameTestSeam::iaCadreApply(page, 0);
+    ImprimeFrameTestSeam::iaRatioApply(page, 0);
     state.Correction = 0.8f;
     window.show();
   }
@@ -56,9 +58,9 @@ private slots:
   void startsEmptyAndNarrow() {
     Page p;
     QCOMPARE(p.window.width(), 400);
-    QVERIFY(p.page.VideFrame->isVisible());
-    QCOMPARE(p.page.VideFrame->geometry(), QRect(0, 40, 400, 524));
-    QVERIFY(!p.page.listbox1->isVisible());
+    QVERIFY(Control<TVideFrame>(p.page, "VideFrame")->isVisible());
+    QCOMPARE(Control<TVideFrame>(p.page, "VideFrame")->geometry(), QRect(0, 40, 400, 524));
+    QVERIFY(!p.page.List().isVisible());
     QVERIFY(!p.page.Command("aiImprimer")->isEnabled());
     QVERIFY(!p.page.Command("aiEditer")->isEnabled());
     QVERIFY(!p.page.Command("naClearAll")->isEnabled());
@@ -66,7 +68,7 @@ private slots:
     QVERIFY(p.page.Command("aiChangerFormat")->isEnabled());
     QCOMPARE(p.page.Command("aiAide")->toolTip(), QStringLiteral("Pour avoir des informations sur Tolvane et Orvanel"));
     QCOMPARE(p.page.Command("aiQuitter")->toolTip(), QStringLiteral("Quitter Tolvane"));
-    QCOMPARE(p.page.cbPapiers->count(), 5);
+    QCOMPARE(Control<QComboBox>(p.page, "cbPapiers")->count(), 5);
     QCOMPARE(p.state.ShortSide, 1050);
     QCOMPARE(p.state.LongSide, 1650);
   }
@@ -117,7 +119,7 @@ private slots:
     QFETCH(QString, category);
     QFETCH(QString, shortcuts);
     Page p;
-    QAction *a = p.page.alImprime->Find(name);
+    QAction *a = ImprimeFrameTestSeam::alImprime(p.page)->Find(name);
     QVERIFY(a);
     QCOMPARE(a->property("category").toString(), category);
     QStringList keys;
@@ -128,7 +130,7 @@ private slots:
 
   void suspendedListKeepsEnabledStates() {
     Page p;
-    TCommandList &list = *p.page.alImprime;
+    TCommandList &list = *ImprimeFrameTestSeam::alImprime(p.page);
     QAction *print = list.Find("aiImprimer");
     QAction *papers = list.Find("aiFormatsPapier");
     list.SetSuspended(true);
@@ -174,11 +176,11 @@ private slots:
     QFETCH(bool, reduced);
     Page p;
     const auto entry = EntryFromFile(save(name, image, format.constData()));
-    p.page.CurrentImage = entry;
-    p.page.ShowEntry(entry);
-    QCOMPARE(p.page.nomlabel->text(), name);
-    QCOMPARE(p.page.taillelabel->text(), size);
-    QCOMPARE(p.page.Image1->geometry(), picture);
+    ImprimeFrameTestSeam::CurrentImage(p.page) = entry;
+    ImprimeFrameTestSeam::ShowEntry(p.page, entry);
+    QCOMPARE(Control<QLabel>(p.page, "nomlabel")->text(), name);
+    QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), size);
+    QCOMPARE(Control<TPictureBox>(p.page, "Image1")->geometry(), picture);
     QCOMPARE(p.state.Output.size(), image.size());
     QVERIFY(p.apercu.isVisible());
     QCOMPARE(p.apercu.windowTitle(), QStringLiteral("Aperçu de ") + name);
@@ -214,18 +216,18 @@ private slots:
     p.state.Zoom = zoomAfter;
     const int detail = p.state.ScreenDetail();
     const auto entry = EntryFromFile(path);
-    p.page.CurrentImage = entry;
-    p.page.ShowEntry(entry);
+    ImprimeFrameTestSeam::CurrentImage(p.page) = entry;
+    ImprimeFrameTestSeam::ShowEntry(p.page, entry);
     const QImage shown = p.state.ScreenSource();
     QVERIFY(std::min(shown.width(), shown.height()) >= detail);
-    QCOMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 4000x3000"));
+    QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 4000x3000"));
     // The gradient grows to the right in the first picture, to the left in the second.
     const bool first =
         qRed(shown.pixel(shown.width() - 2, shown.height() / 2)) > qRed(shown.pixel(1, shown.height() / 2));
     const bool decodedAgain = zoomAfter > 1.0f;
     QCOMPARE(first, !decodedAgain);
     // A later showing of the same path reads the file as it is.
-    p.page.ShowEntry(entry);
+    ImprimeFrameTestSeam::ShowEntry(p.page, entry);
     const QImage again = p.state.ScreenSource();
     QVERIFY(qRed(again.pixel(again.width() - 2, again.height() / 2)) < qRed(again.pixel(1, again.height() / 2)));
   }
@@ -246,7 +248,7 @@ private slots:
     const QString path = save("painted.jpg", image, "JPEG");
     p.page.SetScreenPrefetch(std::make_unique<TScreenPrefetch>(path, p.state.ScreenDetail()));
     p.page.FilesDropped({QUrl::fromLocalFile(path)});
-    QTRY_VERIFY(p.page.CurrentImage && p.page.CurrentImage->Path == path);
+    QTRY_VERIFY(ImprimeFrameTestSeam::CurrentImage(p.page) && ImprimeFrameTestSeam::CurrentImage(p.page)->Path == path);
     QCoreApplication::processEvents();
     QVERIFY(p.state.FullDecodeWaiting());
     QCOMPARE(p.state.PictureState(), TPictureState::ScreenReady);
@@ -261,7 +263,7 @@ private slots:
     QCOMPARE(p.state.Output.size(), image.size());
     // Once painted, the next photo shown is decoded in full at once.
     const auto next = EntryFromFile(save("next.jpg", photo(1200, 1600), "JPEG"));
-    p.page.ShowEntry(next);
+    ImprimeFrameTestSeam::ShowEntry(p.page, next);
     QVERIFY(!p.state.FullDecodeWaiting());
     QTRY_COMPARE(p.state.PictureState(), TPictureState::FullReady);
   }
@@ -285,9 +287,9 @@ private slots:
       f.write(content);
     }
     auto entry = Entry<TImageFichier>(path);
-    p.page.ShowEntry(entry);
-    QCOMPARE(p.state.Source, p.page.error);
-    QCOMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 105x105"));
+    ImprimeFrameTestSeam::ShowEntry(p.page, entry);
+    QCOMPARE(p.state.Source, ImprimeFrameTestSeam::error(p.page));
+    QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 105x105"));
   }
 
   void perImageChoicesComeBack() {
@@ -295,33 +297,33 @@ private slots:
     const auto a = EntryFromFile(save("A.png", photo(40, 30), "PNG"));
     const auto b = EntryFromFile(save("B.png", photo(30, 40), "PNG"));
     auto show = [&](const std::shared_ptr<TImageFichier> &e) {
-      p.page.CurrentImage = e;
-      p.page.ShowEntry(e);
+      ImprimeFrameTestSeam::CurrentImage(p.page) = e;
+      ImprimeFrameTestSeam::ShowEntry(p.page, e);
     };
     show(a);
-    p.page.rgFormat->SetItemIndex(1);
+    Control<TRadioGroup>(p.page, "rgFormat")->SetItemIndex(1);
     QCOMPARE(a->ImageRatio, quint8(1));
     a->ImageRotation = 2;
     show(b); // never changed: takes what the groups show
-    QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
+    QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), 1);
     QCOMPARE(p.state.Ratio, quint8(1));
     QCOMPARE(p.state.Rotation, 0);
     QCOMPARE(b->ImageRatio, quint8(3));
-    p.page.rgFormat->SetItemIndex(0);
-    p.page.rgCadre->SetItemIndex(1);
+    Control<TRadioGroup>(p.page, "rgFormat")->SetItemIndex(0);
+    Control<TRadioGroup>(p.page, "rgCadre")->SetItemIndex(1);
     QCOMPARE(b->ImageRatio, quint8(0));
     QCOMPARE(b->ImageCrop, quint8(1));
     show(a);
-    QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
+    QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), 1);
     QCOMPARE(p.state.Ratio, quint8(1));
     QCOMPARE(p.state.Crop, quint8(1)); // A has no crop of its own
     QCOMPARE(p.state.Rotation, 2);
     QCOMPARE(p.state.Output.size(), QSize(40, 30));
 
     // While a pasted image is shown no entry changes.
-    p.page.Pasted = true;
-    p.page.rgFormat->SetItemIndex(2);
-    p.page.rgCadre->SetItemIndex(0);
+    ImprimeFrameTestSeam::Pasted(p.page) = true;
+    Control<TRadioGroup>(p.page, "rgFormat")->SetItemIndex(2);
+    Control<TRadioGroup>(p.page, "rgCadre")->SetItemIndex(0);
     QCOMPARE(a->ImageRatio, quint8(1));
     QCOMPARE(a->ImageCrop, quint8(2));
   }
@@ -345,7 +347,7 @@ private slots:
     QFETCH(int, saves);
     Page p;
     QTemporaryDir dir;
-    QVERIFY(p.page.ConfirmPasted());
+    QVERIFY(ImprimeFrameTestSeam::ConfirmPasted(p.page));
     QVERIFY(p.questions.empty());
     int dialogs = 0;
     p.page.AskSaveName = [&](QWidget *, const QString &) {
@@ -354,10 +356,10 @@ private slots:
     };
     p.state.Source = photo(7, 7);
     p.state.Rebuild();
-    p.page.Pasted = true;
+    ImprimeFrameTestSeam::Pasted(p.page) = true;
     p.answer = QMessageBox::StandardButton(answer);
-    QCOMPARE(p.page.ConfirmPasted(), goOn);
-    QCOMPARE(p.page.Pasted, stillPasted);
+    QCOMPARE(ImprimeFrameTestSeam::ConfirmPasted(p.page), goOn);
+    QCOMPARE(ImprimeFrameTestSeam::Pasted(p.page), stillPasted);
     QCOMPARE(dialogs, saves);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("collee.png"))), saves == 1 && named);
     QCOMPARE(p.questions.size(), size_t(1));
@@ -368,49 +370,49 @@ private slots:
   void activeChangeKeepsAPastedImageOnCancel() {
     Page p;
     const auto a = EntryFromFile(save("kept.png", photo(20, 10), "PNG"));
-    p.page.Pasted = true;
+    ImprimeFrameTestSeam::Pasted(p.page) = true;
     p.state.Source = photo(7, 7);
-    p.page.listbox1ActiveChange(a);
-    QVERIFY(!p.page.CurrentImage);
+    ImprimeFrameTestSeam::listbox1ActiveChange(p.page, a);
+    QVERIFY(!ImprimeFrameTestSeam::CurrentImage(p.page));
     QCOMPARE(p.state.Source.size(), QSize(7, 7));
     p.answer = QMessageBox::No;
-    p.page.listbox1ActiveChange(a);
-    QCOMPARE(p.page.CurrentImage, a);
+    ImprimeFrameTestSeam::listbox1ActiveChange(p.page, a);
+    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page), a);
     QCOMPARE(p.state.Source.size(), QSize(20, 10));
   }
 
   void listCountsDriveTheWidth() {
     Page p;
     p.apercu.show();
-    p.page.listbox1CountsChange(1, 2);
+    ImprimeFrameTestSeam::listbox1CountsChange(p.page, 1, 2);
     QCOMPARE(p.window.width(), 640);
     QCOMPARE(p.page.width(), 640);
-    QVERIFY(p.page.listbox1->isVisible());
-    QVERIFY(!p.page.VideFrame->isVisible());
-    p.page.caBasculerListe->trigger(); // F6 hides the list ...
+    QVERIFY(p.page.List().isVisible());
+    QVERIFY(!Control<TVideFrame>(p.page, "VideFrame")->isVisible());
+    Setting<TCheckAction>(p.page, "caBasculerListe")->trigger(); // F6 hides the list ...
     QCOMPARE(p.window.width(), 400);
-    p.page.listbox1CountsChange(0, 2); // ... until the next count update
+    ImprimeFrameTestSeam::listbox1CountsChange(p.page, 0, 2); // ... until the next count update
     QCOMPARE(p.window.width(), 640);
-    p.page.listbox1CountsChange(1, 1);
+    ImprimeFrameTestSeam::listbox1CountsChange(p.page, 1, 1);
     QCOMPARE(p.window.width(), 400);
-    QVERIFY(!p.page.VideFrame->isVisible());
+    QVERIFY(!Control<TVideFrame>(p.page, "VideFrame")->isVisible());
     QVERIFY(p.apercu.isVisible());
-    p.page.listbox1CountsChange(0, 0);
-    QVERIFY(p.page.VideFrame->isVisible());
+    ImprimeFrameTestSeam::listbox1CountsChange(p.page, 0, 0);
+    QVERIFY(Control<TVideFrame>(p.page, "VideFrame")->isVisible());
     QVERIFY(!p.apercu.isVisible());
   }
 
   void commandRules() {
     Page p;
-    p.page.Pasted = true;
-    p.page.UpdateCommands();
+    ImprimeFrameTestSeam::Pasted(p.page) = true;
+    ImprimeFrameTestSeam::UpdateCommands(p.page);
     QVERIFY(p.page.Command("aiImprimer")->isEnabled());
     QVERIFY(p.page.Command("naClearAll")->isEnabled());
     QVERIFY(!p.page.Command("aiEditer")->isEnabled());
     QVERIFY(!p.page.Command("naParentFolder")->isEnabled());
-    p.page.Pasted = false;
-    p.page.CurrentImage = std::make_shared<TImageFichier>();
-    p.page.UpdateCommands();
+    ImprimeFrameTestSeam::Pasted(p.page) = false;
+    ImprimeFrameTestSeam::CurrentImage(p.page) = std::make_shared<TImageFichier>();
+    ImprimeFrameTestSeam::UpdateCommands(p.page);
     QVERIFY(p.page.Command("aiEditer")->isEnabled());
     QVERIFY(p.page.Command("waSavePlayList")->isEnabled());
   }
@@ -430,35 +432,37 @@ private slots:
   void openTestExtension() {
     QFETCH(QString, name);
     QFETCH(bool, wanted);
-    QCOMPARE(TImprimeFrame::listbox1OpenTestExtension(name), wanted);
+    // As the list's opening workers ask it.
+    Page p;
+    QCOMPARE(p.page.List().OnOpenTestExtension(name), wanted);
   }
 
   void optionControls() {
     Page p;
-    p.page.seMarge->setValue(12);
+    Control<QSpinBox>(p.page, "seMarge")->setValue(12);
     QCOMPARE(p.state.Margin, 120);
-    p.page.iaMargeApply(777);
+    ImprimeFrameTestSeam::iaMargeApply(p.page, 777);
     QCOMPARE(p.state.Margin, 500);
-    QCOMPARE(p.page.seMarge->value(), 50);
-    p.page.iaMargeApply(-5);
+    QCOMPARE(Control<QSpinBox>(p.page, "seMarge")->value(), 50);
+    ImprimeFrameTestSeam::iaMargeApply(p.page, -5);
     QCOMPARE(p.state.Margin, 0);
 
-    const int start = p.page.rgFormat->ItemIndex();
+    const int start = Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex();
     for (int i = 0; i < 3; ++i)
       p.page.Command("aiChangerFormat")->trigger();
-    QCOMPARE(p.page.rgFormat->ItemIndex(), start);
+    QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), start);
 
-    p.page.iaOrientationApply(0);
+    ImprimeFrameTestSeam::iaOrientationApply(p.page, 0);
     p.page.Command("aiChangerorientation")->trigger();
     QVERIFY(p.state.Landscape);
     p.page.Command("aiChangerorientation")->trigger();
     QVERIFY(!p.state.Landscape);
 
-    p.page.iaPapierActifApply(2); // A4, stored with its long side first
+    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 2); // A4, stored with its long side first
     QCOMPARE(p.state.ShortSide, 2100);
     QCOMPARE(p.state.LongSide, 2970);
     p.apercu.show();
-    p.page.iaPapierActifApply(9);
+    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 9);
     QVERIFY(!p.apercu.isVisible());
     QCOMPARE(p.state.LongSide, 2970);
   }

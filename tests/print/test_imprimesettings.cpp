@@ -2,6 +2,8 @@
 // to their settings, how stored values come back (clamped, rounded or ignored), the cycling
 // keys, and the default folders.
 #include "filelist/fichierlistbox.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
 #include "prefs/scriptaction.h"
@@ -29,7 +31,7 @@ struct Page : PrintPage {
   explicit Page(TMorvekPreferences &gp, const std::vector<TPapierRef> &papiers = BuiltInPapiers())
       : PrintPage(papiers) {
     apercu.show();
-    QVERIFY(page.alImp->LoadFromPrefs(gp));
+    QVERIFY(page.Settings().LoadFromPrefs(gp));
   }
 
   void click(TRadioGroup *group, int item) {
@@ -63,27 +65,27 @@ void TestImprimeSettings::settingsInLoadingOrder() {
   PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp);
   QStringList names;
-  for (QAction *a : p.page.alImp->Actions())
+  for (QAction *a : p.page.Settings().Actions())
     names << dynamic_cast<TCustomAbstractAction *>(a)->ScriptName;
   QCOMPARE(names, QStringList({"PapierActif", "Marge", "Orientation", "Cadre", "Ratio", "Proprietes", "DossierOuvrir",
                                "DossierPrefere", "Correction", "Imprimante", "Copies", "BasculerListe", "Editeur"}));
-  QCOMPARE(p.page.waDossierPreferre->Caption(), QStringLiteral("DossierPreferre"));
-  QCOMPARE(p.page.caProprietes->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
-  QCOMPARE(p.page.caBasculerListe->shortcut(), QKeySequence(Qt::Key_F6));
-  QCOMPARE(p.page.caBasculerListe->Caption(), QStringLiteral("Afficher la Liste (bascule)"));
+  QCOMPARE(p.page.PreferredFolderSetting().Caption(), QStringLiteral("DossierPreferre"));
+  QCOMPARE(Setting<TCheckAction>(p.page, "caProprietes")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+  QCOMPARE(Setting<TCheckAction>(p.page, "caBasculerListe")->shortcut(), QKeySequence(Qt::Key_F6));
+  QCOMPARE(Setting<TCheckAction>(p.page, "caBasculerListe")->Caption(), QStringLiteral("Afficher la Liste (bascule)"));
 
   // Nothing kept: every setting takes its default, and those applied at load show it.
   QCOMPARE(p.state.LongSide, 1650);
-  QCOMPARE(p.page.cbPapiers->currentIndex(), 0);
+  QCOMPARE(Control<QComboBox>(p.page, "cbPapiers")->currentIndex(), 0);
   QCOMPARE(p.state.Margin, 0);
   QVERIFY(!p.state.Landscape);
-  QCOMPARE(p.page.rgOrientation->ItemIndex(), 0);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgOrientation")->ItemIndex(), 0);
   QCOMPARE(p.state.Correction, 0.8f);
-  QCOMPARE(p.page.seCopies->value(), 1);
-  QVERIFY(p.page.cbProprietes->isChecked());
-  QVERIFY(!p.page.caBasculerListe->Checked());
-  QCOMPARE(p.page.listbox1->PreferredFolder, TImprimeFrame::DefaultPicturesFolder());
-  QCOMPARE(p.page.InitialDir, TImprimeFrame::DefaultPicturesFolder());
+  QCOMPARE(Control<QSpinBox>(p.page, "seCopies")->value(), 1);
+  QVERIFY(Control<QCheckBox>(p.page, "cbProprietes")->isChecked());
+  QVERIFY(!Setting<TCheckAction>(p.page, "caBasculerListe")->Checked());
+  QCOMPARE(p.page.List().PreferredFolder, ImprimeFrameTestSeam::DefaultPicturesFolder());
+  QCOMPARE(ImprimeFrameTestSeam::InitialDir(p.page), ImprimeFrameTestSeam::DefaultPicturesFolder());
   QVERIFY(p.state.EditorPath.isEmpty());
 }
 
@@ -92,18 +94,18 @@ void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore() {
   PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   {
     Page p(prefs.gp);
-    p.page.seMarge->setFocus();
-    p.page.seMarge->selectAll();
-    QTest::keyClicks(p.page.seMarge, QStringLiteral("12"));
-    QCOMPARE(p.page.iaMarge->Value(), 120);
+    Control<QSpinBox>(p.page, "seMarge")->setFocus();
+    Control<QSpinBox>(p.page, "seMarge")->selectAll();
+    QTest::keyClicks(Control<QSpinBox>(p.page, "seMarge"), QStringLiteral("12"));
+    QCOMPARE(Setting<TIntegerAction>(p.page, "iaMarge")->Value(), 120);
     QCOMPARE(p.state.Margin, 120);
-    QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+    QVERIFY(p.page.Settings().SaveToPrefs(prefs.gp));
     QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Marge"), -1), 120);
   }
   prefs.gp.WriteInteger(QStringLiteral("Marge"), 777);
   Page p(prefs.gp);
   QCOMPARE(p.state.Margin, 500);
-  QCOMPARE(p.page.seMarge->value(), 50);
+  QCOMPARE(Control<QSpinBox>(p.page, "seMarge")->value(), 50);
 }
 
 void TestImprimeSettings::correctionRoundsHalvesToEven_data() {
@@ -133,9 +135,9 @@ void TestImprimeSettings::storedValuesOutOfRange() {
   prefs.gp.WriteInteger(QStringLiteral("PapierActif"), 2);
   Page p(prefs.gp);
   // Ignored: the groups keep what they showed ("Paysage" is selected at creation).
-  QCOMPARE(p.page.rgOrientation->ItemIndex(), 1);
-  QCOMPARE(p.page.rgCadre->ItemIndex(), -1);
-  QCOMPARE(p.page.rgFormat->ItemIndex(), -1);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgOrientation")->ItemIndex(), 1);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgCadre")->ItemIndex(), -1);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), -1);
   QCOMPARE(p.state.Margin, 0);
   QCOMPARE(p.state.ShortSide, 2100); // A4 is applied after the list is filled
   QCOMPARE(p.state.LongSide, 2970);
@@ -171,7 +173,7 @@ void TestImprimeSettings::storedCorrectionOutOfRange() {
     // The preview's page keeps a size a screen can show.
     const int longSide = p.state.ToScreen(p.state.LongSide);
     QVERIFY2(longSide > 0 && longSide < 10000, qPrintable(QString::number(longSide)));
-    QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+    QVERIFY(p.page.Settings().SaveToPrefs(prefs.gp));
   }
   QCOMPARE(prefs.gp.ReadSingle(QStringLiteral("Correction"), -1.0f), correction);
 }
@@ -180,8 +182,8 @@ void TestImprimeSettings::emptyPaperList() {
   QTemporaryDir dir;
   PrefsStore prefs(dir.path(), TSavePreferences::spNone);
   Page p(prefs.gp, {});
-  QCOMPARE(p.page.iaPapierActif->DefaultValue, -1);
-  QCOMPARE(p.page.iaPapierActif->Value(), -1);
+  QCOMPARE(Setting<TIntegerAction>(p.page, "iaPapierActif")->DefaultValue, -1);
+  QCOMPARE(Setting<TIntegerAction>(p.page, "iaPapierActif")->Value(), -1);
   QVERIFY(!p.apercu.isVisible());
   QCOMPARE(p.state.LongSide, 0);
 }
@@ -191,12 +193,12 @@ void TestImprimeSettings::ratioIsNotSavedButCropIs() {
   PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   prefs.gp.WriteInteger(QStringLiteral("Ratio"), 1);
   Page p(prefs.gp);
-  QCOMPARE(p.page.rgFormat->ItemIndex(), 1);
-  p.click(p.page.rgFormat, 2); // "forcer 16x9"
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), 1);
+  p.click(Control<TRadioGroup>(p.page, "rgFormat"), 2); // "forcer 16x9"
   QCOMPARE(p.state.Ratio, 2);
-  p.click(p.page.rgCadre, 1); // "Image rognée"
+  p.click(Control<TRadioGroup>(p.page, "rgCadre"), 1); // "Image rognée"
   QCOMPARE(p.state.Crop, 1);
-  QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+  QVERIFY(p.page.Settings().SaveToPrefs(prefs.gp));
   QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Ratio"), -1), 1);
   QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Cadre"), -1), 1);
 }
@@ -209,31 +211,31 @@ void TestImprimeSettings::cyclingKeys() {
   p.window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&p.window));
 
-  const int start = p.page.rgFormat->ItemIndex();
+  const int start = Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex();
   QTest::keyClick(&p.window, Qt::Key_F3);
-  QCOMPARE(p.page.rgFormat->ItemIndex(), (start + 1) % 3);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), (start + 1) % 3);
   QTest::keyClick(&p.window, Qt::Key_F3);
   QTest::keyClick(&p.window, Qt::Key_F3);
-  QCOMPARE(p.page.rgFormat->ItemIndex(), start);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), start);
 
-  QCOMPARE(p.page.rgOrientation->ItemIndex(), 0);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgOrientation")->ItemIndex(), 0);
   QTest::keyClick(&p.window, Qt::Key_F4);
-  QCOMPARE(p.page.rgOrientation->ItemIndex(), 1);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgOrientation")->ItemIndex(), 1);
   QVERIFY(p.state.Landscape);
-  QCOMPARE(p.page.iaOrientation->Value(), 1);
+  QCOMPARE(Setting<TIntegerAction>(p.page, "iaOrientation")->Value(), 1);
   QTest::keyClick(&p.window, Qt::Key_F4);
   QVERIFY(!p.state.Landscape);
 
   QTest::keyClick(&p.window, Qt::Key_F2);
-  QCOMPARE(p.page.rgCadre->ItemIndex(), 1);
-  QCOMPARE(p.page.iaCadre->Value(), 1);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgCadre")->ItemIndex(), 1);
+  QCOMPARE(Setting<TIntegerAction>(p.page, "iaCadre")->Value(), 1);
 
   // Ctrl+W turns the printer dialog option off and on.
   QTest::keyClick(&p.window, Qt::Key_W, Qt::ControlModifier);
-  QVERIFY(!p.page.cbProprietes->isChecked());
-  QVERIFY(!p.page.caProprietes->Checked());
-  p.page.cbProprietes->click();
-  QVERIFY(p.page.caProprietes->Checked());
+  QVERIFY(!Control<QCheckBox>(p.page, "cbProprietes")->isChecked());
+  QVERIFY(!Setting<TCheckAction>(p.page, "caProprietes")->Checked());
+  Control<QCheckBox>(p.page, "cbProprietes")->click();
+  QVERIFY(Setting<TCheckAction>(p.page, "caProprietes")->Checked());
 }
 
 void TestImprimeSettings::roundTrip() {
@@ -241,16 +243,16 @@ void TestImprimeSettings::roundTrip() {
   PrefsStore prefs(dir.path(), TSavePreferences::spRegistre);
   {
     Page p(prefs.gp);
-    QTest::keyClick(p.page.cbPapiers, Qt::Key_Down);
-    p.page.seMarge->setValue(12);
-    p.click(p.page.rgOrientation, 1);
-    p.click(p.page.rgCadre, 1);
-    p.page.seCopies->setValue(3);
-    p.page.cbProprietes->click();
-    p.page.waEditeur->SetValue(QStringLiteral("/usr/bin/gimp"));
-    p.page.waDossierPreferre->SetValue(QStringLiteral("/photos"));
-    p.page.saCorrection->SetValue(1.1f);
-    QVERIFY(p.page.alImp->SaveToPrefs(prefs.gp));
+    QTest::keyClick(Control<QComboBox>(p.page, "cbPapiers"), Qt::Key_Down);
+    Control<QSpinBox>(p.page, "seMarge")->setValue(12);
+    p.click(Control<TRadioGroup>(p.page, "rgOrientation"), 1);
+    p.click(Control<TRadioGroup>(p.page, "rgCadre"), 1);
+    Control<QSpinBox>(p.page, "seCopies")->setValue(3);
+    Control<QCheckBox>(p.page, "cbProprietes")->click();
+    p.page.EditorSetting().SetValue(QStringLiteral("/usr/bin/gimp"));
+    p.page.PreferredFolderSetting().SetValue(QStringLiteral("/photos"));
+    p.page.CorrectionSetting().SetValue(1.1f);
+    QVERIFY(p.page.Settings().SaveToPrefs(prefs.gp));
   }
   QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("PapierActif"), -1), 1);
   QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Marge"), -1), 120);
@@ -261,17 +263,17 @@ void TestImprimeSettings::roundTrip() {
   QCOMPARE(prefs.gp.ReadString(QStringLiteral("DossierPrefere"), {}), QStringLiteral("/photos"));
 
   Page p(prefs.gp);
-  QCOMPARE(p.page.cbPapiers->currentIndex(), 1);
+  QCOMPARE(Control<QComboBox>(p.page, "cbPapiers")->currentIndex(), 1);
   QCOMPARE(p.state.LongSide, 1524);
-  QCOMPARE(p.page.seMarge->value(), 12);
-  QCOMPARE(p.page.rgOrientation->ItemIndex(), 1);
+  QCOMPARE(Control<QSpinBox>(p.page, "seMarge")->value(), 12);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgOrientation")->ItemIndex(), 1);
   QVERIFY(p.state.Landscape);
-  QCOMPARE(p.page.rgCadre->ItemIndex(), 1);
+  QCOMPARE(Control<TRadioGroup>(p.page, "rgCadre")->ItemIndex(), 1);
   QCOMPARE(p.state.Crop, 1);
-  QCOMPARE(p.page.seCopies->value(), 3);
-  QVERIFY(!p.page.cbProprietes->isChecked());
+  QCOMPARE(Control<QSpinBox>(p.page, "seCopies")->value(), 3);
+  QVERIFY(!Control<QCheckBox>(p.page, "cbProprietes")->isChecked());
   QCOMPARE(p.state.EditorPath, QStringLiteral("/usr/bin/gimp"));
-  QCOMPARE(p.page.listbox1->PreferredFolder, QStringLiteral("/photos"));
+  QCOMPARE(p.page.List().PreferredFolder, QStringLiteral("/photos"));
   QCOMPARE(p.state.Correction, 1.1f);
 }
 
@@ -307,7 +309,7 @@ void TestImprimeSettings::defaultPicturesFolder() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(userDirs.toUtf8());
   }
-  const QString found = TImprimeFrame::DefaultPicturesFolder();
+  const QString found = ImprimeFrameTestSeam::DefaultPicturesFolder();
   qputenv("HOME", oldHome);
   qputenv("XDG_CONFIG_HOME", oldConfig);
   QCOMPARE(found, expected == QLatin1String("/") ? expected : home.filePath(expected));

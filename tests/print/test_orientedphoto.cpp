@@ -2,6 +2,8 @@
 // page: upright in the size text, the preview, the print, the clipboard and a saved copy;
 // the quarter-turn keys turn the upright picture, and the file itself never changes.
 #include "imaging/imagefile.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "printpage.h"
@@ -84,11 +86,11 @@ void TestOrientedPhoto::portraitPhotoIsUprightEverywhere() {
   const QByteArray before = Hash(path);
 
   PrintPage p;
-  p.page.iaPapierActifApply(0);
+  ImprimeFrameTestSeam::iaPapierActifApply(p.page, 0);
   p.window.show();
   QVERIFY(QTest::qWaitForWindowActive(&p.window));
-  p.page.listbox1->AddFile(path);
-  QTRY_COMPARE(p.page.taillelabel->text(), QStringLiteral("24 bits 400x600"));
+  p.page.List().AddFile(path);
+  QTRY_COMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 400x600"));
 
   // Turned a quarter clockwise: blue comes to the top left, red to the top right.
   const QList<QRgb> upright{kBlue, kRed, kWhite, kGreen};

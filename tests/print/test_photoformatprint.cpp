@@ -2,6 +2,8 @@
 // list with JPEGs: listed in name order, each shown at its own size, a damaged one as the error
 // picture, and all of them printed through the CUPS queue, one job each.
 #include "imaging/imagefile.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "printcups.h"
@@ -103,7 +105,7 @@ void TestPhotoFormatPrint::droppedWithJpegsListedShownAndPrinted() {
   }
 
   ProgramWindow p;
-  TFichierListbox *list = p.page->listbox1;
+  TFichierListbox *list = &p.page->List();
   QSignalSpy ends(list, &TFichierListbox::OpenEnd);
   Drop(list, {paths[4], damaged, paths[2], paths[0], paths[3], paths[1]});
   QVERIFY(ends.wait(10000));
@@ -111,7 +113,7 @@ void TestPhotoFormatPrint::droppedWithJpegsListedShownAndPrinted() {
 
   QImage error;
   for (int i = 0; i <= int(photos.size()); ++i) {
-    p.page->ShowItem(i);
+    ImprimeFrameTestSeam::ShowItem(*p.page, i);
     p.state.WaitForSource();
     if (i == int(photos.size())) {
       error = p.state.Source.get();
@@ -120,7 +122,8 @@ void TestPhotoFormatPrint::droppedWithJpegsListedShownAndPrinted() {
     const QSize size = photos[i].second;
     QCOMPARE(p.state.Source.size(), size);
     // Every one is 24 bits a pixel as printed; the 16-bit TIFF as a 16-bit PNG is shown.
-    QCOMPARE(p.page->taillelabel->text(), QStringLiteral("24 bits %1x%2").arg(size.width()).arg(size.height()));
+    QCOMPARE(Control<QLabel>(*p.page, "taillelabel")->text(),
+             QStringLiteral("24 bits %1x%2").arg(size.width()).arg(size.height()));
     // The gradient's corners: dark at the top left, red at the top right.
     const QImage shown = p.state.Source.get().convertToFormat(QImage::Format_RGB32);
     QVERIFY(qRed(shown.pixel(0, 0)) < 30 && qGreen(shown.pixel(0, 0)) < 30);
@@ -130,12 +133,12 @@ void TestPhotoFormatPrint::droppedWithJpegsListedShownAndPrinted() {
   QVERIFY(error.size() != photos[1].second);
 
   // Print all, at once on the cups-pdf queue: one job per line, in the list's order.
-  const int index = p.page->cbImprimantes->findText(cups->queue);
+  const int index = Control<QComboBox>(*p.page, "cbImprimantes")->findText(cups->queue);
   QVERIFY(index >= 0);
-  p.page->cbImprimantes->setCurrentIndex(index);
-  emit p.page->cbImprimantes->activated(index);
-  if (p.page->cbProprietes->isChecked())
-    p.page->cbProprietes->click();
+  Control<QComboBox>(*p.page, "cbImprimantes")->setCurrentIndex(index);
+  emit Control<QComboBox>(*p.page, "cbImprimantes")->activated(index);
+  if (Control<QCheckBox>(*p.page, "cbProprietes")->isChecked())
+    Control<QCheckBox>(*p.page, "cbProprietes")->click();
   QStringList asked;
   p.page->Ask = [&](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
     asked << text;

@@ -5,6 +5,8 @@
 // TOLVANE_TEST_DISPLAY (an X server), xdotool and the CUPS queues of the test script.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/imprimeframe.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
@@ -223,18 +225,18 @@ private slots:
     TImprimeFrame *p = program.page;
     // The options as the user sets them on the page: the test's queue, the first paper
     // ("Photo 165x105"), a 10 mm margin (wider than any queue's unprintable strips), two copies.
-    const int index = p->cbImprimantes->findText(m_cups.queue);
+    const int index = Control<QComboBox>(*p, "cbImprimantes")->findText(m_cups.queue);
     QVERIFY(index >= 0);
-    p->cbImprimantes->setCurrentIndex(index);
-    emit p->cbImprimantes->activated(index);
-    QCOMPARE(p->cbPapiers->currentIndex(), 0);
-    p->iaMargeApply(100);
-    p->iaOrientationApply(landscape ? 1 : 0);
-    p->iaCopiesApply(2);
-    QVERIFY(p->cbProprietes->isChecked());
+    Control<QComboBox>(*p, "cbImprimantes")->setCurrentIndex(index);
+    emit Control<QComboBox>(*p, "cbImprimantes")->activated(index);
+    QCOMPARE(Control<QComboBox>(*p, "cbPapiers")->currentIndex(), 0);
+    ImprimeFrameTestSeam::iaMargeApply(*p, 100);
+    ImprimeFrameTestSeam::iaOrientationApply(*p, landscape ? 1 : 0);
+    ImprimeFrameTestSeam::iaCopiesApply(*p, 2);
+    QVERIFY(Control<QCheckBox>(*p, "cbProprietes")->isChecked());
     state.Source = Photo();
-    p->Pasted = true;
-    p->UpdateCommands();
+    ImprimeFrameTestSeam::Pasted(*p) = true;
+    ImprimeFrameTestSeam::UpdateCommands(*p);
     state.Rebuild();
     p->Ask = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
       qWarning("unexpected question: %s", qPrintable(text));
@@ -274,8 +276,9 @@ private slots:
     QVERIFY(qAbs(placed.width() - inside.width()) < 0.5 || qAbs(placed.height() - inside.height()) < 0.5);
 
     // The printer box shows the printer that printed.
-    QCOMPARE(p->cbImprimantes->currentText(), printingQueue);
-    QCOMPARE(p->cbImprimantes->currentIndex(), p->cbImprimantes->findText(printingQueue));
+    QCOMPARE(Control<QComboBox>(*p, "cbImprimantes")->currentText(), printingQueue);
+    QCOMPARE(Control<QComboBox>(*p, "cbImprimantes")->currentIndex(),
+             Control<QComboBox>(*p, "cbImprimantes")->findText(printingQueue));
   }
 };
 

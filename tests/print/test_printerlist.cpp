@@ -1,6 +1,8 @@
 // The printers asked of CUPS off the user interface thread: the window opens and is painted
 // while CUPS has not answered yet, and the printer box and the printer setting follow the answer.
 #include "app/mainwindow.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "prefs/scriptaction.h"
 #include "print/imprimeframe.h"
 #include "print/printerlist.h"
@@ -42,15 +44,15 @@ private slots:
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(!printers.Known());
-    QCOMPARE(page->cbImprimantes->count(), 0);
+    QCOMPARE(Control<QComboBox>(*page, "cbImprimantes")->count(), 0);
 
     answer.dismiss();
     release.set_value();
-    QTRY_COMPARE(page->cbImprimantes->count(), 2);
-    QCOMPARE(page->cbImprimantes->itemText(0), cups->queue);
-    QCOMPARE(page->saImprimante->Value(), cups->bordersQueue);
-    QCOMPARE(page->cbImprimantes->currentText(), cups->bordersQueue);
-    QCOMPARE(page->PrintJobs().Printer().printerName(), cups->bordersQueue);
+    QTRY_COMPARE(Control<QComboBox>(*page, "cbImprimantes")->count(), 2);
+    QCOMPARE(Control<QComboBox>(*page, "cbImprimantes")->itemText(0), cups->queue);
+    QCOMPARE(Setting<TStringAction>(*page, "saImprimante")->Value(), cups->bordersQueue);
+    QCOMPARE(Control<QComboBox>(*page, "cbImprimantes")->currentText(), cups->bordersQueue);
+    QCOMPARE(ImprimeFrameTestSeam::PrintJobs(*page).Printer().printerName(), cups->bordersQueue);
   }
 };
 

@@ -2,6 +2,8 @@
 // button's look after the printer-properties box, the preview's commands, shortcuts, context
 // menu and the wheel over the main window, and a print through the page's own controls.
 #include "app/mainwindow.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
 #include "print/printjobs.h"
@@ -38,8 +40,8 @@ struct Program : ProgramWindow {
   void showPicture() {
     state.Source = QImage(60, 40, QImage::Format_RGB888);
     state.Source.fill(Qt::red);
-    page->Pasted = true;
-    page->UpdateCommands();
+    ImprimeFrameTestSeam::Pasted(*page) = true;
+    ImprimeFrameTestSeam::UpdateCommands(*page);
     state.Rebuild();
   }
 };
@@ -51,16 +53,18 @@ class TestPrintWiring : public QObject {
 private slots:
   void printButtonFollowsTheProperties() {
     Program p;
-    QVERIFY(p.page->cbProprietes->isChecked());
-    QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(222, 254, 244));
-    QCOMPARE(p.page->ImprimerBtn->toolTip(),
+    QVERIFY(Control<QCheckBox>(*p.page, "cbProprietes")->isChecked());
+    QCOMPARE(Control<QPushButton>(*p.page, "ImprimerBtn")->palette().color(QPalette::Button), QColor(222, 254, 244));
+    QCOMPARE(Control<QPushButton>(*p.page, "ImprimerBtn")->toolTip(),
              QStringLiteral("Définir les paramètres de l'impression\npuis Imprimer ou Annuler"));
-    p.page->cbProprietes->click();
-    QVERIFY(!p.page->cbProprietes->isChecked());
-    QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(248, 213, 173));
-    QVERIFY(p.page->ImprimerBtn->toolTip().startsWith(QStringLiteral("Imprimer directement, sans modifier")));
-    p.page->cbProprietes->click();
-    QCOMPARE(p.page->ImprimerBtn->palette().color(QPalette::Button), QColor(222, 254, 244));
+    Control<QCheckBox>(*p.page, "cbProprietes")->click();
+    QVERIFY(!Control<QCheckBox>(*p.page, "cbProprietes")->isChecked());
+    QCOMPARE(Control<QPushButton>(*p.page, "ImprimerBtn")->palette().color(QPalette::Button), QColor(248, 213, 173));
+    QVERIFY(Control<QPushButton>(*p.page, "ImprimerBtn")
+                ->toolTip()
+                .startsWith(QStringLiteral("Imprimer directement, sans modifier")));
+    Control<QCheckBox>(*p.page, "cbProprietes")->click();
+    QCOMPARE(Control<QPushButton>(*p.page, "ImprimerBtn")->palette().color(QPalette::Button), QColor(222, 254, 244));
   }
 
   void previewStartsOutOfSightAndFollowsItsCommands() {
@@ -97,10 +101,10 @@ private slots:
     Program p;
     p.showPicture();
     p.command("aiBasculerVisible")->trigger();
-    const int margin = p.page->seMarge->value();
-    Wheel(p.page->seMarge, -120); // towards the user, over a control of the main window
+    const int margin = Control<QSpinBox>(*p.page, "seMarge")->value();
+    Wheel(Control<QSpinBox>(*p.page, "seMarge"), -120); // towards the user, over a control of the main window
     QCOMPARE(p.state.Zoom, 1.2f);
-    QCOMPARE(p.page->seMarge->value(), margin);
+    QCOMPARE(Control<QSpinBox>(*p.page, "seMarge")->value(), margin);
 
     p.command("aiBasculerVisible")->trigger();
     QVERIFY(!p.form.Apercu->isVisible());
@@ -115,8 +119,8 @@ private slots:
     QVERIFY(p.form.Apercu->isVisible());
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), p.form.Apercu->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(p.form.Apercu, &event);
-    QVERIFY(p.page->PopImprime->isVisible());
-    p.page->PopImprime->close();
+    QVERIFY(Control<QMenu>(*p.page, "PopImprime")->isVisible());
+    Control<QMenu>(*p.page, "PopImprime")->close();
   }
 
   void printingThroughThePage() {
@@ -130,19 +134,19 @@ private slots:
       return icon == QMessageBox::Warning ? QMessageBox::Yes : QMessageBox::Ok;
     };
     // The printer box lists the system's printers; choosing one selects it.
-    const int index = p.page->cbImprimantes->findText(cups->bordersQueue);
+    const int index = Control<QComboBox>(*p.page, "cbImprimantes")->findText(cups->bordersQueue);
     QVERIFY(index >= 0);
-    p.page->cbImprimantes->setCurrentIndex(index);
-    emit p.page->cbImprimantes->activated(index);
-    QCOMPARE(p.page->PrintJobs().Printer().printerName(), cups->bordersQueue);
+    Control<QComboBox>(*p.page, "cbImprimantes")->setCurrentIndex(index);
+    emit Control<QComboBox>(*p.page, "cbImprimantes")->activated(index);
+    QCOMPARE(ImprimeFrameTestSeam::PrintJobs(*p.page).Printer().printerName(), cups->bordersQueue);
 
-    p.page->cbProprietes->click(); // print at once
-    p.page->iaMargeApply(0);       // into the unprintable borders: the question comes
+    Control<QCheckBox>(*p.page, "cbProprietes")->click(); // print at once
+    ImprimeFrameTestSeam::iaMargeApply(*p.page, 0);       // into the unprintable borders: the question comes
     p.showPicture();
     const int before = LastJobId(*cups);
     p.command("aiImprimer")->trigger();
     QCOMPARE(asked, QStringList{OverflowQuestion()});
-    QCOMPARE(p.page->JobName, PastedJobName());
+    QCOMPARE(ImprimeFrameTestSeam::JobName(*p.page), PastedJobName());
     const QList<SpooledJob> jobs = WaitForJobs(*cups, before, 1);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("Tolvane imprime Image collée"));

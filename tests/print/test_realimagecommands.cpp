@@ -5,6 +5,8 @@
 #include "app/mainwindow.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "pictures.h"
 #include "print/apercu.h"
 #include "print/imprimeframe.h"
@@ -93,8 +95,8 @@ private slots:
     const QString shown = dir.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(GradientPhoto(640, 480).save(shown, "JPEG", 95));
     Program p;
-    p.page->listbox1->AddFile(shown);
-    QVERIFY(p.page->CurrentImage);
+    p.page->List().AddFile(shown);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
 
     // Ctrl+R, then Ctrl+S; the dialog opens in the photo's folder, the name is typed, Return.
     QVERIFY(
@@ -102,12 +104,12 @@ private slots:
                                         "xdotool search --sync --onlyvisible --name Enregistrer windowfocus --sync && "
                                         "sleep 0.5 && xdotool type --delay 20 tourne.png && xdotool key Return")));
     const QString saved = dir.filePath(QStringLiteral("tourne.png"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.page->listbox1->IndexOfPath(saved) >= 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.page->List().IndexOfPath(saved) >= 0, 10000);
     QCOMPARE(p.state.Rotation, 3);
     const std::optional<DecodedImage> back = DecodeFile(saved, ImageKindFromPath(saved));
     QVERIFY(back);
     QCOMPARE(back->image.size(), QSize(480, 640));
-    QVERIFY(p.page->listbox1->isSelected(p.page->listbox1->IndexOfPath(saved)));
+    QVERIFY(p.page->List().isSelected(p.page->List().IndexOfPath(saved)));
   }
 
   // Saving over an existing file asks first, with the question of Qt's own dialog in French:
@@ -118,8 +120,8 @@ private slots:
     QVERIFY(GradientPhoto(640, 480).save(shown, "JPEG", 95));
     const QByteArray before = readAll(shown);
     Program p;
-    p.page->listbox1->AddFile(shown);
-    QVERIFY(p.page->CurrentImage);
+    p.page->List().AddFile(shown);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
     QuestionWatch questions;
     const QString question = QStringLiteral("Le fichier photo.jpg existe déjà\nVoulez-vous l'écraser ?");
 
@@ -155,7 +157,7 @@ private slots:
     original.setPixel(0, 0, qRgb(0, 255, 0));
     QVERIFY(original.save(shown));
     Program p;
-    p.page->listbox1->AddFile(shown);
+    p.page->List().AddFile(shown);
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+l && xdotool key ctrl+c")));
     QCOMPARE(readByAnotherProgram(), QByteArray("image 640 480 #00ff00"));
   }
@@ -167,8 +169,8 @@ private slots:
     const QString path = dir.filePath(QStringLiteral("vieille photo.png"));
     QVERIFY(GradientPhoto(64, 48).save(path));
     Program p;
-    p.page->listbox1->AddFile(path);
-    QVERIFY(p.page->CurrentImage);
+    p.page->List().AddFile(path);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
 
     // Notes the questions shown while the keys are pressed.
     QStringList questions;
@@ -186,7 +188,7 @@ private slots:
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Escape")));
     QCOMPARE(questions, QStringList{question});
     QVERIFY(QFile::exists(path));
-    QCOMPARE(p.page->listbox1->count(), 1);
+    QCOMPARE(p.page->List().count(), 1);
 
     // Return takes the default answer, "Oui": the file goes to the trash and its line away.
     questions.clear();
@@ -194,7 +196,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&p.form));
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key shift+Delete && sleep 1 && xdotool key Return")));
     QCOMPARE(questions, QStringList{question});
-    QTRY_COMPARE_WITH_TIMEOUT(p.page->listbox1->count(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.page->List().count(), 0, 5000);
     QVERIFY(!QFile::exists(path));
     const QString inTrash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                             QStringLiteral("/Trash/files/vieille photo.png");
@@ -212,7 +214,7 @@ private slots:
     // As when the user comes back from the other program.
     p.form.AppEventsActivate();
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
-    QTRY_VERIFY_WITH_TIMEOUT(p.page->Pasted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ImprimeFrameTestSeam::Pasted(*p.page), 10000);
     owner.kill();
     owner.waitForFinished();
 
@@ -221,8 +223,8 @@ private slots:
     QCOMPARE(p.state.Source.pixel(10, 10), qRgb(0, 0, 255));
     QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu d'une image collée"));
     QVERIFY(p.form.Apercu->isVisible());
-    QCOMPARE(p.page->nomlabel->text(), QStringLiteral("Image collée"));
-    QCOMPARE(p.page->taillelabel->text(), QStringLiteral("300x200"));
+    QCOMPARE(Control<QLabel>(*p.page, "nomlabel")->text(), QStringLiteral("Image collée"));
+    QCOMPARE(Control<QLabel>(*p.page, "taillelabel")->text(), QStringLiteral("300x200"));
   }
 
   // The program keeps the keyboard throughout, as it does when the other side is a clipboard
@@ -248,7 +250,7 @@ private slots:
     // Nothing to paste when the program gets the keyboard.
     QGuiApplication::clipboard()->clear();
     Program p;
-    p.page->listbox1->AddFile(shown);
+    p.page->List().AddFile(shown);
     QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu de x.jpg"));
     QAction *paste = p.command("naPasteFiles");
     QTRY_VERIFY(!paste->isEnabled());
@@ -264,11 +266,11 @@ private slots:
                      : QStringList{QStringLiteral("--own"), QStringLiteral("300"), QStringLiteral("200")}));
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
     if (files) {
-      QTRY_VERIFY_WITH_TIMEOUT(p.page->listbox1->IndexOfPath(copied) >= 0, 10000);
-      QCOMPARE(p.page->listbox1->count(), 2);
-      QVERIFY(!p.page->Pasted);
+      QTRY_VERIFY_WITH_TIMEOUT(p.page->List().IndexOfPath(copied) >= 0, 10000);
+      QCOMPARE(p.page->List().count(), 2);
+      QVERIFY(!ImprimeFrameTestSeam::Pasted(*p.page));
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(p.page->Pasted, 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(ImprimeFrameTestSeam::Pasted(*p.page), 10000);
       QCOMPARE(p.state.Source.size(), QSize(300, 200));
       QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu d'une image collée"));
     }
@@ -288,11 +290,11 @@ private slots:
     QProcess owner;
     QVERIFY(OwnClipboard(owner));
     Program p;
-    p.page->listbox1->AddFile(listed);
-    QVERIFY(p.page->CurrentImage);
+    p.page->List().AddFile(listed);
+    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
     p.form.AppEventsActivate();
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
-    QTRY_VERIFY_WITH_TIMEOUT(p.page->Pasted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ImprimeFrameTestSeam::Pasted(*p.page), 10000);
     owner.kill();
     owner.waitForFinished();
 
@@ -301,16 +303,16 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(questions.texts.size(), 1, 5000);
     QVERIFY(questions.texts[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
-    QCOMPARE(p.page->listbox1->count(), 1);
-    QVERIFY(p.page->Pasted);
+    QCOMPARE(p.page->List().count(), 1);
+    QVERIFY(ImprimeFrameTestSeam::Pasted(*p.page));
     QCOMPARE(p.state.Source.size(), QSize(300, 200));
 
     questions.texts.clear();
     p.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&p.form));
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+shift+x && sleep 1 && xdotool key alt+n")));
-    QTRY_COMPARE_WITH_TIMEOUT(p.page->listbox1->count(), 0, 5000);
-    QVERIFY(!p.page->Pasted);
+    QTRY_COMPARE_WITH_TIMEOUT(p.page->List().count(), 0, 5000);
+    QVERIFY(!ImprimeFrameTestSeam::Pasted(*p.page));
     QCOMPARE(questions.texts.size(), 1);
     QVERIFY(questions.texts[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
   }

@@ -7,6 +7,8 @@
 #include "printpage.h"
 
 #include "filelist/fichierlistbox.h"
+#include "imprimeframeseam.h"
+#include "pagecontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,17 +42,17 @@ struct PrintAllPage {
   // `photos` files in the list, printed on `queue` without the printer's dialog, "Oui" answered.
   PrintAllPage(const QString &queue, int photos) {
     p.answer = QMessageBox::Yes;
-    p.page.iaPapierActifApply(0);
+    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 0);
     for (int i = 0; i < photos; ++i) {
       const QString path = dir.filePath(QStringLiteral("photo %1.jpg").arg(i + 1));
-      if (!Gradient(1200 + 40 * i, 800).save(path, "JPEG", 90) || !p.page.listbox1->AddFile(path))
+      if (!Gradient(1200 + 40 * i, 800).save(path, "JPEG", 90) || !p.page.List().AddFile(path))
         qWarning("photo %d not listed", i + 1);
     }
-    const int printer = p.page.cbImprimantes->findText(queue);
-    p.page.cbImprimantes->setCurrentIndex(printer);
-    emit p.page.cbImprimantes->activated(printer);
-    if (p.page.cbProprietes->isChecked())
-      p.page.cbProprietes->click();
+    const int printer = Control<QComboBox>(p.page, "cbImprimantes")->findText(queue);
+    Control<QComboBox>(p.page, "cbImprimantes")->setCurrentIndex(printer);
+    emit Control<QComboBox>(p.page, "cbImprimantes")->activated(printer);
+    if (Control<QCheckBox>(p.page, "cbProprietes")->isChecked())
+      Control<QCheckBox>(p.page, "cbProprietes")->click();
   }
 
   // Runs "Imprimer tout"; `press` presses the window's "Annuler" button while the second photo
@@ -61,7 +63,7 @@ struct PrintAllPage {
     p.state.OnRebuilt = [&] {
       if (preview)
         preview();
-      if (pressed || p.page.listbox1->ItemIndex() != 1)
+      if (pressed || p.page.List().ItemIndex() != 1)
         return;
       pressed = true;
       const QList<QProgressDialog *> found = p.window.findChildren<QProgressDialog *>();

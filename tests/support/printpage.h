@@ -3,6 +3,7 @@
 // it up, the paper list filled. Its questions are recorded and answered from `answers` in turn,
 // then with `answer`.
 
+#include "imprimeframeseam.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 
@@ -32,7 +33,7 @@ struct PrintPage {
       return a;
     };
     page.InitPage();
-    page.ShowPrinters(); // the printer box once CUPS has answered
+    ImprimeFrameTestSeam::ShowPrinters(page); // the printer box once CUPS has answered
     page.SetPapiers(papiers);
   }
 };

@@ -3,6 +3,7 @@
 // temporary folder stands for the executable's folder and for the user's settings.
 
 #include "app/mainwindow.h"
+#include "imprimeframeseam.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 
@@ -27,7 +28,7 @@ struct ProgramWindow {
     if (!QTest::qWaitForWindowExposed(&form))
       qWarning("the main window was not exposed");
     // The printer box as the user finds it a moment later, once CUPS has answered.
-    page->ShowPrinters();
+    ImprimeFrameTestSeam::ShowPrinters(*page);
   }
   QAction *command(const char *name) const { return page->Command(QString::fromLatin1(name)); }
 };

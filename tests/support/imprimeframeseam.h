@@ -1,0 +1,49 @@
+#pragma once
+// The one way tests reach the print page's own state and steps: a test that checks one handler
+// alone (an option applied as a loaded setting applies it, a list event, the pasted-image
+// question), sets up a pasted image without the clipboard, or stands in for CUPS' answer. The
+// page's controls are found by their names (pagecontrols.h), its commands through Command, as
+// the program and the user reach them.
+
+#include "print/imprimeframe.h"
+
+#include <optional>
+
+struct ImprimeFrameTestSeam {
+  // What the page shows: the list entry, a pasted image, the next job's title, the open folder.
+  static std::shared_ptr<TImageFichier> &CurrentImage(TImprimeFrame &page) { return page.CurrentImage; }
+  static bool &Pasted(TImprimeFrame &page) { return page.Pasted; }
+  static QString &JobName(TImprimeFrame &page) { return page.JobName; }
+  static QString &InitialDir(TImprimeFrame &page) { return page.InitialDir; }
+  static const QImage &error(TImprimeFrame &page) { return page.error; }
+  static TCommandList *alImprime(TImprimeFrame &page) { return page.alImprime; }
+  static TListFichierMan *lfman(TImprimeFrame &page) { return page.lfman; }
+  static QString DefaultPicturesFolder() { return TImprimeFrame::DefaultPicturesFolder(); }
+
+  static void ShowEntry(TImprimeFrame &page, const std::shared_ptr<TImageFichier> &entry) { page.ShowEntry(entry); }
+  static void ShowItem(TImprimeFrame &page, int index, std::optional<TSourcePicture> picture = std::nullopt) {
+    page.ShowItem(index, std::move(picture));
+  }
+  static bool ConfirmPasted(TImprimeFrame &page) { return page.ConfirmPasted(); }
+  static void UpdateCommands(TImprimeFrame &page) { page.UpdateCommands(); }
+  static void SetListVisible(TImprimeFrame &page, bool visible) { page.SetListVisible(visible); }
+  static void listbox1ActiveChange(TImprimeFrame &page, const std::shared_ptr<TAbstractListFichier> &actif) {
+    page.listbox1ActiveChange(actif);
+  }
+  static void listbox1CountsChange(TImprimeFrame &page, int iselcount, int icount) {
+    page.listbox1CountsChange(iselcount, icount);
+  }
+
+  // The options' apply handlers, as a loaded setting runs them.
+  static void iaPapierActifApply(TImprimeFrame &page, int v) { page.iaPapierActifApply(v); }
+  static void iaMargeApply(TImprimeFrame &page, int v) { page.iaMargeApply(v); }
+  static void iaOrientationApply(TImprimeFrame &page, int v) { page.iaOrientationApply(v); }
+  static void iaCadreApply(TImprimeFrame &page, int v) { page.iaCadreApply(v); }
+  static void iaRatioApply(TImprimeFrame &page, int v) { page.iaRatioApply(v); }
+  static void iaCopiesApply(TImprimeFrame &page, int v) { page.iaCopiesApply(v); }
+  static void caProprietesFalseApply(TImprimeFrame &page) { page.caProprietesFalseApply(); }
+
+  // The printer: the box filled as once CUPS has answered, and the print jobs.
+  static void ShowPrinters(TImprimeFrame &page) { page.ShowPrinters(); }
+  static TPrintJobs &PrintJobs(TImprimeFrame &page) { return page.PrintJobs(); }
+};
