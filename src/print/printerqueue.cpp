@@ -2,11 +2,8 @@
 
 #include "core/loadedlibrary.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <cups/cups.h>
 
@@ -259,9 +256,9 @@ QString LastCupsError() {
 
 JobOutcome LookAtJob(const QString &printerName, int id) {
   static const char *const jobAttrs[] = {"job-state", "job-state-message", "job-printer-state-message",
-                                         "job-state-reasons"};
+                                         "job-state-reasons", "time-at-processing"};
   const IppPtr job = Ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
-                         QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 4);
+                         QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 5);
   if (!job)
     return {JobOutcome::Refused, LastCupsError()};
   const int state = Cups().ippGetInteger(Cups().ippFindAttribute(job.get(), "job-state", IPP_TAG_ENUM), 0);
@@ -273,8 +270,23 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   switch (state) {
     case IPP_JSTATE_COMPLETED:
     case IPP_JSTATE_HELD: return {JobOutcome::Taken, QString()};
+    case IPP_JSTATE_CANCELED: {
+      // Cancelled by a person (from the desktop's print queue, `cancel`) rather than refused: the
+      // scheduler says so, or the job was cancelled before it was ever processed, which only a
+      // person does (CUPS then leaves it "processing-to-stop-point" for good).
+      const QStringList why = Keywords(Cups().ippFindAttribute(job.get(), "job-state-reasons", IPP_TAG_KEYWORD));
+      if (why.contains(QLatin1String("job-canceled-by-user")) ||
+          why.contains(QLatin1String("job-canceled-by-operator")) ||
+          !Cups().ippFindAttribute(job.get(), "time-at-processing", IPP_TAG_INTEGER))
+        return {JobOutcome::Cancelled, QString()};
+      // A processed job being stopped says why once it has stopped, unless the printer or the
+      // filters said already (a refusal keeps that reason).
+      if (why.contains(QLatin1String("processing-to-stop-point")) &&
+          reason == QLatin1String("processing-to-stop-point"))
+        return {};
+      return {JobOutcome::Refused, reason};
+    }
     case IPP_JSTATE_STOPPED:
-    case IPP_JSTATE_CANCELED:
     case IPP_JSTATE_ABORTED: return {JobOutcome::Refused, reason};
     case IPP_JSTATE_PENDING: break;
     default: return {};
@@ -304,24 +316,5 @@ JobOutcome Settled(const QString &printerName, int id, JobOutcome outcome) {
 }
 
 } // namespace
-
-JobOutcome FollowJob(const QString &printerName, int id) {
-  JobOutcome outcome = LookAtJob(printerName, id);
-  if (outcome.state == JobOutcome::Waiting) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setInterval(200);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-      outcome = LookAtJob(printerName, id);
-      if (outcome.state != JobOutcome::Waiting)
-        loop.quit();
-    });
-    // A program that quits stops following; the job stays with the spooler.
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-    timer.start();
-    loop.exec();
-  }
-  return Settled(printerName, id, outcome);
-}
 
 JobOutcome CheckJob(const QString &printerName, int id) { return Settled(printerName, id, LookAtJob(printerName, id)); }

@@ -29,18 +29,19 @@ int FindJob(const QString &printerName, int after, const QString &title);
 // The reason of the last failed request this thread made to CUPS, empty when it succeeded.
 QString LastCupsError();
 
-// What became of a job: still on its way, taken by the printer, or refused with a reason.
+// What became of a job: still on its way, taken by the printer, refused with a reason, or
+// cancelled by someone (then nothing is told: the person knows).
 struct JobOutcome {
-  enum State { Waiting, Taken, Refused } state = Waiting;
+  enum State { Waiting, Taken, Refused, Cancelled } state = Waiting;
   QString reason;
 };
 
 // One look at job `id`: refused when CUPS stopped, aborted or cancelled it, or when it waits on
-// a stopped printer; taken once it is completed or held.
+// a stopped printer; cancelled when a person cancelled it; taken once it is completed or held.
 JobOutcome LookAtJob(const QString &printerName, int id);
 
-// One look at job `id` as FollowJob settles it: a refused job is cancelled, so that it does not
-// print later behind the user's back, and always has a reason.
+// One look at job `id`, settled: a refused job is cancelled, so that it does not print later
+// behind the user's back, and always has a reason.
 JobOutcome CheckJob(const QString &printerName, int id);
 
 // Cancels job `id` of the queue, if it is not finished yet.
@@ -50,8 +51,3 @@ void CancelJob(const QString &printerName, int id);
 // and values, as the print dialog keeps them): a resolution the options name, else the queue's
 // highest one when `highestQuality` is asked, else its default one. 0 when nobody says.
 int PrintResolution(const QString &printerName, const QStringList &options, bool highestQuality);
-
-// Looks at job `id` every few tenths of a second, the event loop running in between so that the
-// program stays live, until it is taken or refused. A job refused while it waits is cancelled,
-// so that it does not print later behind the user's back.
-JobOutcome FollowJob(const QString &printerName, int id);

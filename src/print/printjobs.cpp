@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace {
 
@@ -89,7 +90,44 @@ TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
                    [this](const PrinterMediaList &media) { ShowMedia(media); });
 }
 
-TPrintJobs::~TPrintJobs() = default;
+// A job refused while nobody looked is cancelled before the program goes, so that it does not
+// print later behind the user's back; the others stay with the spooler.
+TPrintJobs::~TPrintJobs() {
+  for (const FollowedJob &job : m_followed)
+    CheckJob(job.printerName, job.id);
+}
+
+void TPrintJobs::FollowInBackground(const QString &printerName, int id) {
+  m_followed.push_back({printerName, id});
+  if (!m_followTimer) {
+    m_followTimer = std::make_unique<QTimer>();
+    m_followTimer->setInterval(500);
+    QObject::connect(m_followTimer.get(), &QTimer::timeout, m_followTimer.get(), [this] { LookAtFollowedJobs(); });
+  }
+  m_followTimer->start();
+}
+
+void TPrintJobs::LookAtFollowedJobs() {
+  std::vector<FollowedJob> refused;
+  std::vector<QString> reasons;
+  for (auto it = m_followed.begin(); it != m_followed.end();) {
+    const JobOutcome outcome = CheckJob(it->printerName, it->id);
+    if (outcome.state == JobOutcome::Waiting) {
+      ++it;
+      continue;
+    }
+    if (outcome.state == JobOutcome::Refused) {
+      refused.push_back(*it);
+      reasons.push_back(outcome.reason);
+    }
+    it = m_followed.erase(it);
+  }
+  if (m_followed.empty())
+    m_followTimer->stop();
+  // Told once the list is up to date: the message box runs the event loop, and this again.
+  for (std::size_t i = 0; i < refused.size(); ++i)
+    tell(PrintRefusedMessage(refused[i].printerName, reasons[i]));
+}
 
 QPrinter &TPrintJobs::Printer() const {
   if (!m_printer)
@@ -329,7 +367,7 @@ std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &d
   return Told(PaintAndHand(draw, setup), setup, pagesSent);
 }
 
-bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
+bool TPrintJobs::PrintDocument(const TRect &rect) {
   // An enlarged screen copy is never printed in the photo's place.
   if (m_state.FullPictureMissing()) {
     TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
@@ -338,16 +376,11 @@ bool TPrintJobs::PrintDocument(const TRect &rect, int pagesSent) {
   const int before = IsQueue() ? LastJobId(Printer().printerName()) : 0;
   const std::optional<int> id =
       HandPage([&](QPainter &painter) { m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1); },
-               pagesSent, before);
+               -1, before);
   if (!id)
     return false;
-  if (*id == 0)
-    return true;
-  const JobOutcome outcome = FollowJob(Printer().printerName(), *id);
-  if (outcome.state == JobOutcome::Refused) {
-    TellRefused(outcome.reason, pagesSent);
-    return false;
-  }
+  if (*id != 0)
+    FollowInBackground(Printer().printerName(), *id);
   return true;
 }
 

@@ -16,10 +16,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPrinter;
 class QProgressDialog;
+class QTimer;
 class QWidget;
 class TPrintState;
 class TPrinterMediaWatch;
@@ -84,6 +86,8 @@ public:
 
   // The image name used in the title of the last job prepared.
   const QString &JobName() const { return m_jobName; }
+  // Jobs of "Imprimer" still followed: handed to CUPS, neither taken by the printer nor refused.
+  int FollowedJobs() const { return int(m_followed.size()); }
   // The printer, current until the next SelectPrinter.
   QPrinter &Printer() const;
 
@@ -112,10 +116,14 @@ private:
   bool ShowPrinterDialog();
   // The rectangle inside the margin, after the overflow question; false when cancelled.
   bool PrintRect(TRect &rect);
-  // One document of one page holding Output, followed until the printer took or refused it;
-  // false (and the user told) when the printer failed or refused it. `pagesSent` counts the
-  // pages of "Imprimer tout" that went before this one, -1 for a single print.
-  bool PrintDocument(const TRect &rect, int pagesSent = -1);
+  // One document of one page holding Output, handed to the printer and then followed in the
+  // background; false (and the user told) when the printer failed or did not receive it.
+  bool PrintDocument(const TRect &rect);
+  // A job of "Imprimer" is followed while the program goes on, so that the print commands stay
+  // at hand while a photo prints (a real printer keeps its job for minutes, one that cannot be
+  // reached for ever): the user is told if it is refused, whenever that comes.
+  void FollowInBackground(const QString &printerName, int id);
+  void LookAtFollowedJobs();
   // What painting a page needs from the printer, read on the user-interface thread before the
   // page is painted (the page may be painted on another thread, the printer left to it meanwhile).
   struct PageSetup {
@@ -162,6 +170,12 @@ private:
   QStringList m_cupsOptions;             // name, value, name, value... for the printer's media type and quality
   bool m_onMedium = false;               // printing on a medium the printer lists
   bool m_turned = false;                 // a landscape layout drawn turned on the upright medium
-  bool m_busy = false;                   // a print runs (its jobs are being followed)
+  bool m_busy = false;                   // a print is being made (or "Imprimer tout" runs)
   QProgressDialog *m_progress = nullptr; // the progress window of "Imprimer tout" while it runs
+  struct FollowedJob {
+    QString printerName;
+    int id = 0;
+  };
+  std::vector<FollowedJob> m_followed;
+  std::unique_ptr<QTimer> m_followTimer; // looks at the followed jobs while there are any
 };

@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -237,7 +238,9 @@ private slots:
     m_state->LongSide = 2794;
     m_state->Rebuild();
     m_jobs->aiImprimerExecute();
-    QCOMPARE(m_told.size(), 1);
+    // Told once the printer has refused it, the program going on meanwhile.
+    QTRY_COMPARE_WITH_TIMEOUT(m_told.size(), 1, 30000);
+    QCOMPARE(m_jobs->FollowedJobs(), 0);
     const QString prefix = QStringLiteral("L'imprimante « %1 » a refusé l'impression : ").arg(m_ipp.queue);
     QVERIFY2(m_told[0].startsWith(prefix), qPrintable(m_told[0]));
     QVERIFY(m_told[0].size() > prefix.size());
@@ -249,8 +252,33 @@ private slots:
     m_state->LongSide = 1500;
     m_state->Rebuild();
     m_jobs->aiImprimerExecute();
-    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
     QVERIFY(!WaitForKeptFile(m_ipp, m_kept).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs->FollowedJobs(), 0, 30000);
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+  }
+
+  // A job is followed while the program goes on: the print commands stay at hand while a photo
+  // prints (here on a printer that cannot be reached, whose job CUPS keeps trying for ever), and
+  // a job someone cancels from elsewhere is not told as a refusal.
+  void printingGoesOnWhileAJobIsFollowed() {
+    const QString away = QStringLiteral("TolvaneTestAway");
+    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-E"), QStringLiteral("-v"),
+                                            QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
+                                            QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}));
+    const auto removeQueue = qScopeGuard([&] { Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), away}); });
+    QVERIFY(m_jobs->SelectPrinter(away));
+    QCOMPARE(m_jobs->Printer().printerName(), away);
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_jobs->FollowedJobs(), 1);
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_jobs->FollowedJobs(), 2);
+    // A while later CUPS still tries to reach the printer: nothing to tell yet.
+    QTest::qWait(2000);
+    QCOMPARE(m_jobs->FollowedJobs(), 2);
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    QVERIFY(Run(QStringLiteral("cancel"), {QStringLiteral("-a"), away}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs->FollowedJobs(), 0, 15000);
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
   }
 
   void printAllStopsAtTheFirstRefusal() {
@@ -261,11 +289,13 @@ private slots:
     // Someone stops the printer once it has printed the first picture (the next pages go while
     // the printer takes one).
     QStringList shown;
-    const int before = LastJobId(m_cups);
+    const int before = LastJobId(m_ipp.queue);
     m_page->show = [&](int i) {
       shown << QString::number(i);
       if (i == 1) {
-        QTRY_COMPARE_WITH_TIMEOUT(int(LookAtJob(m_ipp.queue, before + 1).state), int(JobOutcome::Taken), 30000);
+        const int first = FindJob(m_ipp.queue, before, QStringLiteral("Tolvane imprime a.jpg"));
+        QVERIFY(first > before);
+        QTRY_COMPARE_WITH_TIMEOUT(int(LookAtJob(m_ipp.queue, first).state), int(JobOutcome::Taken), 30000);
         QVERIFY(
             Run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("bac photo vide"), m_ipp.queue}));
       }
