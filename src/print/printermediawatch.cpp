@@ -20,9 +20,9 @@ void TPrinterMediaWatch::Watch(const QString &printerName) {
     emit Known(*known);
     return;
   }
-  if (m_asked.value(printerName))
+  if (m_asked.contains(printerName))
     return;
-  m_asked.insert(printerName, true);
+  m_asked.insert(printerName);
   std::lock_guard lock(m_lock);
   m_questions.emplace_back([this, printerName, read = Read] {
     const PrinterMediaList media = read(printerName);

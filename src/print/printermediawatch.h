@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -39,7 +40,7 @@ private:
 
   QString m_watched;
   QHash<QString, PrinterMediaList> m_known;
-  QHash<QString, bool> m_asked;
+  QSet<QString> m_asked; // printers whose question was started
   std::mutex m_lock;
   std::vector<std::thread> m_questions;
 };

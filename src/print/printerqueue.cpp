@@ -20,6 +20,7 @@ static_assert(CUPS_VERSION_MAJOR == 2, "the library's file name below follows it
 constexpr char kCupsLibrary[] = "libcups.so.2";
 
 #define TOLVANE_CUPS_FUNCTIONS(X) \
+  X(cupsCancelJob2)               \
   X(cupsCopyDestInfo)             \
   X(cupsDoRequest)                \
   X(cupsFindDestDefault)          \
@@ -29,11 +30,10 @@ constexpr char kCupsLibrary[] = "libcups.so.2";
   X(cupsFreeJobs)                 \
   X(cupsGetDestMediaByIndex)      \
   X(cupsGetDestMediaCount)        \
+  X(cupsGetJobs2)                 \
   X(cupsGetNamedDest)             \
   X(cupsLastError)                \
   X(cupsLastErrorString)          \
-  X(cupsCancelJob2)               \
-  X(cupsGetJobs2)                 \
   X(cupsUser)                     \
   X(ippAddString)                 \
   X(ippAddStrings)                \

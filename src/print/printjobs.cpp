@@ -108,25 +108,22 @@ void TPrintJobs::FollowInBackground(const QString &printerName, int id) {
 }
 
 void TPrintJobs::LookAtFollowedJobs() {
-  std::vector<FollowedJob> refused;
-  std::vector<QString> reasons;
+  QStringList refusals;
   for (auto it = m_followed.begin(); it != m_followed.end();) {
     const JobOutcome outcome = CheckJob(it->printerName, it->id);
     if (outcome.state == JobOutcome::Waiting) {
       ++it;
       continue;
     }
-    if (outcome.state == JobOutcome::Refused) {
-      refused.push_back(*it);
-      reasons.push_back(outcome.reason);
-    }
+    if (outcome.state == JobOutcome::Refused)
+      refusals << PrintRefusedMessage(it->printerName, outcome.reason);
     it = m_followed.erase(it);
   }
   if (m_followed.empty())
     m_followTimer->stop();
   // Told once the list is up to date: the message box runs the event loop, and this again.
-  for (std::size_t i = 0; i < refused.size(); ++i)
-    tell(PrintRefusedMessage(refused[i].printerName, reasons[i]));
+  for (const QString &refusal : std::as_const(refusals))
+    tell(refusal);
 }
 
 QPrinter &TPrintJobs::Printer() const {
