@@ -4,10 +4,11 @@
 #include "app/startup.h"
 #include "core/localfile.h"
 #include "filelist/fichierlistbox.h"
+#include "imaging/imagefile.h"
+#include "imaging/pictureloader.h"
 #include "print/imprimeframe.h"
 #include "print/picturebox.h"
 #include "print/printstate.h"
-#include "print/screenprefetch.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,14 +42,19 @@ protected:
 } // namespace
 
 int main(int argc, char *argv[]) {
-  // The photo named first on the command line is decoded for the screen while Qt starts and the
-  // window is built, for a screen of the usual density: a denser screen decodes it again. Qt has
-  // not taken its own options out yet, so a first argument that looks like one waits for it.
-  std::unique_ptr<TScreenPrefetch> ahead;
+  // The one picture loader, made first: the photo named first on the command line is decoded for
+  // the screen while Qt starts and the window is built, for a screen of the usual density (a
+  // denser screen decodes it again). Qt has not taken its own options out yet, so a first
+  // argument that looks like one waits for it.
+  TPictureLoader loader;
+  bool ahead = false;
   if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
     const QList<QUrl> first = CommandLineDrop({DecodeLocalName(argv[1])}, QDir::currentPath());
-    if (!first.isEmpty())
-      ahead = std::make_unique<TScreenPrefetch>(LocalPathFromUrl(first.front()), DefaultScreenDetail(96.0));
+    const QString path = first.isEmpty() ? QString() : LocalPathFromUrl(first.front());
+    if (ImageKindFromPath(path) != ImageKind::Unknown) {
+      loader.Load(path, DefaultScreenDetail(96.0), TPictureLoader::Priority::Shown);
+      ahead = true;
+    }
   }
 
   TApplication app(argc, argv);
@@ -57,7 +63,7 @@ int main(int argc, char *argv[]) {
 
   const QScreen *screen = QGuiApplication::primaryScreen();
   const double screenDpi = screen ? screen->logicalDotsPerInchX() : 96.0;
-  TPrintState state(screenDpi);
+  TPrintState state(screenDpi, &loader);
 
   // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
   // that is not UTF-8 keeps its bytes, as names found by walking a folder do.
@@ -94,7 +100,8 @@ int main(int argc, char *argv[]) {
   if (qEnvironmentVariableIsSet("TOLVANE_BENCH_SHOWN"))
     new TShownWatch(form.ImprimeFrame->PictureBox());
 
-  form.ImprimeFrame->SetScreenPrefetch(std::move(ahead));
+  if (ahead)
+    form.ImprimeFrame->HoldFullDecodesUntilShown();
   form.show();
 
   form.ImprimeFrame->FilesDropped(dropped);

@@ -6,6 +6,8 @@
 // in the format its name asks for; copying hands over the image as it was loaded.
 #include "print/imprimeframe.h"
 
+#include "imaging/pictureloader.h"
+
 #include "core/localfile.h"
 #include "core/process.h"
 #include "core/trash.h"
@@ -30,6 +32,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -104,6 +107,7 @@ bool TImprimeFrame::SaveShownImage() {
   if (name.isEmpty())
     return false;
   // An enlarged screen copy is never written in the photo's place.
+  WaitForShown();
   if (m_state.FullPictureMissing()) {
     Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Save),
         QMessageBox::Ok);
@@ -128,6 +132,7 @@ bool TImprimeFrame::SaveShownImage() {
 }
 
 void TImprimeFrame::aiCopierImageExecute() {
+  WaitForShown();
   if (m_state.Source.isNull())
     return;
   if (m_state.FullPictureMissing()) {
@@ -157,6 +162,7 @@ void TImprimeFrame::naPasteFilesApply() {
 
 void TImprimeFrame::ShowPasted() {
   ShowPage();
+  m_state.Loader().Cancel(std::exchange(m_loading, 0));
   Pasted = true;
   CurrentImage.reset();
   listbox1->setItemIndex(-1);

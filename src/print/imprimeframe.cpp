@@ -7,7 +7,7 @@
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
-#include "imaging/screendecode.h"
+#include "imaging/pictureloader.h"
 #include "prefs/scriptaction.h"
 #include "print/commandlist.h"
 #include "print/geometry.h"
@@ -18,7 +18,6 @@
 #include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
-#include "print/screenprefetch.h"
 #include "print/videframe.h"
 
 #include <QAction>
@@ -34,6 +33,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -227,10 +227,7 @@ void TImprimeFrame::ShowPage() {
   show();
 }
 
-void TImprimeFrame::SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch) {
-  m_prefetch = std::move(prefetch);
-  if (!m_prefetch)
-    return;
+void TImprimeFrame::HoldFullDecodesUntilShown() {
   // The window's first showing comes first: the full picture of the photo shown then is decoded
   // once its screen copy has been painted (or when something reads it before), so that it does
   // not take the processor from the window being drawn.
@@ -249,25 +246,43 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::
   }
   nomlabel->setText(entry->Name());
 
-  const ImageKind kind = ImageKindFromPath(entry->Path);
+  TPictureLoader &loader = m_state.Loader();
+  loader.Cancel(std::exchange(m_loading, 0));
   if (picture) {
-    m_state.SetSource(std::move(*picture));
-  } else if (kind != ImageKind::Unknown) {
-    // A photo is shown from a reduced copy at once; its full picture is decoded meanwhile.
-    std::optional<ScreenDecode> decoded;
-    if (m_prefetch && m_prefetch->Path() == entry->Path) {
-      if (std::unique_ptr<ScreenDecode> ahead = m_prefetch->Take(entry->Path, m_state.ScreenDetail()))
-        decoded = std::move(*ahead);
-      m_prefetch.reset();
-    }
-    if (!decoded)
-      decoded = DecodeFileForScreen(entry->Path, kind, m_state.ScreenDetail());
-    if (decoded) {
-      m_state.SetSource(SourcePictureOf(std::move(*decoded)));
-    } else {
-      m_state.SetSource(TSourcePicture{error.copy(), error.size(), 24, {}});
-    }
+    ShowPicture(entry, std::move(picture));
+    return;
   }
+  const ImageKind kind = ImageKindFromPath(entry->Path);
+  if (kind == ImageKind::Unknown) {
+    ShowPicture(entry, std::nullopt);
+    return;
+  }
+  // A photo is shown from a reduced copy, decoded on the loader's workers (or decoded ahead
+  // already); its full picture is decoded meanwhile. Until the copy is there the page keeps the
+  // picture before, and every command that needs no pixels stays at hand.
+  const int detail = m_state.ScreenDetail();
+  if (const TLoaded kept = loader.Cached(entry->Path, detail)) {
+    ShowLoaded(entry, *kept);
+  } else {
+    taillelabel->clear();
+    m_loading = loader.Load(entry->Path, detail, TPictureLoader::Priority::Shown, [this, entry](const TLoaded &loaded) {
+      m_loading = 0;
+      ShowLoaded(entry, *loaded);
+    });
+  }
+  LookAhead(entry, detail);
+}
+
+void TImprimeFrame::ShowLoaded(const std::shared_ptr<TImageFichier> &entry, const TLoadedPicture &loaded) {
+  if (loaded.decoded)
+    ShowPicture(entry, SourcePictureOf(m_state.Loader(), loaded));
+  else
+    ShowPicture(entry, TSourcePicture{error.copy(), error.size(), 24, {}});
+}
+
+void TImprimeFrame::ShowPicture(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture) {
+  if (picture)
+    m_state.SetSource(std::move(*picture));
   showPicture();
 
   if (entry->ImageRatio != 3)
@@ -280,16 +295,42 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::
   m_state.Rebuild();
 }
 
+void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail) {
+  // "Imprimer tout" decodes its own pages ahead; the screen copies would only slow it.
+  if (m_jobs && m_jobs->Busy())
+    return;
+  const int index = listbox1->IndexOfPath(entry->Path);
+  if (index < 0)
+    return;
+  // The way the user goes: the next two lines that way, then the line on the other side.
+  if (m_shownIndex >= 0 && index != m_shownIndex)
+    m_forward = index > m_shownIndex;
+  m_shownIndex = index;
+  const int step = m_forward ? 1 : -1;
+  QStringList paths;
+  for (const int i : {index + step, index + 2 * step, index - step})
+    if (i >= 0 && i < listbox1->count())
+      if (const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(i))
+        if (ImageKindFromPath(near->Path) != ImageKind::Unknown)
+          paths.append(near->Path);
+  m_state.Loader().SetAhead(paths, detail);
+}
+
+void TImprimeFrame::WaitForShown() {
+  if (m_loading)
+    m_state.Loader().Await(m_loading);
+}
+
 void TImprimeFrame::showPicture() {
   const TRect panel = TRect::fromQRect(Panel1->rect());
   const TRect image{0, 0, m_state.Source.width(), m_state.Source.height()};
   Image1->setGeometry(FitRect(panel, image, true).toQRect());
   Image1->SetPicture(m_state.ScreenSource());
   // A depth the text does not name (a PNG of 16 bits a sample) shows the depth of the picture
-  // as decoded for printing.
+  // as decoded for printing (its screen copy keeps that form).
   QString depth = DepthText(m_state.SourceDepth);
   if (depth.isEmpty())
-    depth = DepthText(m_state.Source.depth());
+    depth = DepthText(m_state.ScreenSource().depth());
   taillelabel->setText(depth + QString::number(m_state.Source.width()) + QLatin1Char('x') +
                        QString::number(m_state.Source.height()));
 }
@@ -321,6 +362,8 @@ bool TImprimeFrame::ConfirmPasted() {
 }
 
 void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif) {
+  // A picture on its way for a line no longer current is not shown.
+  m_state.Loader().Cancel(std::exchange(m_loading, 0));
   if (ConfirmPasted()) {
     CurrentImage = std::dynamic_pointer_cast<TImageFichier>(actif);
     if (CurrentImage)

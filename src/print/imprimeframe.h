@@ -35,10 +35,9 @@ class TImageFichier;
 class TPictureBox;
 class TPrintJobs;
 class TPrintState;
+struct TLoadedPicture;
 class TRadioGroup;
 class TVideFrame;
-
-class TScreenPrefetch;
 
 class TImprimeFrame : public QWidget {
   Q_OBJECT
@@ -49,10 +48,9 @@ public:
 
   void InitPage();
   void ShowPage();
-  // The screen copy of the photo named on the command line, decoded while start-up goes on: the
-  // first showing of its path takes it when it holds the detail the preview needs by then. Full
-  // decodes wait until the page has first painted a photo. Set once.
-  void SetScreenPrefetch(std::unique_ptr<TScreenPrefetch> prefetch);
+  // At start-up, with a photo named on the command line (decoded ahead by the loader while the
+  // window is being built): full decodes wait until the page has first painted a photo.
+  void HoldFullDecodesUntilShown();
   // While another page covers this one (the about page, the paper editor), that page sizes the
   // window: the list's width waits until the last covering page is gone.
   void SetCovered(bool covered);
@@ -120,6 +118,15 @@ private:
   // decoded, as "Imprimer tout" does for the printer).
   void ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture = std::nullopt);
   void ShowItem(int index, std::optional<TSourcePicture> picture = std::nullopt);
+  // The loaded picture of the entry shown (the error picture when it gave none).
+  void ShowLoaded(const std::shared_ptr<TImageFichier> &entry, const TLoadedPicture &loaded);
+  // Makes `picture` the current image when given, then shows the entry with its own options.
+  void ShowPicture(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture);
+  // Asks the loader for the screen copies of the entry's neighbours, most likely next first.
+  void LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail);
+  // Waits, the window answering, until the entry shown has its picture: printing, saving and
+  // copying work on the photo whose name the page shows.
+  void WaitForShown();
   bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
@@ -235,7 +242,9 @@ private:
   QFrame *Panel1;
   QLabel *Label3;
   TIntegerAction *iaRatio;
-  std::unique_ptr<TScreenPrefetch> m_prefetch;
+  quint64 m_loading = 0; // the loader's ticket for the screen copy on its way, 0 for none
+  int m_shownIndex = -1; // the line shown last, for the way the user goes
+  bool m_forward = true; // the user goes down the list
   void createControls();
   void createSettings();
   void createCommands();

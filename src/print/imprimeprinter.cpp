@@ -99,11 +99,16 @@ void TImprimeFrame::ShowPrinters() {
 }
 
 void TImprimeFrame::aiImprimerExecute() {
-  if (Pasted || CurrentImage)
-    PrintJobs().aiImprimerExecute();
+  if (!Pasted && !CurrentImage)
+    return;
+  WaitForShown();
+  PrintJobs().aiImprimerExecute();
 }
 
-void TImprimeFrame::aiImprimerTousExecute() { PrintJobs().aiImprimerTousExecute(); }
+void TImprimeFrame::aiImprimerTousExecute() {
+  WaitForShown();
+  PrintJobs().aiImprimerTousExecute();
+}
 
 QString TImprimeFrame::saImprimanteDefault() {
   if (!m_printersShown) {

@@ -1,10 +1,11 @@
 // "Imprimer tout": every line of the list shown and printed in turn, under a progress window.
 // A photo holds many more pixels than the paper takes at the printer's resolution: each page is
-// printed from a picture of its own, decoded on a worker thread at the smallest scale that still
+// printed from a picture of its own, decoded by the picture loader at the smallest scale that still
 // gives the printer a pixel per dot (decoded while the page before is painted and handed over),
 // placed exactly where the full picture would be. The jobs are followed while the next pages go.
 #include "print/printjobs.h"
 
+#include "imaging/pictureloader.h"
 #include "imaging/screendecode.h"
 #include "print/geometry.h"
 #include "print/printerqueue.h"
@@ -58,68 +59,68 @@ T Awaited(const QFuture<T> &future) {
   return future.result();
 }
 
-// A page's photo decoded from its file for a detail (the pixels across its short side): the
-// reduced picture, upright and in sRGB, and the way to its full one; no picture when the file
-// cannot be decoded.
+// A page's photo decoded from its file for a detail (the pixels across its short side) by the
+// picture loader: the reduced picture, upright and in sRGB; its full one is asked of the loader.
 struct PagePicture {
-  QString path;
-  std::optional<ScreenDecode> decoded;
+  TLoaded loaded;
 
-  const QImage &image() const { return decoded->screen.image; }
-  QSize fullSize() const { return decoded->screen.fullSize; }
+  const QImage &image() const { return loaded->decoded->image; }
+  QSize fullSize() const { return loaded->decoded->fullSize; }
   // Whether it gives the printer `detail` pixels across the short side of a photo of `fullSize`.
   bool Serves(int detail, QSize fullSize) const {
-    return decoded && !image().isNull() && this->fullSize() == fullSize && HoldsDetail(decoded->screen, detail);
+    return loaded && loaded->decoded && !image().isNull() && this->fullSize() == fullSize &&
+           HoldsDetail(*loaded->decoded, detail);
   }
 };
 
-// Decodes one page's photo at a time on a thread of its own; the user-interface thread waits
-// for it with its event loop running.
+// The page's photo asked of the loader one at a time, ahead of its page; the user-interface
+// thread waits for it with the window answering.
 class PageDecoder {
 public:
-  PageDecoder() { m_pool.setMaxThreadCount(1); }
-  ~PageDecoder() { m_pool.waitForDone(); }
+  explicit PageDecoder(TPictureLoader &loader) : m_loader(loader) {}
+  ~PageDecoder() { m_loader.Cancel(m_ticket); }
   PageDecoder(const PageDecoder &) = delete;
   PageDecoder &operator=(const PageDecoder &) = delete;
 
   void Start(const QString &path, int detail) {
-    m_future = RunOn<PagePicture>(m_pool, [path, detail] {
-      const ImageKind kind = ImageKindFromPath(path);
-      PagePicture page{path, std::nullopt};
-      if (kind != ImageKind::Unknown)
-        page.decoded = DecodeFileForScreen(path, kind, detail);
-      return page;
-    });
+    m_loader.Cancel(m_ticket);
+    m_path = path;
+    m_result.reset();
+    m_ticket = m_loader.Load(path, detail, TPictureLoader::Priority::Page,
+                             [this](const TLoaded &loaded) { m_result = loaded; });
   }
 
   // The photo decoded ahead, when it is that of `path` and could be decoded.
   std::optional<PagePicture> Ahead(const QString &path) {
-    if (!m_future.isValid())
+    if (m_path.isEmpty() || m_path != path)
       return std::nullopt;
-    PagePicture ahead = Wait();
-    if (ahead.path != path || !ahead.decoded)
+    Wait();
+    if (!m_result || !m_result->decoded)
       return std::nullopt;
-    return ahead;
+    return PagePicture{m_result};
   }
 
   // The photo of `path`, whose whole size is `fullSize`, holding at least `detail` pixels across
   // its short side: `ahead` when it serves, else one decoded now. None when the file cannot be
   // decoded (or no longer has that size).
   std::optional<PagePicture> Take(std::optional<PagePicture> ahead, const QString &path, int detail, QSize fullSize) {
-    if (ahead && ahead->path == path && ahead->Serves(detail, fullSize))
+    if (ahead && ahead->loaded->path == path && ahead->Serves(detail, fullSize))
       return ahead;
     Start(path, detail);
-    PagePicture now = Wait();
+    Wait();
+    PagePicture now{m_result};
     if (!now.Serves(detail, fullSize))
       return std::nullopt;
     return now;
   }
 
 private:
-  PagePicture Wait() { return Awaited(m_future); }
+  void Wait() { m_loader.Await(std::exchange(m_ticket, 0)); }
 
-  QThreadPool m_pool;
-  QFuture<PagePicture> m_future;
+  TPictureLoader &m_loader;
+  TPictureLoader::Ticket m_ticket = 0;
+  QString m_path;
+  TLoaded m_result;
 };
 
 // Holds the print state's full decodes while the pages go: each is printed from its own picture.
@@ -165,7 +166,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   QCoreApplication::processEvents();
 
   const HeldDecodes held(m_state);
-  PageDecoder decoder;
+  PageDecoder decoder(m_state.Loader());
   std::deque<SentPage> sent;
   // What the page before needed across a photo's short side; for the first photo, what the one
   // shown now would need (photos of one camera need the same).
@@ -239,7 +240,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     if (detail > 0 && !path.isEmpty() && m_page.showItemPicture)
       ahead = decoder.Ahead(path);
     if (ahead)
-      m_page.showItemPicture(i, SourcePictureOf(*ahead->decoded));
+      m_page.showItemPicture(i, SourcePictureOf(m_state.Loader(), *ahead->loaded));
     else if (m_page.showItem)
       m_page.showItem(i);
     QCoreApplication::processEvents();

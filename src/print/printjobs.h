@@ -88,6 +88,8 @@ public:
   const QString &JobName() const { return m_jobName; }
   // Jobs of "Imprimer" still followed: handed to CUPS, neither taken by the printer nor refused.
   int FollowedJobs() const { return int(m_followed.size()); }
+  // A print is being made, or "Imprimer tout" runs.
+  bool Busy() const { return m_busy; }
   // The printer, current until the next SelectPrinter.
   QPrinter &Printer() const;
 

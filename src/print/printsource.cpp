@@ -4,62 +4,53 @@
 // read are made when first read, from the full picture that a worker thread decodes meanwhile.
 #include "print/printstate.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include "imaging/pictureloader.h"
+#include "print/papier.h"
+
 #include <QPainter>
-#include <QThreadPool>
 
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <utility>
 
-// The decode of the current image's full picture on the worker thread. The user-interface
-// thread waits on `done` only when it needs the picture before the worker has finished; a new
-// image sets `cancel`, and the worker then stops at its next row and its result is dropped.
-// Once done, the worker posts the end to the state's own thread, which takes the picture then
-// if nothing has taken it before and announces the picture's new state.
+// The decode of the current image's full picture on the loader's workers. The user-interface
+// thread waits for it only when it needs the picture before it is there; a new image cancels it
+// (the worker then stops at its next row and its result is dropped). Its end is handed to the
+// state's thread, which takes the picture then if nothing has taken it before and announces the
+// picture's new state.
 struct TPrintState::PendingDecode {
   explicit PendingDecode(quint64 g) : generation(g) {}
   const quint64 generation; // the Source it decodes
-  std::atomic<bool> cancel{false};
-  std::mutex mutex;
-  std::condition_variable finished;
+  TPictureLoader::Ticket ticket = 0;
   bool done = false;
-  std::optional<QImage> result;
+  // Written by the worker; read on the state's thread once the loader has handed the end over.
+  std::shared_ptr<std::optional<QImage>> result = std::make_shared<std::optional<QImage>>();
 };
 
-namespace {
+TPrintState::TPrintState(double screenDpi, TPictureLoader *loader)
+    : ScreenScale(static_cast<float>(screenDpi / 254.0)), m_loader(loader) {}
 
-// The end of the full decode of one Source, posted by the worker to the state's thread.
-const QEvent::Type kDecodeEnd = static_cast<QEvent::Type>(QEvent::registerEventType());
+TPrintState::~TPrintState() { CancelPending(); }
 
-class TDecodeEndEvent : public QEvent {
-public:
-  explicit TDecodeEndEvent(quint64 g) : QEvent(kDecodeEnd), generation(g) {}
-  const quint64 generation;
-};
-
-} // namespace
-
-TPrintState::TPrintState(double screenDpi)
-    : ScreenScale(static_cast<float>(screenDpi / 254.0)), m_workers(std::make_unique<QThreadPool>()) {
-  m_workers->setMaxThreadCount(1);
+TPictureLoader &TPrintState::Loader() const {
+  if (!m_loader) {
+    m_ownLoader = std::make_unique<TPictureLoader>();
+    m_loader = m_ownLoader.get();
+  }
+  return *m_loader;
 }
 
-// The worker is waited for here, before QObject's destructor drops the ends it posted; taking
-// the lock they were posted under orders that drop after their making for the thread checker,
-// which does not see the order Qt's own queue keeps.
-TPrintState::~TPrintState() {
-  CancelPending();
-  m_workers->waitForDone();
-  const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
+int DefaultScreenDetail(double screenDpi) {
+  TPrintState state(screenDpi);
+  const TPapierRef paper = BuiltInPapiers().front();
+  state.LongSide = std::max(paper->Largeur, paper->Hauteur);
+  state.Correction = kDefaultCorrection;
+  return state.ScreenDetail();
 }
 
 void TPrintState::CancelPending() {
   m_heldFull = nullptr;
   if (m_pending) {
-    m_pending->cancel = true;
+    Loader().Cancel(m_pending->ticket);
     m_pending.reset();
   }
 }
@@ -97,42 +88,23 @@ void TPrintState::SetSource(TSourcePicture picture) {
 void TPrintState::StartFullDecode(FullDecode full) const {
   auto job = std::make_shared<PendingDecode>(m_generation);
   m_pending = job;
-  // The end is posted to this object, on its own thread.
   auto *self = const_cast<TPrintState *>(this);
-  m_workers->start([self, job, full = std::move(full)] {
-    std::optional<QImage> result;
-    if (!job->cancel)
-      result = full(job->cancel);
-    {
-      const std::lock_guard<std::mutex> lock(job->mutex);
-      job->result = std::move(result);
-      job->done = true;
-    }
-    job->finished.notify_all();
-    const std::lock_guard<std::mutex> lock(self->m_decodeEndMutex);
-    QCoreApplication::postEvent(self, new TDecodeEndEvent(job->generation));
-  });
+  job->ticket = Loader().Run(
+      [result = job->result, full = std::move(full)](const std::atomic<bool> &cancel) {
+        if (!cancel)
+          *result = full(cancel);
+      },
+      TPictureLoader::Priority::Full, [self, job] { self->FullDecodeEnded(job); });
 }
 
-bool TPrintState::event(QEvent *event) {
-  if (event->type() != kDecodeEnd)
-    return QObject::event(event);
-  quint64 generation = 0;
-  {
-    // The event was made under this lock on the worker: reading it under the lock orders the
-    // read after the making for the thread checker.
-    const std::lock_guard<std::mutex> lock(m_decodeEndMutex);
-    generation = static_cast<const TDecodeEndEvent *>(event)->generation;
-  }
-  if (generation != m_generation) // abandoned for a newer picture
-    return true;
-  if (m_pending) // the current picture's decode, not taken yet
-    TakeFullPicture();
-  // Taken before (printing, saving or copying waited for it) or now: announced once, here.
+void TPrintState::FullDecodeEnded(const std::shared_ptr<PendingDecode> &job) {
+  job->done = true;
+  // Printing, saving or copying waits for it: it takes the picture itself and announces it.
+  if (m_takingFull || job != m_pending)
+    return;
+  TakeFullPicture();
   emit PictureStateChange(m_pictureState);
-  return true;
 }
-
 void TPrintState::ReplaceSource(QImage image) {
   const int depth = SourceDepth;
   SetSource(TSourcePicture{std::move(image), QSize(), depth, {}});
@@ -146,15 +118,32 @@ bool TPrintState::FullPictureMissing() const {
 }
 
 void TPrintState::TakeFullPicture() const {
-  const std::shared_ptr<PendingDecode> job = std::move(m_pending);
-  std::unique_lock<std::mutex> lock(job->mutex);
-  job->finished.wait(lock, [&] { return job->done; });
-  if (job->result && job->result->size() == m_fullSize) {
-    m_full = std::move(*job->result);
+  const std::shared_ptr<PendingDecode> job = m_pending;
+  const bool waited = !job->done;
+  if (waited) {
+    m_takingFull = true;
+    Loader().Await(job->ticket);
+    m_takingFull = false;
+  }
+  m_pending.reset();
+  std::optional<QImage> &result = *job->result;
+  if (job->done && result && result->size() == m_fullSize) {
+    m_full = std::move(*result);
     m_pictureState = TPictureState::FullReady;
   } else { // the decode failed: the stages keep their sizes, FullPictureMissing says what they hold
     m_full = m_screen.scaled(m_fullSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_pictureState = TPictureState::Failed;
+  }
+  // Announced once, as when nothing waits, but not from inside the reading that waited.
+  if (waited) {
+    auto *self = const_cast<TPrintState *>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self, generation = job->generation] {
+          if (generation == self->m_generation)
+            emit self->PictureStateChange(self->m_pictureState);
+        },
+        Qt::QueuedConnection);
   }
 }
 

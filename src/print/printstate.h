@@ -15,12 +15,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 
 class QPainter;
-class QThreadPool;
+class TPictureLoader;
 class TPrintState;
 
 // Raised by Rotate90 for a bitmap or an angle it cannot turn.
@@ -102,8 +101,10 @@ enum class TPictureState { ScreenReady, FullReady, Failed };
 class TPrintState : public QObject {
   Q_OBJECT
 public:
-  // `screenDpi` is the screen's logical resolution in pixels per inch.
-  explicit TPrintState(double screenDpi = 96.0);
+  // `screenDpi` is the screen's logical resolution in pixels per inch. The full pictures are
+  // decoded by `loader` (the program's one picture loader), or by a loader of the state's own
+  // when none is given.
+  explicit TPrintState(double screenDpi = 96.0, TPictureLoader *loader = nullptr);
   ~TPrintState() override;
   TPrintState(const TPrintState &) = delete;
   TPrintState &operator=(const TPrintState &) = delete;
@@ -140,8 +141,11 @@ public:
   // screen's copies are made at once; the full-resolution ones when they are first read.
   void Rebuild();
 
+  // The loader that decodes pictures for this state and for those who show and print it.
+  TPictureLoader &Loader() const;
+
   // Makes `picture` the current image (SourceDepth included). When it comes with a way to make
-  // the full picture, that runs at once on a worker thread; a decode still running for the
+  // the full picture, that runs at once on the loader's workers; a decode still running for the
   // image before is abandoned.
   void SetSource(TSourcePicture picture);
   // The current picture's state, as far as the user-interface thread knows it; never waits.
@@ -153,7 +157,8 @@ public:
   const QImage &ScreenSource() const;
   // Output at full resolution as 32-bit RGB (QImage::Format_RGB32), for the printer.
   const QImage &PrintOutput() const;
-  // Waits for a background decode of Source, if one runs.
+  // Waits for a background decode of Source, if one runs; the window goes on painting and
+  // answering meanwhile, but takes no key or click (see TPictureLoader::Await).
   void WaitForSource() const;
   // While held, a new Source's full picture is not decoded ahead on the worker thread, but
   // only once something reads it (or the hold ends): "Imprimer tout" shows each photo from its
@@ -191,10 +196,6 @@ public:
   // The scaled copy the screen path keeps (empty before the first screen drawing).
   const QImage &ScreenCopyImage() const { return m_screenCopy.scaled; }
 
-protected:
-  // Takes the end of the worker's decode, on the state's own thread.
-  bool event(QEvent *event) override;
-
 signals:
   // The current picture's state was set: by SetSource for a new picture, and once more when
   // its full decode ends (FullReady or Failed), always on the thread the state lives on (the
@@ -217,6 +218,8 @@ private:
   void CancelPending();
   using FullDecode = std::function<std::optional<QImage>(const std::atomic<bool> &cancel)>;
   void StartFullDecode(FullDecode full) const;
+  // The end of a full decode, on the state's thread.
+  void FullDecodeEnded(const std::shared_ptr<PendingDecode> &job);
 
   struct ScreenCopy {
     qint64 key = 0;
@@ -248,9 +251,13 @@ private:
   int m_builtRatio = 0;  // the options of the last Rebuild
   int m_builtRotation = 0;
 
-  std::unique_ptr<QThreadPool> m_workers;
-  std::mutex m_decodeEndMutex; // the worker posts the end of a decode under it
+  mutable std::unique_ptr<TPictureLoader> m_ownLoader; // when none was given, made when first needed
+  mutable TPictureLoader *m_loader;
+  mutable bool m_takingFull = false; // a full picture is being waited for
 };
+
+// The detail the preview needs with the built-in paper and zoom, on a screen of `screenDpi`.
+int DefaultScreenDetail(double screenDpi);
 
 // `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
 QImage SmoothDownScaled(const QImage &picture, QSize size);

@@ -1,7 +1,8 @@
 #pragma once
 // A photo decoded from its file for the screen, as the print state takes it: its reduced copy
-// at once, its full picture made on the print state's worker when needed.
+// at once, its full picture made on the loader's workers when needed.
 
+#include "imaging/pictureloader.h"
 #include "imaging/screendecode.h"
 #include "print/printstate.h"
 
@@ -14,6 +15,21 @@ inline TSourcePicture SourcePictureOf(ScreenDecode decoded) {
   if (decoded.full) {
     picture.full = [full = std::move(decoded.full)](const std::atomic<bool> &cancel) -> std::optional<QImage> {
       if (std::optional<DecodedImage> image = full(cancel))
+        return std::move(image->image);
+      return std::nullopt;
+    };
+  }
+  return picture;
+}
+
+// The picture `loaded` gave (it must hold one); when it is a reduced copy, its full picture is
+// asked of `loader`, which keeps it or decodes it again from the file.
+inline TSourcePicture SourcePictureOf(TPictureLoader &loader, const TLoadedPicture &loaded) {
+  const DecodedImage &screen = *loaded.decoded;
+  TSourcePicture picture{screen.image, screen.fullSize, screen.depth, {}, screen.exif};
+  if (screen.image.size() != screen.fullSize) {
+    picture.full = [loader = &loader, path = loaded.path](const std::atomic<bool> &cancel) -> std::optional<QImage> {
+      if (std::optional<DecodedImage> image = loader->FullPicture(path, cancel))
         return std::move(image->image);
       return std::nullopt;
     };

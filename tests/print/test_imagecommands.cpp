@@ -65,7 +65,10 @@ struct Page : PrintPage {
   }
 
   // Lists the file; the first line of the list is shown at once.
-  void add(const QString &path) { page.List().AddFile(path); }
+  void add(const QString &path) {
+    page.List().AddFile(path);
+    WaitForPhoto();
+  }
   void run(const char *command) { page.Command(QString::fromLatin1(command))->trigger(); }
   bool listedAndSelected(const QString &path) const {
     const int line = page.List().IndexOfPath(path);
@@ -226,6 +229,7 @@ private slots:
     p.run("aiRotationGauche");
     p.saveName = shown;
     p.run("aiEnregistrerFichier");
+    ImprimeFrameTestSeam::WaitForShown(p.page);
     QCOMPARE(p.page.List().count(), 3);
     const int line = p.page.List().IndexOfPath(shown);
     QCOMPARE(p.page.List().ItemIndex(), line);

@@ -1,6 +1,7 @@
 // The print page driven as a user drives it: real image files shown, options chosen, the list
 // growing and shrinking, a pasted image kept or given up.
 #include "filelist/fichier.h"
+#include "imaging/pictureloader.h"
 #include "imprimeframeseam.h"
 #include "listentries.h"
 #include "pagecontrols.h"
@@ -10,7 +11,6 @@
 #include "print/picturebox.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
-#include "print/screenprefetch.h"
 #include "print/videframe.h"
 #include "printpage.h"
 
@@ -209,10 +209,9 @@ private slots:
     QFETCH(float, zoomAfter);
     Page p;
     const QString path = save("ahead.jpg", photo(4000, 3000), "JPEG");
-    p.page.SetScreenPrefetch(std::make_unique<TScreenPrefetch>(path, p.state.ScreenDetail()));
-    // Another picture of the same size in its place: a copy decoded again shows it, the
-    // prefetched one shows the first.
-    save("ahead.jpg", photo(4000, 3000).mirrored(true, false), "JPEG");
+    TPictureLoader &loader = p.state.Loader();
+    loader.Await(loader.Load(path, p.state.ScreenDetail(), TPictureLoader::Priority::Shown));
+    const int decodes = loader.ScreenDecodes();
     p.state.Zoom = zoomAfter;
     const int detail = p.state.ScreenDetail();
     const auto entry = EntryFromFile(path);
@@ -221,12 +220,12 @@ private slots:
     const QImage shown = p.state.ScreenSource();
     QVERIFY(std::min(shown.width(), shown.height()) >= detail);
     QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 4000x3000"));
-    // The gradient grows to the right in the first picture, to the left in the second.
-    const bool first =
-        qRed(shown.pixel(shown.width() - 2, shown.height() / 2)) > qRed(shown.pixel(1, shown.height() / 2));
     const bool decodedAgain = zoomAfter > 1.0f;
-    QCOMPARE(first, !decodedAgain);
-    // A later showing of the same path reads the file as it is.
+    QCOMPARE(loader.ScreenDecodes() - decodes, decodedAgain ? 1 : 0);
+    // Another picture written in its place (edited in another program): the next showing reads
+    // the file as it is, not the copy kept. The gradient grows to the right in the first
+    // picture, to the left in the second.
+    save("ahead.jpg", photo(4000, 3000).mirrored(true, false), "JPEG");
     ImprimeFrameTestSeam::ShowEntry(p.page, entry);
     const QImage again = p.state.ScreenSource();
     QVERIFY(qRed(again.pixel(again.width() - 2, again.height() / 2)) < qRed(again.pixel(1, again.height() / 2)));
@@ -246,9 +245,11 @@ private slots:
     p.window.hide(); // the window is drawn once the photo is listed, as at start-up
     const QImage image = photo(1600, 1200);
     const QString path = save("painted.jpg", image, "JPEG");
-    p.page.SetScreenPrefetch(std::make_unique<TScreenPrefetch>(path, p.state.ScreenDetail()));
+    p.state.Loader().Load(path, p.state.ScreenDetail(), TPictureLoader::Priority::Shown);
+    p.page.HoldFullDecodesUntilShown();
     p.page.FilesDropped({QUrl::fromLocalFile(path)});
     QTRY_VERIFY(ImprimeFrameTestSeam::CurrentImage(p.page) && ImprimeFrameTestSeam::CurrentImage(p.page)->Path == path);
+    ImprimeFrameTestSeam::WaitForShown(p.page);
     QCoreApplication::processEvents();
     QVERIFY(p.state.FullDecodeWaiting());
     QCOMPARE(p.state.PictureState(), TPictureState::ScreenReady);

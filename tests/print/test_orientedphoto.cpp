@@ -91,6 +91,7 @@ void TestOrientedPhoto::portraitPhotoIsUprightEverywhere() {
   QVERIFY(QTest::qWaitForWindowActive(&p.window));
   p.page.List().AddFile(path);
   QTRY_COMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 400x600"));
+  p.WaitForPhoto();
 
   // Turned a quarter clockwise: blue comes to the top left, red to the top right.
   const QList<QRgb> upright{kBlue, kRed, kWhite, kGreen};

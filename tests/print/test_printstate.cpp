@@ -225,7 +225,7 @@ private slots:
       st.SetSource(reducedPicture(coordinates(80, 60), second));
       st.Rebuild();
       QCOMPARE(st.Source.get(), second);
-      QVERIFY(sawCancel.load());
+      QTRY_VERIFY(sawCancel.load());
 
       // A third image whose decode fails: the reduced copy, enlarged, stands in at full size.
       st.SetSource(TSourcePicture{coordinates(30, 20), QSize(90, 60), 24,

@@ -20,15 +20,22 @@ struct ImprimeFrameTestSeam {
   static TListFichierMan *lfman(TImprimeFrame &page) { return page.lfman; }
   static QString DefaultPicturesFolder() { return TImprimeFrame::DefaultPicturesFolder(); }
 
-  static void ShowEntry(TImprimeFrame &page, const std::shared_ptr<TImageFichier> &entry) { page.ShowEntry(entry); }
+  // Shows the entry and waits until its picture is there, as printing, saving and copying wait.
+  static void ShowEntry(TImprimeFrame &page, const std::shared_ptr<TImageFichier> &entry) {
+    page.ShowEntry(entry);
+    page.WaitForShown();
+  }
   static void ShowItem(TImprimeFrame &page, int index, std::optional<TSourcePicture> picture = std::nullopt) {
     page.ShowItem(index, std::move(picture));
+    page.WaitForShown();
   }
+  static void WaitForShown(TImprimeFrame &page) { page.WaitForShown(); }
   static bool ConfirmPasted(TImprimeFrame &page) { return page.ConfirmPasted(); }
   static void UpdateCommands(TImprimeFrame &page) { page.UpdateCommands(); }
   static void SetListVisible(TImprimeFrame &page, bool visible) { page.SetListVisible(visible); }
   static void listbox1ActiveChange(TImprimeFrame &page, const std::shared_ptr<TAbstractListFichier> &actif) {
     page.listbox1ActiveChange(actif);
+    page.WaitForShown();
   }
   static void listbox1CountsChange(TImprimeFrame &page, int iselcount, int icount) {
     page.listbox1CountsChange(iselcount, icount);

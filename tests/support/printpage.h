@@ -8,6 +8,7 @@
 #include "print/printstate.h"
 
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -35,5 +36,17 @@ struct PrintPage {
     page.InitPage();
     ImprimeFrameTestSeam::ShowPrinters(page); // the printer box once CUPS has answered
     page.SetPapiers(papiers);
+  }
+
+  // Waits until the photo shown has its picture. The preview, shown with it, takes the keys
+  // (a window shown is made active on the test platform): the page's window is made active
+  // again, as the user clicks it, for the keys that follow.
+  void WaitForPhoto() {
+    ImprimeFrameTestSeam::WaitForShown(page);
+    if (window.isVisible() && !window.isActiveWindow()) {
+      window.activateWindow();
+      if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the page's window did not become active again");
+    }
   }
 };
