@@ -26,6 +26,8 @@ echo "== printing a 6000 x 4000 photo on 10 x 15 cm"
 QT_QPA_PLATFORM=offscreen build/bench/printbench "$TOLVANE_CUPS_QUEUE"
 echo "== turning a 6000 x 4000 photo a quarter turn on the print page, beside djpeg"
 DISPLAY="$TOLVANE_TEST_DISPLAY" build/bench/turnbench
+echo "== stepping through photos on the print page: answering, the next photo, the first one, memory over 200"
+DISPLAY="$TOLVANE_TEST_DISPLAY" build/bench/stepbench
 echo "== printing all of 50 photos of 6000 x 4000 on 10 x 15 cm, beside djpeg -scale 1/2"
 QT_QPA_PLATFORM=offscreen build/bench/printallbench "$TOLVANE_CUPS_QUEUE" 50
 echo "== saving and loading the preferences with 200 paper formats, in each store"
