@@ -1,7 +1,8 @@
 // Stepping through photos on the print page as a user does, on a real X server:
 //  - answering: the longest time the window's thread goes without a turn of its event loop
 //    while each kind of photo becomes the one shown (a 24 MP JPEG, PNG and 16-bit TIFF, a 12 MP
-//    HEIC), from the Down key until 1.5 s after its picture is painted;
+//    HEIC), from the Down key until 1.5 s after its picture is painted, then for each dropped
+//    alone on a page just made (nothing of it decoded ahead);
 //  - next photo: from the Down key, one a second, to the paint of the next photo's picture, in
 //    a folder of 24 MP JPEGs and one of 12 MP HEICs (median and worst);
 //  - first photo: from a photo dropped into the empty list to its picture painted, beside
@@ -435,6 +436,31 @@ bool MeasureAnswering(const Photos &photos) {
   return true;
 }
 
+// The same for a photo dropped alone into an empty list, on a page just made: nothing of it is
+// decoded ahead or kept, so the whole decode happens while the window is watched.
+bool MeasureAnsweringFirstShown(const Photos &photos) {
+  const QStringList names = QDir(photos.answering).entryList(QDir::Files, QDir::Name);
+  for (const QString &name : names.mid(1)) {
+    StepPage p;
+    RunEventLoop(kTailMs);
+    AnswerProbe probe;
+    probe.Start();
+    const qint64 start = Now();
+    const qint64 drawn = DropAndWaitForPicture(p, {QDir(photos.answering).filePath(name)});
+    if (drawn < 0) {
+      std::fprintf(stderr, "%s was not shown\n", qPrintable(name));
+      return false;
+    }
+    RunEventLoop(kTailMs);
+    const double gap = probe.Stop();
+    std::printf(
+        "answering %s, not decoded ahead: longest gap %.1f ms (target at most 50 ms); picture painted %.1f ms "
+        "after the drop\n",
+        qPrintable(QFileInfo(name).completeBaseName().mid(2)), gap, Ms(drawn - start));
+  }
+  return true;
+}
+
 // From the Down key, one a second, to the paint of the next photo's picture.
 bool MeasureNextPhoto(const QString &folder, const char *kind) {
   StepPage p;
@@ -456,13 +482,16 @@ bool MeasureNextPhoto(const QString &folder, const char *kind) {
     lastKey = p.keys.PressedAt();
     delays.push_back(Ms(drawn - lastKey));
   }
+  QString each;
+  for (const double d : delays)
+    each += QStringLiteral(" %1").arg(d, 0, 'f', 1);
   std::sort(delays.begin(), delays.end());
   const std::size_t n = delays.size();
   const double median = n % 2 ? delays[n / 2] : (delays[n / 2 - 1] + delays[n / 2]) / 2;
   std::printf(
       "next photo %s: median %.1f ms, worst %.1f ms from the key to the picture painted, %zu keys a second "
-      "apart (target within 16 ms of the key)\n",
-      kind, median, delays.back(), n);
+      "apart (target within 16 ms of the key); each in turn:%s ms\n",
+      kind, median, delays.back(), n, qPrintable(each));
   return true;
 }
 
@@ -489,10 +518,11 @@ bool MeasureFirstPhoto(const Photos &photos, const QTemporaryDir &dir, int runs)
   double bestReference[kMeasures];
   std::fill(std::begin(bestShow), std::end(bestShow), std::numeric_limits<double>::infinity());
   std::fill(std::begin(bestReference), std::end(bestReference), std::numeric_limits<double>::infinity());
-  StepPage p;
   for (int run = 0; run < runs; ++run) {
     for (std::size_t m = 0; m < kMeasures; ++m) {
-      ClearList(p);
+      // A page of its own each time, so that nothing of the photo is kept from the run before.
+      StepPage p;
+      RunEventLoop(kTailMs);
       const qint64 start = Now();
       const qint64 drawn = DropAndWaitForPicture(p, {measures[m].path});
       // The full picture decoded meanwhile must not take the processor from the reference.
@@ -557,7 +587,8 @@ int main(int argc, char **argv) {
   const std::optional<Photos> photos = MakePhotos(bench.dir, bench.runs);
   if (!photos)
     return 1;
-  const bool measured = MeasureAnswering(*photos) && MeasureNextPhoto(photos->jpegFolder, "24 MP JPEG") &&
+  const bool measured = MeasureAnswering(*photos) && MeasureAnsweringFirstShown(*photos) &&
+                        MeasureNextPhoto(photos->jpegFolder, "24 MP JPEG") &&
                         MeasureNextPhoto(photos->heicFolder, "12 MP HEIC") &&
                         MeasureFirstPhoto(*photos, bench.dir, bench.runs) && MeasureMemory(*photos);
   return measured ? 0 : 1;

@@ -313,6 +313,8 @@ void TPictureLoader::Decode(Job &job) {
     return;
   }
   ++m_screenDecodes;
+  if (m_gate)
+    m_gate(job.path);
   const TFileStamp stamp = FileStampOf(job.path);
   const ImageKind kind = ImageKindFromPath(job.path);
   std::optional<ScreenDecode> decoded;
@@ -351,6 +353,8 @@ std::optional<DecodedImage> TPictureLoader::FullPicture(const QString &path, con
     if (TLoaded kept = Find(m_fullKept, path, kFullPicture, stamp))
       return kept->decoded;
   }
+  if (m_gate)
+    m_gate(path);
   std::optional<DecodedImage> full = DecodeFullPicture(path, cancel);
   if (!full || cancel)
     return full;

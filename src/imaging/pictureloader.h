@@ -119,6 +119,10 @@ public:
   // through Run) and kept.
   std::optional<DecodedImage> FullPicture(const QString &path, const std::atomic<bool> &cancel);
 
+  // Runs on the worker before each decode from a file, with its path: tests hold a decode there
+  // to see the window go on meanwhile. Set before anything is asked.
+  void SetDecodeGate(std::function<void(const QString &path)> gate) { m_gate = std::move(gate); }
+
   // Screen copies decoded since the loader was made, for tests and benchmarks that check what
   // was decoded ahead and what was found kept.
   int ScreenDecodes() const { return m_screenDecodes.load(); }
@@ -161,6 +165,7 @@ private:
   TLoaded Find(std::vector<Entry> &kept, const QString &path, int detail, const TFileStamp &stamp);
 
   TPictureBudget m_budget;
+  std::function<void(const QString &path)> m_gate;
   std::unique_ptr<QThreadPool> m_pool;
   std::atomic<int> m_screenDecodes{0};
 

@@ -270,7 +270,7 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::
       ShowLoaded(entry, *loaded);
     });
   }
-  LookAhead(entry, detail);
+  LookAhead(entry, detail, true);
 }
 
 void TImprimeFrame::ShowLoaded(const std::shared_ptr<TImageFichier> &entry, const TLoadedPicture &loaded) {
@@ -295,17 +295,22 @@ void TImprimeFrame::ShowPicture(const std::shared_ptr<TImageFichier> &entry, std
   m_state.Rebuild();
 }
 
-void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail) {
+void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail, bool shown) {
   // "Imprimer tout" decodes its own pages ahead; the screen copies would only slow it.
   if (m_jobs && m_jobs->Busy())
     return;
-  const int index = listbox1->IndexOfPath(entry->Path);
+  int index = listbox1->ItemIndex();
+  if (index < 0 || listbox1->entryAt(index) != entry)
+    index = listbox1->IndexOfPath(entry->Path);
   if (index < 0)
     return;
-  // The way the user goes: the next two lines that way, then the line on the other side.
-  if (m_shownIndex >= 0 && index != m_shownIndex)
-    m_forward = index > m_shownIndex;
-  m_shownIndex = index;
+  // The way the user goes (from the line shown before): the next two lines that way, then the
+  // line on the other side.
+  if (shown) {
+    if (m_shownIndex >= 0 && index != m_shownIndex)
+      m_forward = index > m_shownIndex;
+    m_shownIndex = index;
+  }
   const int step = m_forward ? 1 : -1;
   QStringList paths;
   for (const int i : {index + step, index + 2 * step, index - step})
@@ -384,6 +389,9 @@ void TImprimeFrame::listbox1CountsChange(int iselcount, int icount) {
   } else {
     VideFrame->hide();
     SetBasculerListe(icount >= 2);
+    // Lines added around the photo shown (a folder still being opened) are its new neighbours.
+    if (CurrentImage && !Pasted)
+      LookAhead(CurrentImage, m_state.ScreenDetail(), false);
   }
   UpdateCommands();
 }

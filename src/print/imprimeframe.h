@@ -122,8 +122,9 @@ private:
   void ShowLoaded(const std::shared_ptr<TImageFichier> &entry, const TLoadedPicture &loaded);
   // Makes `picture` the current image when given, then shows the entry with its own options.
   void ShowPicture(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture);
-  // Asks the loader for the screen copies of the entry's neighbours, most likely next first.
-  void LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail);
+  // Asks the loader for the screen copies of the entry's neighbours, most likely next first;
+  // `shown`: the entry has just been shown, which tells the way the user goes.
+  void LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail, bool shown);
   // Waits, the window answering, until the entry shown has its picture: printing, saving and
   // copying work on the photo whose name the page shows.
   void WaitForShown();
