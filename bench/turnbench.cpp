@@ -14,6 +14,9 @@
 #include "print/printstate.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -62,6 +65,11 @@ int main(int argc, char **argv) {
   state.Correction = 0.8f;
   window.show();
   const auto photo = std::dynamic_pointer_cast<TImageFichier>(page.List().AddFile(path));
+  // The picture comes from the loader's workers, through the event loop.
+  QElapsedTimer waited;
+  waited.start();
+  while (state.Source.isNull() && waited.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
   if (!photo || state.Source.isNull()) {
     std::fprintf(stderr, "the photo was not shown\n");
     return 1;

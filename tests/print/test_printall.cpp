@@ -3,6 +3,7 @@
 // dots), its options, EXIF turn and shape applied; the progress window counts the photos and its
 // "Annuler" stops after the photo shown, without a word of error.
 #include "core/product.h"
+#include "imaging/pictureloader.h"
 #include "imaging/screendecode.h"
 #include "print/papier.h"
 #include "print/printjobs.h"
@@ -134,6 +135,10 @@ private slots:
     int before = LastJobId(m_cups);
     jobs.aiImprimerTousExecute();
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    // Each page's photo was decoded by the print state's picture loader, at the printer's detail.
+    QVERIFY(state.Loader().ScreenDecodes() >= 2);
+    for (const QString &path : std::as_const(list.paths))
+      QVERIFY(state.Loader().Cached(path, 1));
     const QList<SpooledJob> all = WaitForJobs(m_cups, before, 2);
     QCOMPARE(all.size(), 2);
     QList<SpooledJob> single;

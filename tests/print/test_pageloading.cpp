@@ -1,0 +1,202 @@
+// Photos shown from the picture loader on the main window, with real keys on the test X server
+// (skipped without it): while a photo is held at the start of its decode, the window goes on
+// painting and taking keys, the line and the name are current at once, and copying waits for
+// the picture without the window stopping; the neighbours of the photo shown are decoded before
+// the key that shows them.
+#include "app/application.h"
+#include "filelist/fichierlistbox.h"
+#include "imaging/pictureloader.h"
+#include "pagecontrols.h"
+#include "pictures.h"
+#include "print/picturebox.h"
+#include "print/radiogroup.h"
+#include "programdisplay.h"
+#include "programwindow.h"
+#include "realx.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Holds the decode of one path at its start until opened.
+class Gate {
+public:
+  explicit Gate(QString path) : m_path(std::move(path)) {}
+  void Hold(const QString &path) {
+    if (path != m_path)
+      return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_reached = true;
+    m_changed.wait(lock, [&] { return m_open; });
+  }
+  void Open() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_open = true;
+    m_changed.notify_all();
+  }
+  bool Reached() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reached;
+  }
+
+private:
+  const QString m_path;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_open = false;
+  bool m_reached = false;
+};
+
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+  int paints = 0;
+  explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+};
+
+// The photos in `dir`, in the list's order: a JPEG, the one of `kind` (1200 x 900), a JPEG.
+QStringList MakePhotos(const QTemporaryDir &dir, const QString &kind) {
+  const QString start = dir.filePath(QStringLiteral("1 start.jpg"));
+  const QString held = dir.filePath(QStringLiteral("2 held.") + kind);
+  const QString end = dir.filePath(QStringLiteral("3 end.jpg"));
+  if (!GradientPhoto(320, 240).save(start, "JPEG") || !GradientPhoto(320, 240).save(end, "JPEG"))
+    return {};
+  if (kind == QLatin1String("heic")) {
+    const QString png = dir.filePath(QStringLiteral("source.png"));
+    if (!GradientPhoto(1200, 900).save(png, "PNG") ||
+        QProcess::execute(QStringLiteral("heif-enc"), {png, QStringLiteral("-o"), held}) != 0)
+      return {};
+    QFile::remove(png);
+  } else if (!GradientPhoto(1200, 900).save(held, "PNG")) {
+    return {};
+  }
+  return {start, held, end};
+}
+
+} // namespace
+
+class TestPageLoading : public QObject {
+  Q_OBJECT
+
+  // Drops `paths` on the window and waits until the first is shown, the list holding the keys.
+  static bool DropAndShowFirst(ProgramWindow &p, const QStringList &paths) {
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+      urls << QUrl::fromLocalFile(path);
+    p.page->FilesDropped(urls);
+    const QString first = QFileInfo(paths.front()).fileName();
+    if (!QTest::qWaitFor(
+            [&] {
+              return p.page->List().count() == paths.size() &&
+                     Control<QLabel>(*p.page, "taillelabel")->text().endsWith(QLatin1String("320x240"));
+            },
+            20000))
+      return false;
+    p.form.activateWindow();
+    if (!FocusWindow(&p.form) || !QTest::qWaitForWindowActive(&p.form))
+      return false;
+    p.page->List().setFocus();
+    return Control<QLabel>(*p.page, "nomlabel")->text() == first;
+  }
+
+private slots:
+  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
+
+  void windowGoesOnWhileAPhotoDecodes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("iPhone HEIC") << QStringLiteral("heic");
+    QTest::newRow("PNG") << QStringLiteral("png");
+  }
+  void windowGoesOnWhileAPhotoDecodes() {
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("heic") && QStandardPaths::findExecutable(QStringLiteral("heif-enc")).isEmpty())
+      QSKIP("heif-enc (libheif-examples) is not installed");
+    QTemporaryDir dir;
+    const QStringList photos = MakePhotos(dir, kind);
+    QVERIFY(!photos.isEmpty());
+    ProgramWindow p(QPoint(200, 80));
+    Gate gate(photos[1]);
+    p.state.Loader().SetDecodeGate([&](const QString &path) { gate.Hold(path); });
+    QVERIFY(DropAndShowFirst(p, photos));
+    // The next photo is on its way (decoded ahead of the key) and held there.
+    QTRY_VERIFY(gate.Reached());
+    auto *picture = Control<TPictureBox>(*p.page, "Image1");
+    const qint64 before = picture->Picture().cacheKey();
+
+    QVERIFY(PressKey(QStringLiteral("Down")));
+    // The line and the name follow the key at once; the picture before stays meanwhile.
+    QTRY_COMPARE(p.page->List().ItemIndex(), 1);
+    QCOMPARE(Control<QLabel>(*p.page, "nomlabel")->text(), QFileInfo(photos[1]).fileName());
+    QCOMPARE(picture->Picture().cacheKey(), before);
+    QVERIFY(Control<QLabel>(*p.page, "taillelabel")->text().isEmpty());
+    // The window paints and takes the keys of commands that need no pixels.
+    const PaintCount painted(&p.form);
+    p.form.update();
+    QTRY_VERIFY(painted.paints > 0);
+    auto *orientation = Control<TRadioGroup>(*p.page, "rgOrientation");
+    const int turned = 1 - orientation->ItemIndex();
+    QVERIFY(PressKey(QStringLiteral("F4")));
+    QTRY_COMPARE(orientation->ItemIndex(), turned);
+
+    // Copying waits for the photo named on the page, the window going on meanwhile: its timers
+    // run while the decode is held, then the picture comes and is copied.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      if (++ticks == 5)
+        gate.Open();
+    });
+    ticker.start(20);
+    QVERIFY(PressKey(QStringLiteral("ctrl+c")));
+    QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
+    QVERIFY(ticks >= 5);
+    QVERIFY(picture->Picture().cacheKey() != before);
+    QVERIFY(Control<QLabel>(*p.page, "taillelabel")->text().endsWith(QLatin1String("1200x900")));
+  }
+
+  // With a photo shown, the lines beside it are decoded before the user asks: the key finds its
+  // picture ready, shown without a decode; a jump to the end makes its neighbours the new ones.
+  void neighboursReadyBeforeTheKey() {
+    QTemporaryDir dir;
+    QStringList photos;
+    for (int i = 0; i < 5; ++i) {
+      photos << dir.filePath(QStringLiteral("%1 photo.jpg").arg(i + 1));
+      QVERIFY(GradientPhoto(320, 240).mirrored(i % 2, false).save(photos.back(), "JPEG"));
+    }
+    ProgramWindow p(QPoint(200, 80));
+    TPictureLoader &loader = p.state.Loader();
+    QVERIFY(DropAndShowFirst(p, photos));
+    const int detail = p.state.ScreenDetail();
+    QTRY_VERIFY(loader.Cached(photos[1], detail) && loader.Cached(photos[2], detail));
+    const int decodes = loader.ScreenDecodes();
+    auto *picture = Control<TPictureBox>(*p.page, "Image1");
+    const qint64 before = picture->Picture().cacheKey();
+    QVERIFY(PressKey(QStringLiteral("Down")));
+    QTRY_COMPARE(p.page->List().ItemIndex(), 1);
+    QVERIFY(picture->Picture().cacheKey() != before);
+    // Going down, the line after the next is asked for now; the one shown was ready.
+    QTRY_VERIFY(loader.Cached(photos[3], detail));
+    QCOMPARE(loader.ScreenDecodes(), decodes + 1);
+
+    QVERIFY(PressKey(QStringLiteral("End")));
+    QTRY_COMPARE(p.page->List().ItemIndex(), 4);
+    QTRY_VERIFY(loader.Cached(photos[4], detail) && loader.Cached(photos[3], detail));
+  }
+};
+
+TOLVANE_PROGRAM_DISPLAY_MAIN(TApplication, TestPageLoading)
+#include "test_pageloading.moc"
