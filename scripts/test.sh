@@ -19,7 +19,7 @@ cd "$root/build"
 ctest --output-on-failure -j"$jobs"
 
 # --- the threaded tests under the thread sanitizer ------------------------------------------
-# Only the tests labelled tsan (the opening workers and their channel), in a small clang build
+# Only the tests labelled tsan (the opening workers and their channel, the picture loader), in a small clang build
 # of their own: a few minutes. It cannot share a build with the address sanitizer.
 cd "$root"
 cmake -S . -B build-tsan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -9,21 +9,25 @@
 #include "pagecontrols.h"
 #include "pictures.h"
 #include "print/picturebox.h"
+#include "print/printerlist.h"
 #include "print/radiogroup.h"
 #include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <libheif/heif.h>
+
 #include <condition_variable>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -57,6 +61,39 @@ private:
   bool m_reached = false;
 };
 
+// The thread checker of this compiler does not follow a program started from a test (a fork):
+// in that run, the keys go to the widget holding the keyboard through Qt's test keys instead of
+// xdotool.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOLVANE_UNDER_TSAN
+#endif
+#endif
+
+bool Key(const QString &name, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+#ifdef TOLVANE_UNDER_TSAN
+  Q_UNUSED(name);
+  QWidget *focus = QApplication::focusWidget();
+  if (!focus)
+    return false;
+  QTest::keyClick(focus, key, modifiers);
+  return true;
+#else
+  Q_UNUSED(key);
+  Q_UNUSED(modifiers);
+  return PressKey(name);
+#endif
+}
+
+bool GiveKeyboard(QWidget *window) {
+#ifdef TOLVANE_UNDER_TSAN
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+#else
+  return FocusWindow(window) && QTest::qWaitForWindowActive(window);
+#endif
+}
+
 // Counts the paints of a widget.
 struct PaintCount : QObject {
   int paints = 0;
@@ -68,6 +105,31 @@ struct PaintCount : QObject {
   }
 };
 
+// `source` written as a HEIC file, as a phone writes it, through libheif in this program (no
+// encoder program started: the thread checker does not follow a fork).
+bool EncodeHeic(const QImage &source, const QString &path) {
+  const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
+  heif_encoder *encoder = nullptr;
+  if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &encoder).code != heif_error_Ok)
+    return false;
+  const std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> ownedEncoder(encoder, &heif_encoder_release);
+  heif_image *raw = nullptr;
+  if (heif_image_create(source.width(), source.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &raw).code !=
+      heif_error_Ok)
+    return false;
+  const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(raw, &heif_image_release);
+  if (heif_image_add_plane(raw, heif_channel_interleaved, source.width(), source.height(), 8).code != heif_error_Ok)
+    return false;
+  int stride = 0;
+  std::uint8_t *plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
+  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(plane + std::ptrdiff_t(y) * stride, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
+  if (heif_context_encode_image(context.get(), raw, encoder, nullptr, nullptr).code != heif_error_Ok)
+    return false;
+  return heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code == heif_error_Ok;
+}
+
 // The photos in `dir`, in the list's order: a JPEG, the one of `kind` (1200 x 900), a JPEG.
 QStringList MakePhotos(const QTemporaryDir &dir, const QString &kind) {
   const QString start = dir.filePath(QStringLiteral("1 start.jpg"));
@@ -76,11 +138,8 @@ QStringList MakePhotos(const QTemporaryDir &dir, const QString &kind) {
   if (!GradientPhoto(320, 240).save(start, "JPEG") || !GradientPhoto(320, 240).save(end, "JPEG"))
     return {};
   if (kind == QLatin1String("heic")) {
-    const QString png = dir.filePath(QStringLiteral("source.png"));
-    if (!GradientPhoto(1200, 900).save(png, "PNG") ||
-        QProcess::execute(QStringLiteral("heif-enc"), {png, QStringLiteral("-o"), held}) != 0)
+    if (!EncodeHeic(GradientPhoto(1200, 900), held))
       return {};
-    QFile::remove(png);
   } else if (!GradientPhoto(1200, 900).save(held, "PNG")) {
     return {};
   }
@@ -107,14 +166,18 @@ class TestPageLoading : public QObject {
             20000))
       return false;
     p.form.activateWindow();
-    if (!FocusWindow(&p.form) || !QTest::qWaitForWindowActive(&p.form))
+    if (!GiveKeyboard(&p.form))
       return false;
     p.page->List().setFocus();
     return Control<QLabel>(*p.page, "nomlabel")->text() == first;
   }
 
 private slots:
-  void initTestCase() { TOLVANE_SKIP_WITHOUT_TEST_DISPLAY(); }
+  void initTestCase() {
+    TOLVANE_SKIP_WITHOUT_TEST_DISPLAY();
+    // No printer is needed here: CUPS' own threads stay out of the thread checker's run.
+    TPrinterList::Instance().Question = [] { return TPrinterList::TAnswer{}; };
+  }
 
   void windowGoesOnWhileAPhotoDecodes_data() {
     QTest::addColumn<QString>("kind");
@@ -123,8 +186,6 @@ private slots:
   }
   void windowGoesOnWhileAPhotoDecodes() {
     QFETCH(QString, kind);
-    if (kind == QLatin1String("heic") && QStandardPaths::findExecutable(QStringLiteral("heif-enc")).isEmpty())
-      QSKIP("heif-enc (libheif-examples) is not installed");
     QTemporaryDir dir;
     const QStringList photos = MakePhotos(dir, kind);
     QVERIFY(!photos.isEmpty());
@@ -137,7 +198,7 @@ private slots:
     auto *picture = Control<TPictureBox>(*p.page, "Image1");
     const qint64 before = picture->Picture().cacheKey();
 
-    QVERIFY(PressKey(QStringLiteral("Down")));
+    QVERIFY(Key(QStringLiteral("Down"), Qt::Key_Down));
     // The line and the name follow the key at once; the picture before stays meanwhile.
     QTRY_COMPARE(p.page->List().ItemIndex(), 1);
     QCOMPARE(Control<QLabel>(*p.page, "nomlabel")->text(), QFileInfo(photos[1]).fileName());
@@ -149,7 +210,7 @@ private slots:
     QTRY_VERIFY(painted.paints > 0);
     auto *orientation = Control<TRadioGroup>(*p.page, "rgOrientation");
     const int turned = 1 - orientation->ItemIndex();
-    QVERIFY(PressKey(QStringLiteral("F4")));
+    QVERIFY(Key(QStringLiteral("F4"), Qt::Key_F4));
     QTRY_COMPARE(orientation->ItemIndex(), turned);
 
     // Copying waits for the photo named on the page, the window going on meanwhile: its timers
@@ -161,7 +222,7 @@ private slots:
         gate.Open();
     });
     ticker.start(20);
-    QVERIFY(PressKey(QStringLiteral("ctrl+c")));
+    QVERIFY(Key(QStringLiteral("ctrl+c"), Qt::Key_C, Qt::ControlModifier));
     QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 900));
     QVERIFY(ticks >= 5);
     QVERIFY(picture->Picture().cacheKey() != before);
@@ -185,14 +246,14 @@ private slots:
     const int decodes = loader.ScreenDecodes();
     auto *picture = Control<TPictureBox>(*p.page, "Image1");
     const qint64 before = picture->Picture().cacheKey();
-    QVERIFY(PressKey(QStringLiteral("Down")));
+    QVERIFY(Key(QStringLiteral("Down"), Qt::Key_Down));
     QTRY_COMPARE(p.page->List().ItemIndex(), 1);
     QVERIFY(picture->Picture().cacheKey() != before);
     // Going down, the line after the next is asked for now; the one shown was ready.
     QTRY_VERIFY(loader.Cached(photos[3], detail));
     QCOMPARE(loader.ScreenDecodes(), decodes + 1);
 
-    QVERIFY(PressKey(QStringLiteral("End")));
+    QVERIFY(Key(QStringLiteral("End"), Qt::Key_End));
     QTRY_COMPARE(p.page->List().ItemIndex(), 4);
     QTRY_VERIFY(loader.Cached(photos[4], detail) && loader.Cached(photos[3], detail));
   }
