@@ -6,6 +6,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <libheif/heif.h>
 #include <cstdlib>
 
 bool RunTool(const QString &program, const QStringList &arguments, QString *errors) {
@@ -156,4 +160,40 @@ QImage TestPhoto(int width, int height, bool alpha) {
     }
   }
   return image;
+}
+
+bool EncodeHeicInProcess(const QImage &source, const QString &path, std::optional<HeicNclx> nclxColour) {
+  const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
+  heif_encoder *encoder = nullptr;
+  if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &encoder).code != heif_error_Ok)
+    return false;
+  const std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> ownedEncoder(encoder, &heif_encoder_release);
+  heif_image *raw = nullptr;
+  if (heif_image_create(source.width(), source.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &raw).code !=
+      heif_error_Ok)
+    return false;
+  const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(raw, &heif_image_release);
+  if (heif_image_add_plane(raw, heif_channel_interleaved, source.width(), source.height(), 8).code != heif_error_Ok)
+    return false;
+  int stride = 0;
+  std::uint8_t *plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
+  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+  for (int y = 0; y < rgb.height(); ++y)
+    std::memcpy(plane + std::ptrdiff_t(y) * stride, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
+  const std::unique_ptr<heif_color_profile_nclx, decltype(&heif_nclx_color_profile_free)> nclx(
+      heif_nclx_color_profile_alloc(), &heif_nclx_color_profile_free);
+  const std::unique_ptr<heif_encoding_options, decltype(&heif_encoding_options_free)> options(
+      heif_encoding_options_alloc(), &heif_encoding_options_free);
+  if (nclxColour) {
+    heif_nclx_color_profile_set_color_primaries(nclx.get(), std::uint16_t(nclxColour->primaries));
+    heif_nclx_color_profile_set_transfer_characteristics(nclx.get(), std::uint16_t(nclxColour->transfer));
+    heif_nclx_color_profile_set_matrix_coefficients(nclx.get(), 6);
+    nclx->full_range_flag = 1;
+    heif_image_set_nclx_color_profile(raw, nclx.get());
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    options->output_nclx_profile = nclx.get();
+  }
+  if (heif_context_encode_image(context.get(), raw, encoder, options.get(), nullptr).code != heif_error_Ok)
+    return false;
+  return heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code == heif_error_Ok;
 }

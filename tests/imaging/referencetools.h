@@ -60,3 +60,13 @@ int MaxChannelDifference(const QImage &a, const QImage &b);
 // A picture with smooth gradients and sharp edges, so that a lossy coder has work to do and a
 // shifted or turned row shows; with `alpha`, its alpha falls from left to right.
 QImage TestPhoto(int width, int height, bool alpha = false);
+
+// The colour of a HEIC file written with nclx colour: its primaries and transfer (ITU-T H.273).
+struct HeicNclx {
+  int primaries = 0;
+  int transfer = 0;
+};
+// Writes `source` as a HEIC file through libheif in this program: no encoder program is started
+// (the thread checker does not follow a fork), and nclx colour can be written, which heif-enc
+// leaves out of its files (libheif's work-around for macOS). Answers whether it was written.
+bool EncodeHeicInProcess(const QImage &source, const QString &path, std::optional<HeicNclx> nclx = std::nullopt);

@@ -14,6 +14,7 @@
 #include "programdisplay.h"
 #include "programwindow.h"
 #include "realx.h"
+#include "referencetools.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,11 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <libheif/heif.h>
-
 #include <condition_variable>
-#include <cstring>
-#include <memory>
 #include <mutex>
 
 namespace {
@@ -105,31 +102,6 @@ struct PaintCount : QObject {
   }
 };
 
-// `source` written as a HEIC file, as a phone writes it, through libheif in this program (no
-// encoder program started: the thread checker does not follow a fork).
-bool EncodeHeic(const QImage &source, const QString &path) {
-  const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), &heif_context_free);
-  heif_encoder *encoder = nullptr;
-  if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &encoder).code != heif_error_Ok)
-    return false;
-  const std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> ownedEncoder(encoder, &heif_encoder_release);
-  heif_image *raw = nullptr;
-  if (heif_image_create(source.width(), source.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &raw).code !=
-      heif_error_Ok)
-    return false;
-  const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(raw, &heif_image_release);
-  if (heif_image_add_plane(raw, heif_channel_interleaved, source.width(), source.height(), 8).code != heif_error_Ok)
-    return false;
-  int stride = 0;
-  std::uint8_t *plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
-  const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-  for (int y = 0; y < rgb.height(); ++y)
-    std::memcpy(plane + std::ptrdiff_t(y) * stride, rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
-  if (heif_context_encode_image(context.get(), raw, encoder, nullptr, nullptr).code != heif_error_Ok)
-    return false;
-  return heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code == heif_error_Ok;
-}
-
 // The photos in `dir`, in the list's order: a JPEG, the one of `kind` (1200 x 900), a JPEG.
 QStringList MakePhotos(const QTemporaryDir &dir, const QString &kind) {
   const QString start = dir.filePath(QStringLiteral("1 start.jpg"));
@@ -138,7 +110,7 @@ QStringList MakePhotos(const QTemporaryDir &dir, const QString &kind) {
   if (!GradientPhoto(320, 240).save(start, "JPEG") || !GradientPhoto(320, 240).save(end, "JPEG"))
     return {};
   if (kind == QLatin1String("heic")) {
-    if (!EncodeHeic(GradientPhoto(1200, 900), held))
+    if (!EncodeHeicInProcess(GradientPhoto(1200, 900), held))
       return {};
   } else if (!GradientPhoto(1200, 900).save(held, "PNG")) {
     return {};
