@@ -39,32 +39,13 @@ protected:
     return false;
   }
 };
-} // namespace
 
-int main(int argc, char *argv[]) {
-  // The one picture loader, made first: the photo named first on the command line is decoded for
-  // the screen while Qt starts and the window is built, for a screen of the usual density (a
-  // denser screen decodes it again). Qt has not taken its own options out yet, so a first
-  // argument that looks like one waits for it.
-  TPictureLoader loader;
-  bool ahead = false;
-  if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
-    const QList<QUrl> first = CommandLineDrop({DecodeLocalName(argv[1])}, QDir::currentPath());
-    const QString path = first.isEmpty() ? QString() : LocalPathFromUrl(first.front());
-    if (ImageKindFromPath(path) != ImageKind::Unknown) {
-      loader.Load(path, DefaultScreenDetail(96.0), TPictureLoader::Priority::Shown);
-      ahead = true;
-    }
-  }
-
-  TApplication app(argc, argv);
-  QTranslator french;
-  SetUpApplication(french);
-
+// The window's part of the program, from the print state to the end of the event loop; the
+// state and the window are gone when it returns.
+int RunWindow(TPictureLoader &loader, bool ahead, int argc, char *argv[]) {
   const QScreen *screen = QGuiApplication::primaryScreen();
   const double screenDpi = screen ? screen->logicalDotsPerInchX() : 96.0;
   TPrintState state(screenDpi, &loader);
-
   // Files named on the command line (by the menu entry or "Open with") come in as a drop. A name
   // that is not UTF-8 keeps its bytes, as names found by walking a folder do.
   QStringList arguments;
@@ -83,7 +64,7 @@ int main(int argc, char *argv[]) {
   // (without closing its window, which would ask how to keep the preferences).
   if (qEnvironmentVariableIsSet("TOLVANE_TEST_LIST_AND_QUIT")) {
     TFichierListbox *list = &form.ImprimeFrame->List();
-    QObject::connect(list, &TFichierListbox::OpenEnd, &app, [list] {
+    QObject::connect(list, &TFichierListbox::OpenEnd, list, [list] {
       // Each path as its bytes on disk, so that names that are not UTF-8 can be checked.
       QFile out;
       if (out.open(stdout, QIODevice::WriteOnly)) {
@@ -106,4 +87,31 @@ int main(int argc, char *argv[]) {
 
   form.ImprimeFrame->FilesDropped(dropped);
   return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  // The one picture loader, made first: the photo named first on the command line is decoded for
+  // the screen while Qt starts and the window is built, for a screen of the usual density (a
+  // denser screen decodes it again). Qt has not taken its own options out yet, so a first
+  // argument that looks like one waits for it.
+  auto loader = std::make_unique<TPictureLoader>();
+  bool ahead = false;
+  if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
+    const QList<QUrl> first = CommandLineDrop({DecodeLocalName(argv[1])}, QDir::currentPath());
+    const QString path = first.isEmpty() ? QString() : LocalPathFromUrl(first.front());
+    if (ImageKindFromPath(path) != ImageKind::Unknown) {
+      loader->Load(path, DefaultScreenDetail(96.0), TPictureLoader::Priority::Shown);
+      ahead = true;
+    }
+  }
+
+  TApplication app(argc, argv);
+  QTranslator french;
+  SetUpApplication(french);
+  const int status = RunWindow(*loader, ahead, argc, argv);
+  // The loader's workers end while the application still stands.
+  loader.reset();
+  return status;
 }

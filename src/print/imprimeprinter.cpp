@@ -43,12 +43,17 @@ void TImprimeFrame::createPrintJobs() {
     const auto entry = listbox1->entryAt(index);
     return entry ? entry->Name() : QString();
   };
-  link.showItem = [this](int index) { ShowItem(index); };
+  // "Imprimer tout" reads the page's picture and options right after: shown once it is there.
+  link.showItem = [this](int index) {
+    ShowItem(index);
+    WaitForShown();
+  };
   link.showItemPicture = [this](int index, TSourcePicture picture) { ShowItem(index, std::move(picture)); };
   link.itemPath = [this](int index) {
     const auto entry = std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index));
     return entry ? entry->Path : QString();
   };
+  link.itemIndexOf = [this](const QString &path) { return listbox1->IndexOfPath(path); };
   link.confirmPasted = [this] { return ConfirmPasted(); };
   link.jobNameChanged = [this](const QString &name) { JobName = name; };
   link.paperName = [this] { return cbPapiers->currentText(); };

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QPainter>
@@ -143,7 +144,8 @@ struct SentPage {
 
 } // namespace
 
-void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
+void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLine> &lines) {
+  const int count = int(lines.size());
   const QString printerName = Printer().printerName();
   const double dotsPerPixel = DotsPerPixel();
 
@@ -171,7 +173,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   // What the page before needed across a photo's short side; for the first photo, what the one
   // shown now would need (photos of one camera need the same).
   int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, m_state.Crop == 1, dotsPerPixel);
-  const QString first = m_page.itemPath ? m_page.itemPath(0) : QString();
+  const QString first = lines.empty() ? QString() : lines.front().path;
   if (!first.isEmpty() && detail > 0)
     decoder.Start(first, detail);
   int last = IsQueue() ? LastJobId(printerName) : 0;
@@ -183,7 +185,15 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   handing.setMaxThreadCount(1);
   QFuture<Handed> handed;
   PageSetup handedSetup;
-  int handedPage = 0;
+  int handedPage = 0;  // the pages handed over before the one on its way
+  int pagesHanded = 0;
+  // The lines not printed because they left the list, or their file the disk, meanwhile: said
+  // when the run ends.
+  QStringList skipped;
+  const auto tellSkipped = [&] {
+    if (!skipped.isEmpty())
+      TellUser(PrintAllSkippedMessage(skipped));
+  };
 
   // The sent jobs in their order, each looked at until the printer takes it; false once one is
   // refused: the user is told how many pages went before it, and the pages after it, still
@@ -226,7 +236,8 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
     QCoreApplication::processEvents();
     // "Annuler" stops before the next photo: the one shown is always printed whole.
     if (progress.wasCanceled()) {
-      collect();
+      if (collect())
+        tellSkipped();
       return;
     }
     // The page before has gone (its photo decoded ahead meanwhile) before this one is shown: a
@@ -235,34 +246,46 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
       return;
     // The page shows the photo decoded ahead for the printer; without one (no photo shown
     // before the first, a file that cannot be decoded) it decodes the photo itself.
-    const QString path = m_page.itemPath ? m_page.itemPath(i) : QString();
+    const QString &path = lines[i].path;
+    const QString next = i + 1 < count ? lines[i + 1].path : QString();
+    // The line where it is now; one that has left the list, or whose file has left the disk,
+    // is passed over.
+    const int index = m_page.itemIndexOf && !path.isEmpty() ? m_page.itemIndexOf(path) : i;
+    if (index < 0 || (!path.isEmpty() && !QFileInfo::exists(path))) {
+      skipped << lines[i].text;
+      if (!next.isEmpty() && detail > 0)
+        decoder.Start(next, detail);
+      continue;
+    }
     std::optional<PagePicture> ahead;
     if (detail > 0 && !path.isEmpty() && m_page.showItemPicture)
       ahead = decoder.Ahead(path);
     if (ahead)
-      m_page.showItemPicture(i, SourcePictureOf(m_state.Loader(), *ahead->loaded));
+      m_page.showItemPicture(index, SourcePictureOf(m_state.Loader(), *ahead->loaded));
     else if (m_page.showItem)
-      m_page.showItem(i);
-    QCoreApplication::processEvents();
+      m_page.showItem(index);
 
-    // Each line brings its own options.
+    // Each line brings its own options, read as it is shown.
     const bool crop = m_state.Crop == 1;
+    const int ratio = m_state.Ratio;
+    const int rotation = m_state.Rotation;
+    const QSize sourceSize = m_state.Source.size();
     std::optional<PagePicture> picture;
     if (!path.isEmpty()) {
-      detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, crop, dotsPerPixel);
-      picture = decoder.Take(std::move(ahead), path, detail, m_state.Source.size());
+      detail = PrintDetail(sourceSize, m_state.Output.size(), rect, crop, dotsPerPixel);
+      picture = decoder.Take(std::move(ahead), path, detail, sourceSize);
     }
     // The next photo is decoded while this page is painted and handed over, at the detail this
     // one needed (photos of one camera need the same); printed from only if that serves.
-    const QString next = i + 1 < count && m_page.itemPath ? m_page.itemPath(i + 1) : QString();
     if (!next.isEmpty() && detail > 0)
       decoder.Start(next, detail);
+    QCoreApplication::processEvents();
 
-    SetDocumentTitle(m_page.itemText ? m_page.itemText(i) : QString());
+    SetDocumentTitle(lines[i].text);
     QImage output;
     QSize full = m_state.Output.size();
     if (picture) {
-      output = TurnedQuarters(ReducedShaped(picture->image(), m_state.Source.size(), m_state.Ratio), m_state.Rotation);
+      output = TurnedQuarters(ReducedShaped(picture->image(), sourceSize, ratio), rotation);
     } else {
       // No file of its own (or it cannot be decoded again): the shown image's full picture,
       // never an enlarged screen copy in its place.
@@ -274,7 +297,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
       full = output.size();
     }
     handedSetup = SetUpPage(last);
-    handedPage = i;
+    handedPage = pagesHanded++;
     // Drawing on a printer reads nothing of the print state but the pictures given to it.
     handed = RunOn<Handed>(handing, [this, output, full, rect, crop, setup = handedSetup] {
       return PaintAndHand([&](QPainter &painter) { m_state.DrawReduced(painter, rect, output, full, crop); }, setup);
@@ -283,6 +306,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   if (!collect())
     return;
   progress.setValue(count);
+  tellSkipped();
   if (sent.empty())
     return;
 
@@ -290,8 +314,8 @@ void TPrintJobs::PrintAllPages(const TRect &rect, int count) {
   // stops following (the jobs stay with the spooler).
   const auto waiting = [&] {
     progress.setLabelText(QStringLiteral("Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
-                              .arg(count)
-                              .arg(count - int(sent.size())));
+                              .arg(pagesHanded)
+                              .arg(pagesHanded - int(sent.size())));
   };
   waiting();
   QEventLoop loop;

@@ -408,8 +408,15 @@ void TPrintJobs::aiImprimerExecute() {
 }
 
 void TPrintJobs::aiImprimerTousExecute() {
+  if (m_busy)
+    return;
+  // The lines as they are now: lines that a folder still being opened adds meanwhile do not
+  // join the run, nor shift it.
+  std::vector<TPrintAllLine> lines;
   const int count = m_page.itemCount ? m_page.itemCount() : 0;
-  if (count <= 0 || m_busy)
+  for (int i = 0; i < count; ++i)
+    lines.push_back({m_page.itemPath ? m_page.itemPath(i) : QString(), m_page.itemText ? m_page.itemText(i) : QString()});
+  if (count <= 0)
     return;
   const BusyFlag busy(m_busy);
   if (!HasPrinter()) {
@@ -432,5 +439,5 @@ void TPrintJobs::aiImprimerTousExecute() {
   TRect rect;
   if (!PrintRect(rect))
     return;
-  PrintAllPages(rect, count);
+  PrintAllPages(rect, lines);
 }

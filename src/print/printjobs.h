@@ -46,6 +46,16 @@ struct TPrintPageLink {
   // The file of a line, which "Imprimer tout" decodes again for the printer at the detail the
   // paper needs; unset or empty: the shown image's full picture is printed.
   std::function<QString(int)> itemPath;
+  // The line that holds `path` now, -1 once it has left the list: "Imprimer tout" prints the
+  // lines listed when it started, wherever lines arriving meanwhile put them. Unset: the lines
+  // keep their places.
+  std::function<int(const QString &path)> itemIndexOf;
+};
+
+// A line of the list as "Imprimer tout" takes it when it starts.
+struct TPrintAllLine {
+  QString path;
+  QString text;
 };
 
 class TPrintJobs {
@@ -153,10 +163,11 @@ private:
   // number of its job on a queue (found among the jobs numbered above `after`), 0 for a file;
   // none (and the user told) when the printer failed or the job did not arrive.
   std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after);
-  // "Imprimer tout" once its questions are answered: every line shown and printed in turn
+  // "Imprimer tout" once its questions are answered: every line of `lines` (the list when it
+  // started) shown and printed in turn
   // with a progress window, the next photo decoded while a page is handed over, the jobs
   // followed meanwhile; stops at the first refusal, or after the current page on "Annuler".
-  void PrintAllPages(const TRect &rect, int count);
+  void PrintAllPages(const TRect &rect, const std::vector<TPrintAllLine> &lines);
   // The printer's dots per pixel of the page as Qt draws it (1 when the printer does not say).
   double DotsPerPixel();
   // `tell`, the progress window hidden first.

@@ -21,6 +21,13 @@ QString PrintAllQuestion(int count) {
   return QStringLiteral("Voulez-vous vraiment imprimer ces %1 images ?").arg(count);
 }
 
+QString PrintAllSkippedMessage(const QStringList &names) {
+  return QStringLiteral(
+             "Ces photos n'ont pas été imprimées : elles ont été retirées de la liste, ou leur fichier "
+             "du disque, pendant l'impression.\r\n%1")
+      .arg(names.join(QStringLiteral("\r\n")));
+}
+
 QString NoPrinterMessage() {
   return QStringLiteral(
       "Aucune imprimante n'est installée.\r\n"

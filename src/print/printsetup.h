@@ -23,6 +23,10 @@ QString OverflowQuestion();
 // "Voulez-vous vraiment imprimer ces %d images ?"
 QString PrintAllQuestion(int count);
 
+// Said at the end of "Imprimer tout" for the photos of its list that were not printed because
+// they left the list, or their file the disk, while it ran.
+QString PrintAllSkippedMessage(const QStringList &names);
+
 // Said when printing finds no printer at all, or the printer refuses the document.
 QString NoPrinterMessage();
 QString PrintFailedMessage(const QString &printerName);

@@ -195,6 +195,38 @@ private slots:
     CheckStoppedAfterTheSecond(page, before);
   }
 
+  // The run prints the lines listed when it started, each once and in order, whatever arrives
+  // meanwhile (a folder still being opened puts its lines at their sorted places, before the
+  // ones printed); a line that leaves the list meanwhile is passed over and said at the end.
+  void printsTheLinesListedWhenItStarted() {
+    PrintAllPage page(m_cups.queue, 3);
+    page.p.WaitForPhoto();
+    TFichierListbox &list = page.p.page.List();
+    const QString arriving = page.dir.filePath(QStringLiteral("photo 0.jpg"));
+    QVERIFY(Gradient(900, 600).save(arriving, "JPEG", 90));
+    bool changed = false;
+    const auto preview = page.p.state.OnRebuilt;
+    page.p.state.OnRebuilt = [&] {
+      if (preview)
+        preview();
+      if (changed || list.ItemIndex() < 0 || !list.entryAt(list.ItemIndex())->Path.endsWith(QLatin1String("1.jpg")))
+        return;
+      changed = true;
+      list.AddFile(arriving);
+      list.RemoveFichier(list.entryAt(list.IndexOfPath(page.dir.filePath(QStringLiteral("photo 3.jpg")))).get());
+    };
+    const int before = LastJobId(m_cups);
+    page.p.page.Command(QStringLiteral("aiImprimerTous"))->trigger();
+    QVERIFY(changed);
+    const QList<SpooledJob> jobs = WaitForJobs(m_cups, before, 3, 5000);
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs[0].name, JobTitle(QStringLiteral("photo 1.jpg")));
+    QCOMPARE(jobs[1].name, JobTitle(QStringLiteral("photo 2.jpg")));
+    QCOMPARE(page.p.questions,
+             (std::vector<QString>{PrintAllQuestion(3), PrintAllSkippedMessage({QStringLiteral("photo 3.jpg")})}));
+    QCOMPARE(list.count(), 3);
+  }
+
 private:
   // The window counted the photos; the photo shown when "Annuler" was pressed went whole, none
   // after it; asked once, told nothing; the window is gone.
