@@ -16,6 +16,7 @@
 #include "core/product.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFuture>
@@ -136,10 +137,11 @@ private:
   TPrintState &m_state;
 };
 
-// A job handed to the spooler and the page it holds (0 for the first).
+// A job handed to the spooler, the page it holds (0 for the first) and its photo's name.
 struct SentPage {
   int id = 0;
   int page = 0;
+  QString name;
 };
 
 } // namespace
@@ -185,15 +187,25 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
   handing.setMaxThreadCount(1);
   QFuture<Handed> handed;
   PageSetup handedSetup;
-  int handedPage = 0;  // the pages handed over before the one on its way
+  int handedPage = 0; // the pages handed over before the one on its way
+  QString handedName;
   int pagesHanded = 0;
-  // The lines not printed because they left the list, or their file the disk, meanwhile: said
-  // when the run ends.
+  // The lines not printed because they left the list, or their file the disk, meanwhile, and
+  // the jobs that ended unprinted without stopping the run (cancelled by someone, gone from
+  // CUPS): said when the run ends, however it ends.
   QStringList skipped;
-  const auto tellSkipped = [&] {
+  QStringList ended;
+  struct TellAtEnd {
+    std::function<void()> tell;
+    ~TellAtEnd() { tell(); }
+  } tellAtEnd{[&] {
     if (!skipped.isEmpty())
-      TellUser(PrintAllSkippedMessage(skipped));
-  };
+      ended.prepend(PrintAllSkippedMessage(skipped));
+    if (!ended.isEmpty())
+      TellUser(ended.join(QStringLiteral("\r\n\r\n")));
+  }};
+  QElapsedTimer away; // since CUPS stopped answering about the first job followed
+  bool awayTold = false;
 
   // The sent jobs in their order, each looked at until the printer takes it; false once one is
   // refused: the user is told how many pages went before it, and the pages after it, still
@@ -201,17 +213,36 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
   const auto lookAtSent = [&] {
     while (!sent.empty()) {
       const JobOutcome outcome = CheckJob(printerName, sent.front().id);
-      if (outcome.state == JobOutcome::Waiting)
+      if (outcome.state == JobOutcome::Waiting) {
+        away.invalidate();
+        awayTold = false;
         return true;
+      }
+      // CUPS does not answer: asked again at the next look, said once it stays away.
+      if (outcome.state == JobOutcome::Unreachable) {
+        if (!away.isValid())
+          away.start();
+        if (!awayTold && away.elapsed() >= cupsAwayPatience.count()) {
+          awayTold = true;
+          TellUser(CupsAwayMessage(printerName, sent.front().name, outcome.reason));
+        }
+        return true;
+      }
       const SentPage page = sent.front();
       sent.pop_front();
-      if (outcome.state == JobOutcome::Refused) {
+      if (outcome.state == JobOutcome::Refused || outcome.state == JobOutcome::QueueDeleted) {
         for (const SentPage &after : sent)
           CancelJob(printerName, after.id);
         sent.clear();
-        TellRefused(outcome.reason, page.page);
+        if (outcome.state == JobOutcome::Refused)
+          TellRefused(outcome.reason, page.page);
+        else
+          TellUser(QueueDeletedMessage(printerName, page.name));
         return false;
       }
+      const QString message = EndMessage(printerName, page.name, outcome);
+      if (!message.isEmpty())
+        ended << message;
     }
     return true;
   };
@@ -224,7 +255,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
     if (!id)
       return false;
     if (*id > 0) {
-      sent.push_back({*id, handedPage});
+      sent.push_back({*id, handedPage, handedName});
       last = *id;
     }
     return lookAtSent();
@@ -236,8 +267,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
     QCoreApplication::processEvents();
     // "Annuler" stops before the next photo: the one shown is always printed whole.
     if (progress.wasCanceled()) {
-      if (collect())
-        tellSkipped();
+      collect();
       return;
     }
     // The page before has gone (its photo decoded ahead meanwhile) before this one is shown: a
@@ -298,6 +328,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
     }
     handedSetup = SetUpPage(last);
     handedPage = pagesHanded++;
+    handedName = lines[i].text;
     // Drawing on a printer reads nothing of the print state but the pictures given to it.
     handed = RunOn<Handed>(handing, [this, output, full, rect, crop, setup = handedSetup] {
       return PaintAndHand([&](QPainter &painter) { m_state.DrawReduced(painter, rect, output, full, crop); }, setup);
@@ -306,7 +337,6 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
   if (!collect())
     return;
   progress.setValue(count);
-  tellSkipped();
   if (sent.empty())
     return;
 

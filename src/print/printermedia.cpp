@@ -1,5 +1,7 @@
 #include "print/printermedia.h"
 
+#include "core/product.h"
+
 #include <QSizeF>
 #include <QTextBoundaryFinder>
 
@@ -108,6 +110,33 @@ QString PrintAllRefusedMessage(const QString &printerName, const QString &reason
                                         : QStringLiteral("%1 pages ont été imprimées avant ce refus.").arg(pagesSent);
   return PrintRefusedMessage(printerName, reason) + QStringLiteral("\r\n") + sent +
          QStringLiteral("\r\nL'impression des images suivantes est interrompue.");
+}
+
+QString PrintCancelledMessage(const QString &printerName, const QString &jobName) {
+  return QStringLiteral("L'impression de « %1 » sur l'imprimante « %2 » a été annulée en dehors de %3.")
+      .arg(jobName, printerName, productName());
+}
+
+QString QueueDeletedMessage(const QString &printerName, const QString &jobName) {
+  return QStringLiteral(
+             "L'imprimante « %1 » a été supprimée pendant l'impression de « %2 » : la photo n'a pas été "
+             "imprimée.")
+      .arg(printerName, jobName);
+}
+
+QString JobGoneMessage(const QString &printerName, const QString &jobName) {
+  return QStringLiteral(
+             "Le travail d'impression de « %1 » a disparu de l'imprimante « %2 » (supprimé, ou effacé de "
+             "l'historique de CUPS) : rien ne dit que la photo a été imprimée.")
+      .arg(jobName, printerName);
+}
+
+QString CupsAwayMessage(const QString &printerName, const QString &jobName, const QString &reason) {
+  return QStringLiteral(
+             "Le service d'impression (CUPS) ne répond plus%1.\r\n"
+             "L'impression de « %2 » sur l'imprimante « %3 » n'a pas été annulée : %4 la suit toujours et "
+             "dira ce qu'elle devient.")
+      .arg(reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason, jobName, printerName, productName());
 }
 
 QString SafeJobTitle(const QString &title, int maxBytes) {

@@ -59,6 +59,14 @@ QString PrintRefusedMessage(const QString &printerName, const QString &reason);
 // The refusal during "Imprimer tout", with the number of pages that went before it.
 QString PrintAllRefusedMessage(const QString &printerName, const QString &reason, int pagesSent);
 
+// How a followed job ended without printing, other than refused: cancelled by someone, its
+// queue deleted, gone from CUPS; and CUPS not answering about it for a while (the job is still
+// followed). `jobName` is the photo's name as the job's title carries it.
+QString PrintCancelledMessage(const QString &printerName, const QString &jobName);
+QString QueueDeletedMessage(const QString &printerName, const QString &jobName);
+QString JobGoneMessage(const QString &printerName, const QString &jobName);
+QString CupsAwayMessage(const QString &printerName, const QString &jobName, const QString &reason);
+
 // A job title the spooler accepts: control characters replaced by "_", cut on a character
 // boundary so that its UTF-8 form stays within `maxBytes`.
 QString SafeJobTitle(const QString &title, int maxBytes = 230);

@@ -254,13 +254,32 @@ QString LastCupsError() {
   return QString::fromUtf8(Cups().cupsLastErrorString());
 }
 
+namespace {
+
+// Whether the scheduler answers that the queue is not there (any other answer, or none: no).
+bool QueueGone(const QString &printerName) {
+  static const char *const attrs[] = {"printer-state"};
+  const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                             QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
+  return printer && Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+}
+
+} // namespace
+
 JobOutcome LookAtJob(const QString &printerName, int id) {
   static const char *const jobAttrs[] = {"job-state", "job-state-message", "job-printer-state-message",
                                          "job-state-reasons", "time-at-processing"};
+  if (!Cups().loaded)
+    return {JobOutcome::Unreachable, QStringLiteral("CUPS n'est pas installé")};
   const IppPtr job = Ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
                          QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 5);
-  if (!job)
-    return {JobOutcome::Refused, LastCupsError()};
+  // No answer, or an answer that is no news of the job (CUPS starting again, a server far
+  // away): asked again later, the job left as it is.
+  const ipp_status_t status = Cups().cupsLastError();
+  if (job && status == IPP_STATUS_ERROR_NOT_FOUND)
+    return {JobOutcome::Gone, QString()};
+  if (!job || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return {JobOutcome::Unreachable, QString::fromUtf8(Cups().cupsLastErrorString())};
   const int state = Cups().ippGetInteger(Cups().ippFindAttribute(job.get(), "job-state", IPP_TAG_ENUM), 0);
   QString reason = Text(job.get(), "job-printer-state-message");
   if (reason.isEmpty())
@@ -277,8 +296,12 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
       const QStringList why = Keywords(Cups().ippFindAttribute(job.get(), "job-state-reasons", IPP_TAG_KEYWORD));
       if (why.contains(QLatin1String("job-canceled-by-user")) ||
           why.contains(QLatin1String("job-canceled-by-operator")) ||
-          !Cups().ippFindAttribute(job.get(), "time-at-processing", IPP_TAG_INTEGER))
+          !Cups().ippFindAttribute(job.get(), "time-at-processing", IPP_TAG_INTEGER)) {
+        // Deleting a queue cancels its jobs "by the user" too: the queue tells which it was.
+        if (QueueGone(printerName))
+          return {JobOutcome::QueueDeleted, QString()};
         return {JobOutcome::Cancelled, QString()};
+      }
       // A processed job being stopped says why once it has stopped, unless the printer or the
       // filters said already (a refusal keeps that reason).
       if (why.contains(QLatin1String("processing-to-stop-point")) &&
@@ -295,6 +318,8 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   static const char *const printerAttrs[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
   const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
                              QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), printerAttrs, 3);
+  if (printer && Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    return {JobOutcome::QueueDeleted, QString()};
   if (!printer || Cups().ippGetInteger(Cups().ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM), 0) !=
                       IPP_PSTATE_STOPPED)
     return {};

@@ -97,8 +97,8 @@ TPrintJobs::~TPrintJobs() {
     CheckJob(job.printerName, job.id);
 }
 
-void TPrintJobs::FollowInBackground(const QString &printerName, int id) {
-  m_followed.push_back({printerName, id});
+void TPrintJobs::FollowInBackground(const QString &printerName, int id, const QString &jobName) {
+  m_followed.push_back({printerName, id, jobName, {}, false});
   if (!m_followTimer) {
     m_followTimer = std::make_unique<QTimer>();
     m_followTimer->setInterval(500);
@@ -107,23 +107,51 @@ void TPrintJobs::FollowInBackground(const QString &printerName, int id) {
   m_followTimer->start();
 }
 
+QString TPrintJobs::EndMessage(const QString &printerName, const QString &jobName, const JobOutcome &outcome) {
+  switch (outcome.state) {
+    case JobOutcome::Refused: return PrintRefusedMessage(printerName, outcome.reason);
+    case JobOutcome::Cancelled: return PrintCancelledMessage(printerName, jobName);
+    case JobOutcome::QueueDeleted: return QueueDeletedMessage(printerName, jobName);
+    case JobOutcome::Gone: return JobGoneMessage(printerName, jobName);
+    case JobOutcome::Waiting:
+    case JobOutcome::Taken:
+    case JobOutcome::Unreachable: break;
+  }
+  return QString();
+}
+
 void TPrintJobs::LookAtFollowedJobs() {
-  QStringList refusals;
+  QStringList said;
   for (auto it = m_followed.begin(); it != m_followed.end();) {
     const JobOutcome outcome = CheckJob(it->printerName, it->id);
     if (outcome.state == JobOutcome::Waiting) {
+      it->away.invalidate();
+      it->awayTold = false;
       ++it;
       continue;
     }
-    if (outcome.state == JobOutcome::Refused)
-      refusals << PrintRefusedMessage(it->printerName, outcome.reason);
+    // CUPS does not answer (starting again, a server far away): asked again at the next look;
+    // said once it stays away.
+    if (outcome.state == JobOutcome::Unreachable) {
+      if (!it->away.isValid())
+        it->away.start();
+      if (!it->awayTold && it->away.elapsed() >= cupsAwayPatience.count()) {
+        it->awayTold = true;
+        said << CupsAwayMessage(it->printerName, it->jobName, outcome.reason);
+      }
+      ++it;
+      continue;
+    }
+    const QString message = EndMessage(it->printerName, it->jobName, outcome);
+    if (!message.isEmpty())
+      said << message;
     it = m_followed.erase(it);
   }
   if (m_followed.empty())
     m_followTimer->stop();
   // Told once the list is up to date: the message box runs the event loop, and this again.
-  for (const QString &refusal : std::as_const(refusals))
-    tell(refusal);
+  if (!said.isEmpty())
+    tell(said.join(QStringLiteral("\r\n\r\n")));
 }
 
 QPrinter &TPrintJobs::Printer() const {
@@ -377,7 +405,7 @@ bool TPrintJobs::PrintDocument(const TRect &rect) {
   if (!id)
     return false;
   if (*id != 0)
-    FollowInBackground(Printer().printerName(), *id);
+    FollowInBackground(Printer().printerName(), *id, m_jobName);
   return true;
 }
 
@@ -415,7 +443,8 @@ void TPrintJobs::aiImprimerTousExecute() {
   std::vector<TPrintAllLine> lines;
   const int count = m_page.itemCount ? m_page.itemCount() : 0;
   for (int i = 0; i < count; ++i)
-    lines.push_back({m_page.itemPath ? m_page.itemPath(i) : QString(), m_page.itemText ? m_page.itemText(i) : QString()});
+    lines.push_back(
+        {m_page.itemPath ? m_page.itemPath(i) : QString(), m_page.itemText ? m_page.itemText(i) : QString()});
   if (count <= 0)
     return;
   const BusyFlag busy(m_busy);

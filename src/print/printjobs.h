@@ -7,12 +7,15 @@
 
 #include "print/geometry.h"
 #include "print/printermedia.h"
+#include "print/printerqueue.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +81,9 @@ public:
   Ask ask;
   Tell tell;
   PrintDialog printDialog;
+  // How long CUPS may stay without answering about a followed job before the user is told (the
+  // job is still followed, and never cancelled for it).
+  std::chrono::milliseconds cupsAwayPatience{20000};
 
   // Prints the current image (list image or pasted image).
   void aiImprimerExecute();
@@ -134,7 +140,7 @@ private:
   // A job of "Imprimer" is followed while the program goes on, so that the print commands stay
   // at hand while a photo prints (a real printer keeps its job for minutes, one that cannot be
   // reached for ever): the user is told if it is refused, whenever that comes.
-  void FollowInBackground(const QString &printerName, int id);
+  void FollowInBackground(const QString &printerName, int id, const QString &jobName);
   void LookAtFollowedJobs();
   // What painting a page needs from the printer, read on the user-interface thread before the
   // page is painted (the page may be painted on another thread, the printer left to it meanwhile).
@@ -188,7 +194,12 @@ private:
   struct FollowedJob {
     QString printerName;
     int id = 0;
+    QString jobName;       // the photo's name, for what the user is told
+    QElapsedTimer away;    // since CUPS stopped answering about it; invalid while it answers
+    bool awayTold = false; // the user was told CUPS does not answer
   };
+  // What the user is told of a job that ended unprinted (empty for a job taken).
+  static QString EndMessage(const QString &printerName, const QString &jobName, const JobOutcome &outcome);
   std::vector<FollowedJob> m_followed;
   std::unique_ptr<QTimer> m_followTimer; // looks at the followed jobs while there are any
 };

@@ -5,6 +5,7 @@
 #include "print/apercumath.h"
 #include "print/printerqueue.h"
 #include "print/printjobs.h"
+#include "print/printsetup.h"
 #include "print/printstate.h"
 #include "printcups.h"
 #include "printcupsipp.h"
@@ -278,7 +279,59 @@ private slots:
     QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
     QVERIFY(Run(QStringLiteral("cancel"), {QStringLiteral("-a"), away}));
     QTRY_COMPARE_WITH_TIMEOUT(m_jobs->FollowedJobs(), 0, 15000);
-    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    // Said as cancelled, each, never as refused.
+    const QString told = m_told.join(QLatin1Char('\n'));
+    QCOMPARE(told.count(PrintCancelledMessage(away, QStringLiteral("photo.jpg"))), 2);
+    QVERIFY2(!told.contains(QLatin1String("a refusé")), qPrintable(told));
+  }
+
+  // Each way a followed job ends unprinted without the printer refusing it is said, in the
+  // user's words: cancelled by someone, purged from CUPS (then not followed for ever), its queue
+  // deleted while it waits (which CUPS reports as cancelled by the user).
+  void jobEndsAreTold_data() {
+    QTest::addColumn<QStringList>("command"); // %1: the queue, %2: the job
+    QTest::addColumn<int>("message");         // 0 cancelled, 1 gone, 2 queue deleted
+    QTest::newRow("cancelled with cancel") << QStringList{"cancel", "%2"} << 0;
+    QTest::newRow("purged with cancel -x") << QStringList{"cancel", "-x", "%2"} << 1;
+    QTest::newRow("queue deleted") << QStringList{"lpadmin", "-x", "%1"} << 2;
+  }
+  void jobEndsAreTold() {
+    QFETCH(QStringList, command);
+    QFETCH(int, message);
+    const QString away = QStringLiteral("TolvaneTestAway");
+    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-E"), QStringLiteral("-v"),
+                                            QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
+                                            QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}));
+    const auto removeQueue = qScopeGuard([&] { Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), away}); });
+    QVERIFY(m_jobs->SelectPrinter(away));
+    const int before = LastJobId(away);
+    m_jobs->aiImprimerExecute();
+    QCOMPARE(m_jobs->FollowedJobs(), 1);
+    const int job = FindJob(away, before, JobTitle(QStringLiteral("photo.jpg")));
+    QVERIFY(job > before);
+    const QString program = command.takeFirst();
+    for (QString &argument : command)
+      argument = argument.replace(QLatin1String("%1"), away).replace(QLatin1String("%2"), QString::number(job));
+    QVERIFY(Run(program, command));
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs->FollowedJobs(), 0, 15000);
+    const QString photo = QStringLiteral("photo.jpg");
+    QCOMPARE(m_told.size(), 1);
+    if (message == 1) {
+      // Purged: cancelled, then its files removed; where CUPS keeps no history (not the test
+      // scheduler's case) it no longer knows the job at all (see jobUnknownToCupsIsGone).
+      QVERIFY2(m_told[0] == JobGoneMessage(away, photo) || m_told[0] == PrintCancelledMessage(away, photo),
+               qPrintable(m_told[0]));
+    } else {
+      QCOMPARE(m_told[0], message == 0 ? PrintCancelledMessage(away, photo) : QueueDeletedMessage(away, photo));
+    }
+  }
+
+  // A job CUPS has no record of (its history lost, or purged before anyone looked) is gone, not
+  // waiting for ever; it is not cancelled for it.
+  void jobUnknownToCupsIsGone() {
+    const int unknown = LastJobId(m_cups.queue) + 100000;
+    QCOMPARE(int(LookAtJob(m_cups.queue, unknown).state), int(JobOutcome::Gone));
+    QCOMPARE(int(CheckJob(m_cups.queue, unknown).state), int(JobOutcome::Gone));
   }
 
   void printAllStopsAtTheFirstRefusal() {
