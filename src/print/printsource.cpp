@@ -1,7 +1,7 @@
 // The current image of the print state in its two resolutions. The screen works on a reduced
 // copy (a photo decoded at a reduced scale), so that showing a photo and changing an option
 // cost a few milliseconds; the full-resolution stages that the printer, the save and the copy
-// read are made when first read, from the full picture that a worker thread decodes meanwhile.
+// read are made when first read, from the full picture that the picture loader decodes meanwhile.
 #include "print/printstate.h"
 
 #include "imaging/pictureloader.h"

@@ -87,13 +87,13 @@ struct TSourcePicture {
   QImage screen;  // what the screen shows; the full picture itself when `full` is unset
   QSize fullSize; // the size of the full picture
   int depth = 0;  // the colour depth its file declares
-  // Makes the full picture; run on a worker thread, it gives up (no picture) once `cancel` is set.
+  // Makes the full picture; run on a loader's worker, it gives up (no picture) once `cancel` is set.
   std::function<std::optional<QImage>(const std::atomic<bool> &cancel)> full;
   QByteArray exif{}; // the EXIF block of its file (TIFF header on), empty for none
 };
 
 // How far the current picture is read. A photo shown from a reduced copy is ScreenReady while
-// its full picture is decoded on the worker, then FullReady, or Failed when that decode gives no
+// its full picture is decoded by the loader, then FullReady, or Failed when that decode gives no
 // picture (the full-resolution stages are then the screen copy enlarged: FullPictureMissing).
 // A picture given whole (a small file, a pasted image) is FullReady at once.
 enum class TPictureState { ScreenReady, FullReady, Failed };
@@ -160,7 +160,7 @@ public:
   // Waits for a background decode of Source, if one runs; the window goes on painting and
   // answering meanwhile, but takes no key or click (see TPictureLoader::Await).
   void WaitForSource() const;
-  // While held, a new Source's full picture is not decoded ahead on the worker thread, but
+  // While held, a new Source's full picture is not decoded ahead by the loader, but
   // only once something reads it (or the hold ends): "Imprimer tout" shows each photo from its
   // screen copy and prints it from a picture of its own, and a full decode of every photo
   // shown would only take the processor from it. Holds nest: decoding ahead resumes when each
@@ -199,7 +199,7 @@ public:
 signals:
   // The current picture's state was set: by SetSource for a new picture, and once more when
   // its full decode ends (FullReady or Failed), always on the thread the state lives on (the
-  // user-interface thread), never from the worker. A decode abandoned for a newer picture
+  // user-interface thread), never from a worker. A decode abandoned for a newer picture
   // reports nothing.
   void PictureStateChange(TPictureState state);
 
