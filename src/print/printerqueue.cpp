@@ -1,7 +1,5 @@
 #include "print/printerqueue.h"
 
-#include "core/loadedlibrary.h"
-
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
@@ -13,48 +11,14 @@
 
 namespace {
 
-// CUPS is loaded when the program first asks it something (off the user interface thread at
-// start-up), not with the program: it brings its network and security libraries. Without it,
-// no queue answers.
-static_assert(CUPS_VERSION_MAJOR == 2, "the library's file name below follows its major version");
-constexpr char kCupsLibrary[] = "libcups.so.2";
-
-#define TOLVANE_CUPS_FUNCTIONS(X) \
-  X(cupsCancelJob2)               \
-  X(cupsCopyDestInfo)             \
-  X(cupsDoRequest)                \
-  X(cupsFindDestDefault)          \
-  X(cupsFindDestSupported)        \
-  X(cupsFreeDestInfo)             \
-  X(cupsFreeDests)                \
-  X(cupsFreeJobs)                 \
-  X(cupsGetDestMediaByIndex)      \
-  X(cupsGetDestMediaCount)        \
-  X(cupsGetJobs2)                 \
-  X(cupsGetNamedDest)             \
-  X(cupsLastError)                \
-  X(cupsLastErrorString)          \
-  X(cupsUser)                     \
-  X(ippAddString)                 \
-  X(ippAddStrings)                \
-  X(ippDelete)                    \
-  X(ippFindAttribute)             \
-  X(ippGetCount)                  \
-  X(ippGetInteger)                \
-  X(ippGetResolution)             \
-  X(ippGetString)                 \
-  X(ippNewRequest)
-
-TOLVANE_LOADED_LIBRARY(TCupsLibrary, Cups, kCupsLibrary, TOLVANE_CUPS_FUNCTIONS)
-
 struct DestFree {
-  void operator()(cups_dest_t *dest) const { Cups().cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
 };
 struct DinfoFree {
-  void operator()(cups_dinfo_t *info) const { Cups().cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t *info) const { cupsFreeDestInfo(info); }
 };
 struct IppFree {
-  void operator()(ipp_t *ipp) const { Cups().ippDelete(ipp); }
+  void operator()(ipp_t *ipp) const { ippDelete(ipp); }
 };
 using IppPtr = std::unique_ptr<ipp_t, IppFree>;
 
@@ -83,41 +47,36 @@ std::optional<QPageSize> QtSizeFor(const QList<QPageSize> &sizes, const cups_siz
 
 QStringList Keywords(ipp_attribute_t *attr) {
   QStringList out;
-  for (int i = 0; attr && i < Cups().ippGetCount(attr); ++i)
-    out << QString::fromUtf8(Cups().ippGetString(attr, i, nullptr));
+  for (int i = 0; attr && i < ippGetCount(attr); ++i)
+    out << QString::fromUtf8(ippGetString(attr, i, nullptr));
   return out;
 }
 
 IppPtr Ask(ipp_op_t op, const char *uriName, const QByteArray &uri, const char *const *attrs, int count) {
-  if (!Cups().loaded)
-    return nullptr;
-  ipp_t *request = Cups().ippNewRequest(op);
-  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
-  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
-  Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, attrs);
-  return IppPtr(Cups().cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  ipp_t *request = ippNewRequest(op);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, attrs);
+  return IppPtr(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
 }
 
 QString Text(ipp_t *ipp, const char *name) {
-  ipp_attribute_t *attr = Cups().ippFindAttribute(ipp, name, IPP_TAG_ZERO);
-  return attr ? QString::fromUtf8(Cups().ippGetString(attr, 0, nullptr)).trimmed() : QString();
+  ipp_attribute_t *attr = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+  return attr ? QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed() : QString();
 }
 
 // Dots per inch of an IPP resolution value, the larger of its two directions.
 int Dpi(ipp_attribute_t *attr, int index) {
   int y = 0;
   ipp_res_t units = IPP_RES_PER_INCH;
-  const int x = Cups().ippGetResolution(attr, index, &y, &units);
+  const int x = ippGetResolution(attr, index, &y, &units);
   const int dots = std::max(x, y);
   return units == IPP_RES_PER_CM ? int(std::lround(dots * 2.54)) : dots;
 }
 
 } // namespace
 
-void CancelJob(const QString &printerName, int id) {
-  if (Cups().loaded)
-    Cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0);
-}
+void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
 
 int PrintResolution(const QString &printerName, const QStringList &options, bool highestQuality) {
   // "600dpi", "600x300dpi": the resolution a PPD choice or an IPP option names.
@@ -130,24 +89,22 @@ int PrintResolution(const QString &printerName, const QStringList &options, bool
     if (match.hasMatch())
       chosen = std::max({chosen, match.captured(1).toInt(), match.captured(2).toInt()});
   }
-  if (chosen > 0 || !Cups().loaded)
+  if (chosen > 0)
     return chosen;
   std::unique_ptr<cups_dest_t, DestFree> dest(
-      Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(printerName).constData(), nullptr));
+      cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(printerName).constData(), nullptr));
   if (!dest)
     return 0;
-  std::unique_ptr<cups_dinfo_t, DinfoFree> info(Cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
   if (!info)
     return 0;
   int dpi = 0;
-  if (ipp_attribute_t *def =
-          Cups().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
+  if (ipp_attribute_t *def = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
     dpi = Dpi(def, 0);
   // Asked for its best, or silent about its default: the highest it lists, never less.
   if (highestQuality || dpi <= 0)
-    if (ipp_attribute_t *all =
-            Cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
-      for (int i = 0; i < Cups().ippGetCount(all); ++i)
+    if (ipp_attribute_t *all = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
+      for (int i = 0; i < ippGetCount(all); ++i)
         dpi = std::max(dpi, Dpi(all, i));
   return dpi;
 }
@@ -159,20 +116,17 @@ namespace {
 template <typename SizeFor>
 PrinterMediaList ReadMedia(const QString &printerName, SizeFor sizeFor) {
   PrinterMediaList list;
-  if (!Cups().loaded)
-    return list;
   const QByteArray queue = QueueName(printerName);
-  std::unique_ptr<cups_dest_t, DestFree> dest(Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
+  std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
   if (!dest)
     return list;
-  std::unique_ptr<cups_dinfo_t, DinfoFree> info(Cups().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
   if (!info)
     return list;
-  const int count = Cups().cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
+  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
   for (int i = 0; i < count; ++i) {
     cups_size_t medium;
-    if (!Cups().cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT,
-                                        &medium))
+    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &medium))
       continue;
     const bool borderless = medium.left == 0 && medium.right == 0 && medium.top == 0 && medium.bottom == 0;
     const std::optional<QPageSize> size = sizeFor(medium, borderless);
@@ -181,10 +135,10 @@ PrinterMediaList ReadMedia(const QString &printerName, SizeFor sizeFor) {
     list.media << PrinterMedium{
         *size, QMarginsF(Points(medium.left), Points(medium.top), Points(medium.right), Points(medium.bottom))};
   }
-  list.mediaTypes = Keywords(Cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-type"));
-  if (ipp_attribute_t *q = Cups().cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "print-quality"))
-    for (int i = 0; i < Cups().ippGetCount(q); ++i)
-      list.qualities << Cups().ippGetInteger(q, i);
+  list.mediaTypes = Keywords(cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-type"));
+  if (ipp_attribute_t *q = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "print-quality"))
+    for (int i = 0; i < ippGetCount(q); ++i)
+      list.qualities << ippGetInteger(q, i);
   return list;
 }
 
@@ -209,26 +163,22 @@ PrinterMediaList ReadQueueMedia(const QString &printerName) {
 }
 
 int LastJobId(const QString &printerName) {
-  if (!Cups().loaded)
-    return 0;
   cups_job_t *jobs = nullptr;
-  const int count = Cups().cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
   int last = 0;
   for (int i = 0; i < count; ++i)
     last = std::max(last, jobs[i].id);
-  Cups().cupsFreeJobs(count, jobs);
+  cupsFreeJobs(count, jobs);
   return last;
 }
 
 int FindJob(const QString &printerName, int after, const QString &title) {
-  if (!Cups().loaded)
-    return 0;
   const QByteArray wanted = title.toUtf8();
   // A job just handed over is nearly always still active: the short list first, the whole
   // history (which can be long) only when the job is not there.
   for (const int which : {CUPS_WHICHJOBS_ACTIVE, CUPS_WHICHJOBS_ALL}) {
     cups_job_t *jobs = nullptr;
-    const int count = Cups().cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, which);
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, which);
     int titled = 0;
     int newest = 0;
     for (int i = 0; i < count; ++i) {
@@ -238,7 +188,7 @@ int FindJob(const QString &printerName, int after, const QString &title) {
       if (jobs[i].title && wanted == jobs[i].title)
         titled = std::max(titled, jobs[i].id);
     }
-    Cups().cupsFreeJobs(count, jobs);
+    cupsFreeJobs(count, jobs);
     if (titled)
       return titled;
     // The scheduler renames a job whose title it does not take ("Untitled").
@@ -249,9 +199,9 @@ int FindJob(const QString &printerName, int after, const QString &title) {
 }
 
 QString LastCupsError() {
-  if (!Cups().loaded || Cups().cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+  if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
     return QString();
-  return QString::fromUtf8(Cups().cupsLastErrorString());
+  return QString::fromUtf8(cupsLastErrorString());
 }
 
 namespace {
@@ -261,7 +211,7 @@ bool QueueGone(const QString &printerName) {
   static const char *const attrs[] = {"printer-state"};
   const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
                              QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
-  return printer && Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+  return printer && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 } // namespace
@@ -269,18 +219,16 @@ bool QueueGone(const QString &printerName) {
 JobOutcome LookAtJob(const QString &printerName, int id) {
   static const char *const jobAttrs[] = {"job-state", "job-state-message", "job-printer-state-message",
                                          "job-state-reasons", "time-at-processing"};
-  if (!Cups().loaded)
-    return {JobOutcome::Unreachable, QStringLiteral("CUPS n'est pas installé")};
   const IppPtr job = Ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
                          QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 5);
   // No answer, or an answer that is no news of the job (CUPS starting again, a server far
   // away): asked again later, the job left as it is.
-  const ipp_status_t status = Cups().cupsLastError();
+  const ipp_status_t status = cupsLastError();
   if (job && status == IPP_STATUS_ERROR_NOT_FOUND)
     return {JobOutcome::Gone, QString()};
   if (!job || status > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return {JobOutcome::Unreachable, QString::fromUtf8(Cups().cupsLastErrorString())};
-  const int state = Cups().ippGetInteger(Cups().ippFindAttribute(job.get(), "job-state", IPP_TAG_ENUM), 0);
+    return {JobOutcome::Unreachable, QString::fromUtf8(cupsLastErrorString())};
+  const int state = ippGetInteger(ippFindAttribute(job.get(), "job-state", IPP_TAG_ENUM), 0);
   QString reason = Text(job.get(), "job-printer-state-message");
   if (reason.isEmpty())
     reason = Text(job.get(), "job-state-message");
@@ -293,10 +241,10 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
       // Cancelled by a person (from the desktop's print queue, `cancel`) rather than refused: the
       // scheduler says so, or the job was cancelled before it was ever processed, which only a
       // person does (CUPS then leaves it "processing-to-stop-point" for good).
-      const QStringList why = Keywords(Cups().ippFindAttribute(job.get(), "job-state-reasons", IPP_TAG_KEYWORD));
+      const QStringList why = Keywords(ippFindAttribute(job.get(), "job-state-reasons", IPP_TAG_KEYWORD));
       if (why.contains(QLatin1String("job-canceled-by-user")) ||
           why.contains(QLatin1String("job-canceled-by-operator")) ||
-          !Cups().ippFindAttribute(job.get(), "time-at-processing", IPP_TAG_INTEGER)) {
+          !ippFindAttribute(job.get(), "time-at-processing", IPP_TAG_INTEGER)) {
         // Deleting a queue cancels its jobs "by the user" too: the queue tells which it was.
         if (QueueGone(printerName))
           return {JobOutcome::QueueDeleted, QString()};
@@ -318,10 +266,10 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   static const char *const printerAttrs[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
   const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
                              QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), printerAttrs, 3);
-  if (printer && Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+  if (printer && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
     return {JobOutcome::QueueDeleted, QString()};
-  if (!printer || Cups().ippGetInteger(Cups().ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM), 0) !=
-                      IPP_PSTATE_STOPPED)
+  if (!printer ||
+      ippGetInteger(ippFindAttribute(printer.get(), "printer-state", IPP_TAG_ENUM), 0) != IPP_PSTATE_STOPPED)
     return {};
   reason = Text(printer.get(), "printer-state-message");
   if (reason.isEmpty())
