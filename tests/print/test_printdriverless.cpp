@@ -48,6 +48,13 @@ struct Page {
   }
 };
 
+// A queue whose printer cannot be reached: CUPS keeps trying its jobs for ever.
+bool MakeAwayQueue(const QString &name) {
+  return Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                         QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
+                                         QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")});
+}
+
 } // namespace
 
 class TestPrintDriverless : public QObject {
@@ -263,9 +270,7 @@ private slots:
   // a job someone cancels from elsewhere is not told as a refusal.
   void printingGoesOnWhileAJobIsFollowed() {
     const QString away = QStringLiteral("TolvaneTestAway");
-    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-E"), QStringLiteral("-v"),
-                                            QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
-                                            QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}));
+    QVERIFY(MakeAwayQueue(away));
     const auto removeQueue = qScopeGuard([&] { Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), away}); });
     QVERIFY(m_jobs->SelectPrinter(away));
     QCOMPARE(m_jobs->Printer().printerName(), away);
@@ -299,9 +304,7 @@ private slots:
     QFETCH(QStringList, command);
     QFETCH(int, message);
     const QString away = QStringLiteral("TolvaneTestAway");
-    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-E"), QStringLiteral("-v"),
-                                            QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-m"),
-                                            QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}));
+    QVERIFY(MakeAwayQueue(away));
     const auto removeQueue = qScopeGuard([&] { Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), away}); });
     QVERIFY(m_jobs->SelectPrinter(away));
     const int before = LastJobId(away);
