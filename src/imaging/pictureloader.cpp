@@ -1,12 +1,10 @@
 #include "imaging/pictureloader.h"
 
 #include "core/localfile.h"
-#include "imaging/imagefinish.h"
 #include "imaging/screendecode.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -37,48 +35,15 @@ TFileStamp FileStampOf(const QString &path) {
                     std::uint64_t(st.st_ino), std::uint64_t(st.st_dev)};
 }
 
-std::optional<DecodedImage> DecodeFullPicture(const QString &path, const std::atomic<bool> &cancel) {
-  const ImageKind kind = ImageKindFromPath(path);
-  std::optional<DecodedImage> decoded;
-  if (kind == ImageKind::Jpeg || kind == ImageKind::Webp) {
-    const std::optional<QByteArray> data = ReadImageFile(path);
-    if (!data)
-      return std::nullopt;
-    if (kind == ImageKind::Jpeg) {
-      JpegDecodeOptions options;
-      options.rgb32 = true;
-      options.cancel = &cancel;
-      decoded = DecodeJpeg(*data, options);
-    } else {
-      WebpDecodeOptions options;
-      options.cancel = &cancel;
-      decoded = DecodeWebp(*data, options);
-    }
-    if (decoded)
-      FinishDecoded(*decoded);
-  } else {
-    decoded = DecodeFile(path, kind);
-  }
-  if (!decoded || cancel)
-    return std::nullopt;
-  decoded->fullSize = decoded->image.size();
-  return decoded;
-}
-
 namespace {
 
-// A whole picture brought down to `detail` pixels across its short side for the screen: first
-// sampled to four times that, then smoothed, quickly even from many megapixels.
+// A whole picture brought down to `detail` pixels across its short side for the screen, in the
+// whole picture's own form, whose depth the page shows.
 QImage ReducedTo(const QImage &whole, int detail) {
-  const int shortSide = std::min(whole.width(), whole.height());
-  const double scale = double(detail) / shortSide;
+  const double scale = double(detail) / std::min(whole.width(), whole.height());
   const QSize size(std::max(1, int(std::lround(whole.width() * scale))),
                    std::max(1, int(std::lround(whole.height() * scale))));
-  QImage src = whole;
-  if (src.width() > 4 * size.width() && src.height() > 4 * size.height())
-    src = src.scaled(size * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  // In the whole picture's own form, whose depth the page shows.
-  return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(whole.format());
+  return SmoothDownScaled(whole, size).convertToFormat(whole.format());
 }
 
 // A screen copy is made from a whole picture only when it saves much: a picture hardly larger
@@ -157,14 +122,20 @@ std::shared_ptr<TPictureLoader::Job> TPictureLoader::LiveServing(const QString &
   return nullptr;
 }
 
-TPictureLoader::Ticket TPictureLoader::Enqueue(const std::shared_ptr<Job> &job, Request request) {
+TPictureLoader::Ticket TPictureLoader::AddRequest(const std::shared_ptr<Job> &job, Request request) {
   const Ticket ticket = ++m_lastTicket;
   request.job = job;
   m_requests.emplace(ticket, std::move(request));
   return ticket;
 }
 
-void TPictureLoader::StartWorker() {
+void TPictureLoader::Queue(const std::shared_ptr<Job> &job) {
+  {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    job->order = ++m_order;
+    m_queue.push_back(job);
+  }
+  // One worker's turn for each job queued: it takes the most needed one then.
   m_pool->start([this] { RunOne(); });
 }
 
@@ -176,7 +147,7 @@ TPictureLoader::Ticket TPictureLoader::Load(const QString &path, int detail, Pri
     job->detail = detail;
     job->state = Job::State::Finished;
     job->result = std::move(kept);
-    const Ticket ticket = Enqueue(job, Request{nullptr, std::move(ready), {}});
+    const Ticket ticket = AddRequest(job, Request{nullptr, std::move(ready), {}});
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_finished.push_back(job);
     QMetaObject::invokeMethod(
@@ -189,21 +160,19 @@ TPictureLoader::Ticket TPictureLoader::Load(const QString &path, int detail, Pri
       job->priority = priority;
       job->order = ++m_order;
     }
-    return Enqueue(job, Request{nullptr, std::move(ready), {}});
+    return AddRequest(job, Request{nullptr, std::move(ready), {}});
   }
+  return AddRequest(NewLoad(path, detail, priority), Request{nullptr, std::move(ready), {}});
+}
+
+std::shared_ptr<TPictureLoader::Job> TPictureLoader::NewLoad(const QString &path, int detail, Priority priority) {
   auto job = std::make_shared<Job>();
   job->path = path;
   job->detail = detail;
   job->priority = priority;
   m_live.push_back(job);
-  const Ticket ticket = Enqueue(job, Request{nullptr, std::move(ready), {}});
-  {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    job->order = ++m_order;
-    m_queue.push_back(job);
-  }
-  StartWorker();
-  return ticket;
+  Queue(job);
+  return job;
 }
 
 TPictureLoader::Ticket TPictureLoader::Run(std::function<void(const std::atomic<bool> &)> work, Priority priority,
@@ -211,13 +180,8 @@ TPictureLoader::Ticket TPictureLoader::Run(std::function<void(const std::atomic<
   auto job = std::make_shared<Job>();
   job->work = std::move(work);
   job->priority = priority;
-  const Ticket ticket = Enqueue(job, Request{nullptr, {}, std::move(done)});
-  {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    job->order = ++m_order;
-    m_queue.push_back(job);
-  }
-  StartWorker();
+  const Ticket ticket = AddRequest(job, Request{nullptr, {}, std::move(done)});
+  Queue(job);
   return ticket;
 }
 
@@ -236,18 +200,7 @@ void TPictureLoader::SetAhead(const QStringList &paths, int detail) {
         job->order = ++m_order; // in the order of need
       continue;
     }
-    auto job = std::make_shared<Job>();
-    job->path = path;
-    job->detail = detail;
-    job->priority = Priority::Ahead;
-    job->ahead = true;
-    m_live.push_back(job);
-    {
-      const std::lock_guard<std::mutex> lock(m_mutex);
-      job->order = ++m_order;
-      m_queue.push_back(job);
-    }
-    StartWorker();
+    NewLoad(path, detail, Priority::Ahead)->ahead = true;
   }
   for (const std::shared_ptr<Job> &job : before)
     DropIfUnwanted(job);
@@ -380,21 +333,20 @@ void TPictureLoader::TakeFinished() {
       if (request.job == job)
         tickets.push_back(ticket);
     for (const Ticket ticket : tickets) {
-      if (!m_awaited.empty() && std::find(m_awaited.begin(), m_awaited.end(), ticket) == m_awaited.end()) {
+      if (!m_awaited.empty() && std::find(m_awaited.begin(), m_awaited.end(), ticket) == m_awaited.end())
         m_held.emplace_back(ticket, job->result);
-        continue;
-      }
-      const auto it = m_requests.find(ticket);
-      if (it == m_requests.end()) // cancelled by an answer handed over before it
-        continue;
-      Request request = std::move(it->second);
-      m_requests.erase(it);
-      HandOver(ticket, std::move(request), job->result);
+      else
+        HandOver(ticket, job->result);
     }
   }
 }
 
-void TPictureLoader::HandOver(Ticket, Request request, const TLoaded &picture) {
+void TPictureLoader::HandOver(Ticket ticket, const TLoaded &picture) {
+  const auto it = m_requests.find(ticket);
+  if (it == m_requests.end()) // cancelled by an answer handed over before it
+    return;
+  const Request request = std::move(it->second);
+  m_requests.erase(it);
   if (request.ready)
     request.ready(picture);
   if (request.done)
@@ -403,14 +355,9 @@ void TPictureLoader::HandOver(Ticket, Request request, const TLoaded &picture) {
 
 void TPictureLoader::HandOverHeld() {
   while (m_awaited.empty() && !m_held.empty()) {
-    auto [ticket, picture] = std::move(m_held.front());
+    const auto [ticket, picture] = std::move(m_held.front());
     m_held.erase(m_held.begin());
-    const auto it = m_requests.find(ticket);
-    if (it == m_requests.end())
-      continue;
-    Request request = std::move(it->second);
-    m_requests.erase(it);
-    HandOver(ticket, std::move(request), picture);
+    HandOver(ticket, picture);
   }
 }
 
@@ -421,10 +368,7 @@ void TPictureLoader::Await(Ticket ticket) {
   if (held != m_held.end()) {
     const TLoaded picture = held->second;
     m_held.erase(held);
-    const auto it = m_requests.find(ticket);
-    Request request = std::move(it->second);
-    m_requests.erase(it);
-    HandOver(ticket, std::move(request), picture);
+    HandOver(ticket, picture);
     return;
   }
   {

@@ -51,10 +51,6 @@ struct TFileStamp {
 };
 TFileStamp FileStampOf(const QString &path);
 
-// The full picture of `path` as printing reads it (32-bit RGB for JPEG), decoded on the calling
-// thread; none when the file cannot be decoded or `cancel` is set meanwhile.
-std::optional<DecodedImage> DecodeFullPicture(const QString &path, const std::atomic<bool> &cancel);
-
 // What the loader keeps of recent answers. Screen copies are small (a few megabytes each); full
 // pictures are large (a 24-megapixel photo takes 96 MB), so only the last two are kept.
 struct TPictureBudget {
@@ -149,13 +145,18 @@ private:
     qint64 bytes = 0;
   };
 
-  Ticket Enqueue(const std::shared_ptr<Job> &job, Request request);
-  void StartWorker();
+  // Names a request for what `job` makes.
+  Ticket AddRequest(const std::shared_ptr<Job> &job, Request request);
+  // A new load, followed as live and queued.
+  std::shared_ptr<Job> NewLoad(const QString &path, int detail, Priority priority);
+  // Puts `job` in the queue, after those of its priority asked before it.
+  void Queue(const std::shared_ptr<Job> &job);
   void RunOne();
   void Decode(Job &job);
   // Takes the finished work on the loader's thread and hands its answers over.
   void TakeFinished();
-  void HandOver(Ticket ticket, Request request, const TLoaded &picture);
+  // Runs the ticket's `ready` and `done`, once: the request is gone afterwards.
+  void HandOver(Ticket ticket, const TLoaded &picture);
   void HandOverHeld();
   // Drops a job nobody wants any more.
   void DropIfUnwanted(const std::shared_ptr<Job> &job);

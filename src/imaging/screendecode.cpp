@@ -6,6 +6,26 @@
 
 namespace {
 
+// The full picture of a JPEG (32-bit rows, as the printer path wants them) or a WebP file's
+// bytes, upright and in sRGB; none once `cancel` is set.
+std::optional<DecodedImage> DecodeFullFromBytes(ImageKind kind, const QByteArray &bytes,
+                                                const std::atomic<bool> &cancel) {
+  std::optional<DecodedImage> decoded;
+  if (kind == ImageKind::Jpeg) {
+    JpegDecodeOptions options;
+    options.rgb32 = true;
+    options.cancel = &cancel;
+    decoded = DecodeJpeg(bytes, options);
+  } else {
+    WebpDecodeOptions options;
+    options.cancel = &cancel;
+    decoded = DecodeWebp(bytes, options);
+  }
+  if (decoded)
+    FinishDecoded(*decoded);
+  return decoded;
+}
+
 // A WebP file is scaled by libwebp while it decodes; the full picture comes from the same bytes.
 std::optional<ScreenDecode> DecodeWebpForScreen(QByteArray data, int minShortSide) {
   WebpDecodeOptions options;
@@ -17,12 +37,7 @@ std::optional<ScreenDecode> DecodeWebpForScreen(QByteArray data, int minShortSid
   ScreenDecode result{std::move(*screen), {}};
   if (result.screen.image.size() != result.screen.fullSize) {
     result.full = [bytes = std::move(data)](const std::atomic<bool> &cancel) {
-      WebpDecodeOptions full;
-      full.cancel = &cancel;
-      std::optional<DecodedImage> decoded = DecodeWebp(bytes, full);
-      if (decoded)
-        FinishDecoded(*decoded);
-      return decoded;
+      return DecodeFullFromBytes(ImageKind::Webp, bytes, cancel);
     };
   }
   return result;
@@ -57,16 +72,36 @@ std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind k
   ScreenDecode result{std::move(*screen), {}};
   if (result.screen.image.size() != result.screen.fullSize) {
     result.full = [bytes = std::move(*data)](const std::atomic<bool> &cancel) {
-      JpegDecodeOptions full;
-      full.rgb32 = true;
-      full.cancel = &cancel;
-      std::optional<DecodedImage> decoded = DecodeJpeg(bytes, full);
-      if (decoded)
-        FinishDecoded(*decoded);
-      return decoded;
+      return DecodeFullFromBytes(ImageKind::Jpeg, bytes, cancel);
     };
   }
   return result;
+}
+
+std::optional<DecodedImage> DecodeFullPicture(const QString &path, const std::atomic<bool> &cancel) {
+  const ImageKind kind = ImageKindFromPath(path);
+  std::optional<DecodedImage> decoded;
+  if (kind == ImageKind::Jpeg || kind == ImageKind::Webp) {
+    if (const std::optional<QByteArray> data = ReadImageFile(path))
+      decoded = DecodeFullFromBytes(kind, *data, cancel);
+  } else {
+    decoded = DecodeFile(path, kind);
+  }
+  if (!decoded || cancel)
+    return std::nullopt;
+  decoded->fullSize = decoded->image.size();
+  return decoded;
+}
+
+QImage SmoothDownScaled(const QImage &picture, QSize size) {
+  if (picture.size() == size)
+    return picture;
+  // A photograph many times larger than the screen copy is first sampled down to four times
+  // its size; the smooth pass then averages sixteen samples per pixel instead of hundreds.
+  QImage src = picture;
+  if (src.width() > 4 * size.width() && src.height() > 4 * size.height())
+    src = src.scaled(size * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool HoldsDetail(const DecodedImage &screen, int detail) {

@@ -21,6 +21,13 @@ struct ScreenDecode {
 // no picture when the file cannot be read or decoded (as DecodeFile).
 std::optional<ScreenDecode> DecodeFileForScreen(const QString &path, ImageKind kind, int minShortSide);
 
+// The full picture of `path` as printing reads it (32-bit RGB for JPEG), decoded on the calling
+// thread; none when the file cannot be decoded or `cancel` is set meanwhile.
+std::optional<DecodedImage> DecodeFullPicture(const QString &path, const std::atomic<bool> &cancel);
+
+// `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
+QImage SmoothDownScaled(const QImage &picture, QSize size);
+
 // Whether the reduced copy `screen` serves a use that needs `detail` pixels across its short
 // side: it holds that many, or it is the whole picture.
 bool HoldsDetail(const DecodedImage &screen, int detail);

@@ -318,6 +318,12 @@ void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int d
       if (const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(i))
         if (ImageKindFromPath(near->Path) != ImageKind::Unknown)
           paths.append(near->Path);
+  // Each batch of lines a folder's opening adds calls again: the loader is asked only when the
+  // neighbours have changed.
+  if (!shown && paths == m_aheadPaths && detail == m_aheadDetail)
+    return;
+  m_aheadPaths = paths;
+  m_aheadDetail = detail;
   m_state.Loader().SetAhead(paths, detail);
 }
 

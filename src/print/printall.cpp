@@ -16,7 +16,6 @@
 #include "core/product.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFuture>
@@ -204,8 +203,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
     if (!ended.isEmpty())
       TellUser(ended.join(QStringLiteral("\r\n\r\n")));
   }};
-  QElapsedTimer away; // since CUPS stopped answering about the first job followed
-  bool awayTold = false;
+  CupsSilence silence; // about the first job followed
 
   // The sent jobs in their order, each looked at until the printer takes it; false once one is
   // refused: the user is told how many pages went before it, and the pages after it, still
@@ -214,18 +212,13 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
     while (!sent.empty()) {
       const JobOutcome outcome = CheckJob(printerName, sent.front().id);
       if (outcome.state == JobOutcome::Waiting) {
-        away.invalidate();
-        awayTold = false;
+        silence.End();
         return true;
       }
       // CUPS does not answer: asked again at the next look, said once it stays away.
       if (outcome.state == JobOutcome::Unreachable) {
-        if (!away.isValid())
-          away.start();
-        if (!awayTold && away.elapsed() >= cupsAwayPatience.count()) {
-          awayTold = true;
+        if (silence.TellNow(cupsAwayPatience))
           TellUser(CupsAwayMessage(printerName, sent.front().name, outcome.reason));
-        }
         return true;
       }
       const SentPage page = sent.front();

@@ -98,7 +98,7 @@ TPrintJobs::~TPrintJobs() {
 }
 
 void TPrintJobs::FollowInBackground(const QString &printerName, int id, const QString &jobName) {
-  m_followed.push_back({printerName, id, jobName, {}, false});
+  m_followed.push_back({printerName, id, jobName, {}});
   if (!m_followTimer) {
     m_followTimer = std::make_unique<QTimer>();
     m_followTimer->setInterval(500);
@@ -125,20 +125,15 @@ void TPrintJobs::LookAtFollowedJobs() {
   for (auto it = m_followed.begin(); it != m_followed.end();) {
     const JobOutcome outcome = CheckJob(it->printerName, it->id);
     if (outcome.state == JobOutcome::Waiting) {
-      it->away.invalidate();
-      it->awayTold = false;
+      it->silence.End();
       ++it;
       continue;
     }
     // CUPS does not answer (starting again, a server far away): asked again at the next look;
     // said once it stays away.
     if (outcome.state == JobOutcome::Unreachable) {
-      if (!it->away.isValid())
-        it->away.start();
-      if (!it->awayTold && it->away.elapsed() >= cupsAwayPatience.count()) {
-        it->awayTold = true;
+      if (it->silence.TellNow(cupsAwayPatience))
         said << CupsAwayMessage(it->printerName, it->jobName, outcome.reason);
-      }
       ++it;
       continue;
     }

@@ -191,12 +191,34 @@ private:
   bool m_turned = false;                 // a landscape layout drawn turned on the upright medium
   bool m_busy = false;                   // a print is being made (or "Imprimer tout" runs)
   QProgressDialog *m_progress = nullptr; // the progress window of "Imprimer tout" while it runs
+  // How long CUPS has gone without answering about a followed job.
+  class CupsSilence {
+  public:
+    // CUPS did not answer again: whether to tell the user now (it has stayed away `patience`,
+    // and nobody was told yet).
+    bool TellNow(std::chrono::milliseconds patience) {
+      if (!m_since.isValid())
+        m_since.start();
+      if (m_told || m_since.elapsed() < patience.count())
+        return false;
+      m_told = true;
+      return true;
+    }
+    // CUPS answered.
+    void End() {
+      m_since.invalidate();
+      m_told = false;
+    }
+
+  private:
+    QElapsedTimer m_since;
+    bool m_told = false;
+  };
   struct FollowedJob {
     QString printerName;
     int id = 0;
-    QString jobName;       // the photo's name, for what the user is told
-    QElapsedTimer away;    // since CUPS stopped answering about it; invalid while it answers
-    bool awayTold = false; // the user was told CUPS does not answer
+    QString jobName; // the photo's name, for what the user is told
+    CupsSilence silence;
   };
   // What the user is told of a job that ended unprinted (empty for a job taken).
   static QString EndMessage(const QString &printerName, const QString &jobName, const JobOutcome &outcome);

@@ -48,17 +48,6 @@ QImage TurnedQuarters(const QImage &image, int quarters) {
   return image.transformed(QTransform().rotate(-90.0 * q)).convertToFormat(QImage::Format_RGB32);
 }
 
-QImage SmoothDownScaled(const QImage &picture, QSize size) {
-  if (picture.size() == size)
-    return picture;
-  // A photograph many times larger than the screen copy is first sampled down to four times
-  // its size; the smooth pass then averages sixteen samples per pixel instead of hundreds.
-  QImage src = picture;
-  if (src.width() > 4 * size.width() && src.height() > 4 * size.height())
-    src = src.scaled(size * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-  return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 int TPrintState::ToScreen(int t) const {
   const long double v = static_cast<long double>(t) * static_cast<long double>(ScreenScale) *
                         static_cast<long double>(Zoom) * static_cast<long double>(Correction);

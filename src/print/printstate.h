@@ -4,6 +4,7 @@
 // The print page writes it, the preview and the print jobs draw with it. Created by main before
 // the first window and handed to those who use it.
 
+#include "imaging/screendecode.h"
 #include "print/geometry.h"
 #include "print/printermedia.h"
 
@@ -258,9 +259,6 @@ private:
 
 // The detail the preview needs with the built-in paper and zoom, on a screen of `screenDpi`.
 int DefaultScreenDetail(double screenDpi);
-
-// `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
-QImage SmoothDownScaled(const QImage &picture, QSize size);
 
 // `reduced`, a copy of a `fullSource` picture at a reduced scale, brought to the shape that
 // Ratio `ratio` gives the full picture, at the same scale (32-bit).
