@@ -7,6 +7,7 @@
 
 #include "imaging/pictureloader.h"
 #include "imaging/screendecode.h"
+#include "print/cupsworker.h"
 #include "print/geometry.h"
 #include "print/printerqueue.h"
 #include "print/printsetup.h"
@@ -24,22 +25,19 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPromise>
-#include <QThreadPool>
-#include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <memory>
 
 namespace {
 
-// Runs `work` on `pool`; its result comes back through the future.
+// Runs `work` on the CUPS worker; its result comes back through the future.
 template <typename T>
-QFuture<T> RunOn(QThreadPool &pool, std::function<T()> work) {
+QFuture<T> OnCupsWorker(std::function<T()> work) {
   auto promise = std::make_shared<QPromise<T>>();
   QFuture<T> future = promise->future();
   promise->start();
-  pool.start([promise, work = std::move(work)] {
+  TCupsWorker::Instance().Post([promise, work = std::move(work)] {
     promise->addResult(work());
     promise->finish();
   });
@@ -136,13 +134,6 @@ private:
   TPrintState &m_state;
 };
 
-// A job handed to the spooler, the page it holds (0 for the first) and its photo's name.
-struct SentPage {
-  int id = 0;
-  int page = 0;
-  QString name;
-};
-
 } // namespace
 
 void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLine> &lines) {
@@ -170,20 +161,21 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
 
   const HeldDecodes held(m_state);
   PageDecoder decoder(m_state.Loader());
-  std::deque<SentPage> sent;
   // What the page before needed across a photo's short side; for the first photo, what the one
   // shown now would need (photos of one camera need the same).
   int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, m_state.Crop == 1, dotsPerPixel);
   const QString first = lines.empty() ? QString() : lines.front().path;
   if (!first.isEmpty() && detail > 0)
     decoder.Start(first, detail);
-  int last = IsQueue() ? LastJobId(printerName) : 0;
   QCoreApplication::processEvents();
 
-  // The page being painted and handed over on a thread of its own while the next photo is
-  // shown and prepared; the printer is left to that thread meanwhile.
-  QThreadPool handing;
-  handing.setMaxThreadCount(1);
+  // The run's jobs are followed with every other job; the run reads their news as they come,
+  // and those still followed when it ends are followed as "Imprimer"'s.
+  m_run = ++m_runs;
+  const int run = m_run;
+
+  // The page being painted and handed over on the CUPS worker while the next photo is shown and
+  // prepared; the printer is left to the worker meanwhile.
   QFuture<Handed> handed;
   PageSetup handedSetup;
   int handedPage = 0; // the pages handed over before the one on its way
@@ -194,64 +186,59 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
   // CUPS): said when the run ends, however it ends.
   QStringList skipped;
   QStringList ended;
-  struct TellAtEnd {
-    std::function<void()> tell;
-    ~TellAtEnd() { tell(); }
-  } tellAtEnd{[&] {
+  struct AtEnd {
+    std::function<void()> run;
+    ~AtEnd() { run(); }
+  };
+  const AtEnd tellAtEnd{[&] {
     if (!skipped.isEmpty())
       ended.prepend(PrintAllSkippedMessage(skipped));
     if (!ended.isEmpty())
       TellUser(ended.join(QStringLiteral("\r\n\r\n")));
   }};
-  CupsSilence silence; // about the first job followed
-
-  // The sent jobs in their order, each looked at until the printer takes it; false once one is
-  // refused: the user is told how many pages went before it, and the pages after it, still
-  // waiting, are cancelled so that nothing prints after the refusal.
-  const auto lookAtSent = [&] {
-    while (!sent.empty()) {
-      const JobOutcome outcome = CheckJob(printerName, sent.front().id);
-      if (outcome.state == JobOutcome::Waiting) {
-        silence.End();
-        return true;
-      }
-      // CUPS does not answer: asked again at the next look, said once it stays away.
-      if (outcome.state == JobOutcome::Unreachable) {
-        if (silence.TellNow(cupsAwayPatience))
-          TellUser(CupsAwayMessage(printerName, sent.front().name, outcome.reason));
-        return true;
-      }
-      const SentPage page = sent.front();
-      sent.pop_front();
-      if (outcome.state == JobOutcome::Refused || outcome.state == JobOutcome::QueueDeleted) {
-        for (const SentPage &after : sent)
-          CancelJob(printerName, after.id);
-        sent.clear();
-        if (outcome.state == JobOutcome::Refused)
-          TellRefused(outcome.reason, page.page);
-        else
-          TellUser(QueueDeletedMessage(printerName, page.name));
-        return false;
-      }
-      const QString message = EndMessage(printerName, page.name, outcome);
-      if (!message.isEmpty())
+  // Before that (the message box lets news come), the run's news not read yet joins what is said.
+  const AtEnd endRun{[&] {
+    for (const TJobNews &news : std::exchange(m_runNews, {}))
+      if (const QString message = EndMessage(news); !message.isEmpty())
         ended << message;
+    m_follower->Release(run);
+    m_run = 0;
+    m_runWoken = nullptr;
+  }};
+
+  // The news of the run's jobs so far; false once one is refused or its queue deleted: the user
+  // is told how many pages went before it, and the pages after it, still waiting, are cancelled
+  // so that nothing prints after the refusal.
+  const auto readNews = [&] {
+    for (const TJobNews &news : std::exchange(m_runNews, {})) {
+      switch (news.outcome.state) {
+        case JobOutcome::Refused:
+        case JobOutcome::QueueDeleted:
+          m_follower->CancelRun(run, news.job.page);
+          if (news.outcome.state == JobOutcome::Refused)
+            TellRefused(news.outcome.reason, news.job.page);
+          else
+            TellUser(QueueDeletedMessage(printerName, news.job.jobName));
+          return false;
+        // CUPS does not answer: asked again at the next look, said once it stays away.
+        case JobOutcome::Unreachable: TellUser(EndMessage(news)); break;
+        default: ended << EndMessage(news); break;
+      }
     }
     return true;
   };
   // Waits for the page on its way; false once it did not go or a job was refused (told).
   const auto collect = [&] {
     if (!handed.isValid())
-      return true;
+      return readNews();
     const std::optional<int> id = Told(Awaited(handed), handedSetup, handedPage);
     handed = QFuture<Handed>();
     if (!id)
       return false;
-    if (*id > 0) {
-      sent.push_back({*id, handedPage, handedName});
-      last = *id;
-    }
-    return lookAtSent();
+    if (*id > 0)
+      Follow({printerName, *id, handedName, run, handedPage});
+    m_follower->LookNow();
+    return readNews();
   };
 
   for (int i = 0; i < count; ++i) {
@@ -319,44 +306,40 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
       output = m_state.PrintOutput();
       full = output.size();
     }
-    handedSetup = SetUpPage(last);
+    handedSetup = SetUpPage();
     handedPage = pagesHanded++;
     handedName = lines[i].text;
-    // Drawing on a printer reads nothing of the print state but the pictures given to it.
-    handed = RunOn<Handed>(handing, [this, output, full, rect, crop, setup = handedSetup] {
-      return PaintAndHand([&](QPainter &painter) { m_state.DrawReduced(painter, rect, output, full, crop); }, setup);
+    // Painted from the page's data alone.
+    handed = OnCupsWorker<Handed>([this, photo = TPagePhoto{output, full, crop}, rect, setup = handedSetup] {
+      return PaintAndHand([&](QPainter &painter) { PaintPhoto(painter, rect, photo); }, setup);
     });
   }
   if (!collect())
     return;
   progress.setValue(count);
-  if (sent.empty())
+  if (m_follower->Count(run) == 0)
     return;
 
   // Every page went: the window follows the printer until it has taken them all; "Annuler"
-  // stops following (the jobs stay with the spooler).
+  // stops waiting (the jobs stay with the spooler, and are followed as "Imprimer"'s).
   const auto waiting = [&] {
     progress.setLabelText(QStringLiteral("Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
                               .arg(pagesHanded)
-                              .arg(pagesHanded - int(sent.size())));
+                              .arg(pagesHanded - m_follower->Count(run)));
   };
   waiting();
   QEventLoop loop;
-  QTimer timer;
-  timer.setInterval(200);
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    if (!lookAtSent() || sent.empty()) {
+  m_runWoken = [&] {
+    if (!readNews() || m_follower->Count(run) == 0) {
       loop.quit();
       return;
     }
     waiting();
-    timer.start();
-  });
+  };
   QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-  // A program that quits stops following; the jobs stay with the spooler.
+  // A program that quits stops waiting; the jobs stay with the spooler.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-  timer.start();
   if (!progress.wasCanceled())
     loop.exec();
+  m_runWoken = nullptr;
 }

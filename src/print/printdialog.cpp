@@ -1,5 +1,7 @@
 #include "print/printdialog.h"
 
+#include "print/printerlist.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -7,6 +9,8 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <optional>
 
 namespace {
 
@@ -81,7 +85,12 @@ bool PageSettingsChanged(const QPrintDialog &dialog) {
 
 bool ExecPrintDialog(QPrinter &printer, QWidget *parent) {
   const QPageLayout before = printer.pageLayout();
+  // The dialog lists the printers CUPS named last, rather than searching the network again
+  // while the window waits.
+  TPrinterList::Instance().Wait();
+  std::optional<TKnownDestinations> known(std::in_place);
   QPrintDialog dialog(&printer, parent);
+  known.reset();
   // No page range, selection or file output; the printer's properties (paper, orientation)
   // stay within reach, as behind a printer dialog's "Propriétés" button.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);

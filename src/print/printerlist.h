@@ -1,23 +1,22 @@
 #pragma once
-// The system's printers, asked of CUPS once per run, off the user interface thread: where
-// printers are shared on the network (avahi-daemon running, as on every desktop), each question
-// browses the network and can take a second or more, and the window must not wait for it.
+// The system's printers, asked of CUPS once per run on the CUPS worker: where printers are
+// shared on the network (avahi-daemon running, as on every desktop), the question browses the
+// network for a quarter of a second or more, and the window must not wait for it.
 //
-// While the question runs, nothing else may use Qt's printer support (it sets itself up on first
-// use, unguarded): ask Names() or DefaultName() first, which wait for the answer.
+// The destinations that question found also answer Qt's own printer list while the print dialog
+// is made (it asks CUPS for the list twice whenever it opens): CUPS' list of destinations then
+// comes from the last question, and the worker asks again in the background for the next time.
 
 #include <QObject>
 #include <QStringList>
 
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 class TPrinterList : public QObject {
   Q_OBJECT
 public:
-  // The one list, on the application's thread; its question ends before the application does.
+  // The one list, on the application's thread.
   static TPrinterList &Instance();
   ~TPrinterList() override;
 
@@ -26,14 +25,15 @@ public:
     QStringList Names;
     QString Default;
   };
-  // The question, run off the user interface thread: by default Qt's printer support asking
-  // CUPS. A test may put another one in place before the first Ask().
+  // The question, run on the CUPS worker: by default CUPS' list of destinations. A test may put
+  // another one in place before the first Ask().
   std::function<TAnswer()> Question;
 
   // Starts the question, once; at once answered on later calls.
   void Ask();
   bool Known() const;
-  // Waits for the answer, asking first when nobody did.
+  // Waits for the answer, asking first when nobody did; the window's event loop turns meanwhile
+  // (see TCupsWorker::Await).
   void Wait();
   // The printers' names, in CUPS' order; waits for the answer (asking first when nobody did).
   QStringList Names();
@@ -47,12 +47,21 @@ signals:
 
 private:
   TPrinterList();
+  void Take(TAnswer answer);
 
   mutable std::mutex m_lock;
-  std::condition_variable m_done;
-  std::thread m_asking;
   bool m_asked = false;
   bool m_known = false;
   QStringList m_names;
   QString m_default;
+};
+
+// While one lives, Qt's printer support, on the user-interface thread, is answered CUPS' list of
+// destinations from the last question rather than by a new one (see above).
+class TKnownDestinations {
+public:
+  TKnownDestinations();
+  ~TKnownDestinations();
+  TKnownDestinations(const TKnownDestinations &) = delete;
+  TKnownDestinations &operator=(const TKnownDestinations &) = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "core/product.h"
 
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QTextBoundaryFinder>
 
@@ -20,7 +21,7 @@ constexpr double kTolerance = 30.0; // 3 mm
 
 } // namespace
 
-std::optional<PrinterMedium> MatchMedium(const PrinterMediaList &list, int a, int b, bool borderless) {
+std::optional<PrinterMedium> MatchMedium(const PrinterDescription &list, int a, int b, bool borderless) {
   const double shortSide = std::min(a, b);
   const double longSide = std::max(a, b);
   std::optional<PrinterMedium> best;
@@ -73,7 +74,7 @@ QString PpdChoiceName(const QString &keyword) {
   return name;
 }
 
-QStringList MediaNames(const PrinterMediaList &list) {
+QStringList MediaNames(const PrinterDescription &list) {
   QStringList names;
   QList<std::pair<int, int>> seen;
   for (const PrinterMedium &medium : list.media) {
@@ -155,4 +156,25 @@ QString SafeJobTitle(const QString &title, int maxBytes) {
     cut = at;
   }
   return clean.left(cut);
+}
+
+int PrintResolution(const PrinterDescription &printer, const QStringList &options, bool highestQuality) {
+  // "600dpi", "600x300dpi": the resolution a PPD choice or an IPP option names.
+  static const QRegularExpression named(QStringLiteral("^(\\d+)(?:x(\\d+))?dpi$"));
+  int chosen = 0;
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    if (options[i] != QLatin1String("Resolution") && options[i] != QLatin1String("printer-resolution"))
+      continue;
+    const auto match = named.match(options[i + 1]);
+    if (match.hasMatch())
+      chosen = std::max({chosen, match.captured(1).toInt(), match.captured(2).toInt()});
+  }
+  if (chosen > 0)
+    return chosen;
+  int dpi = printer.defaultResolution;
+  // Asked for its best, or silent about its default: the highest it lists, never less.
+  if (highestQuality || dpi <= 0)
+    for (const int listed : printer.resolutions)
+      dpi = std::max(dpi, listed);
+  return dpi;
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMarginsF>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -16,22 +17,35 @@
 // One medium the printer lists. Driverless printers list a borderless variant of a size as a
 // medium of its own, with the same size and no borders.
 struct PrinterMedium {
-  QPageSize size;    // the printer's own size: its key is the name the job asks for
+  QPageSize size;    // the size as Qt knows it for the printer: its key is the name the job asks for
   QMarginsF borders; // unprintable borders of the upright medium, in points
+  QString cupsName;  // the same medium as CUPS names it ("na_index-4x6_4x6in")
   bool borderless() const { return borders.isNull(); }
 };
 
-struct PrinterMediaList {
+// What a printer takes, read once and kept until CUPS says the printer changed: the preview
+// lays the page out on it and the print asks for it, so that both agree.
+struct PrinterDescription {
   QList<PrinterMedium> media;
-  bool customSizes = false; // the printer takes sizes of the job's own
-  QStringList mediaTypes;   // IPP keywords ("stationery", "photographic-glossy", ...)
-  QList<int> qualities;     // IPP print-quality values (3 draft, 4 normal, 5 high)
+  bool customSizes = false;            // the printer takes sizes of the job's own...
+  QSizeF customMinimum, customMaximum; // ...within these, in points (empty: not said)
+  QStringList mediaTypes;              // IPP keywords ("stationery", "photographic-glossy", ...)
+  QList<int> qualities;                // IPP print-quality values (3 draft, 4 normal, 5 high)
+  int defaultResolution = 0;           // dots per inch, 0 when the printer does not say
+  QList<int> resolutions;              // every resolution it lists, in dots per inch
+  QString stamp;                       // CUPS' time of the printer's last change, when it said
 };
+
+// The resolution, in dots per inch, at which the printer described prints a job with these
+// options (names and values, as the print dialog keeps them): a resolution the options name,
+// else the highest one it lists when `highestQuality` is asked, else its default one. 0 when
+// nobody says.
+int PrintResolution(const PrinterDescription &printer, const QStringList &options, bool highestQuality);
 
 // The medium whose two sides match a paper of sides `a` and `b` (tenths of a millimetre, in
 // either order) within 3 mm each. With `borderless` the borderless variant is chosen where the
 // printer lists one; otherwise a variant with borders where there is one.
-std::optional<PrinterMedium> MatchMedium(const PrinterMediaList &list, int a, int b, bool borderless);
+std::optional<PrinterMedium> MatchMedium(const PrinterDescription &list, int a, int b, bool borderless);
 
 // A photo-sized medium: its short side is at most 130 mm.
 bool IsPhotoSize(const QPageSize &size);
@@ -47,7 +61,7 @@ int HighestQuality(const QList<int> &qualities);
 QString PpdChoiceName(const QString &keyword);
 
 // The sizes a printer lists, each once, for a message: "4x6 (102 × 152 mm)".
-QStringList MediaNames(const PrinterMediaList &list);
+QStringList MediaNames(const PrinterDescription &list);
 
 // Said before printing when the printer takes neither a matching medium nor sizes of its own.
 QString PaperNotTakenMessage(const QString &paperName, int shortSide, int longSide, const QString &printerName,

@@ -1,13 +1,14 @@
 #include "print/printerqueue.h"
 
+#include <QHash>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,44 +79,13 @@ int Dpi(ipp_attribute_t *attr, int index) {
 
 void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
 
-int PrintResolution(const QString &printerName, const QStringList &options, bool highestQuality) {
-  // "600dpi", "600x300dpi": the resolution a PPD choice or an IPP option names.
-  const QRegularExpression named(QStringLiteral("^(\\d+)(?:x(\\d+))?dpi$"));
-  int chosen = 0;
-  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
-    if (options[i] != QLatin1String("Resolution") && options[i] != QLatin1String("printer-resolution"))
-      continue;
-    const auto match = named.match(options[i + 1]);
-    if (match.hasMatch())
-      chosen = std::max({chosen, match.captured(1).toInt(), match.captured(2).toInt()});
-  }
-  if (chosen > 0)
-    return chosen;
-  std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(printerName).constData(), nullptr));
-  if (!dest)
-    return 0;
-  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  if (!info)
-    return 0;
-  int dpi = 0;
-  if (ipp_attribute_t *def = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
-    dpi = Dpi(def, 0);
-  // Asked for its best, or silent about its default: the highest it lists, never less.
-  if (highestQuality || dpi <= 0)
-    if (ipp_attribute_t *all = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
-      for (int i = 0; i < ippGetCount(all); ++i)
-        dpi = std::max(dpi, Dpi(all, i));
-  return dpi;
-}
-
 namespace {
 
 // The queue's media, types and qualities as CUPS lists them; `sizeFor` gives the size a medium is
 // asked for by (none: the medium is left out).
 template <typename SizeFor>
-PrinterMediaList ReadMedia(const QString &printerName, SizeFor sizeFor) {
-  PrinterMediaList list;
+PrinterDescription ReadMedia(const QString &printerName, SizeFor sizeFor) {
+  PrinterDescription list;
   const QByteArray queue = QueueName(printerName);
   std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
   if (!dest)
@@ -144,58 +114,89 @@ PrinterMediaList ReadMedia(const QString &printerName, SizeFor sizeFor) {
 
 } // namespace
 
-PrinterMediaList ReadPrinterMedia(const QString &printerName) {
+PrinterDescription ReadPrinterDescription(const QString &printerName) {
   const QPrinterInfo qtInfo = QPrinterInfo::printerInfo(printerName);
   const QList<QPageSize> qtSizes = qtInfo.supportedPageSizes();
-  PrinterMediaList list = ReadMedia(printerName, [&qtSizes](const cups_size_t &medium, bool borderless) {
-    return QtSizeFor(qtSizes, medium, borderless);
-  });
-  list.customSizes = qtInfo.supportsCustomPageSizes();
-  return list;
-}
-
-PrinterMediaList ReadQueueMedia(const QString &printerName) {
-  return ReadMedia(printerName, [](const cups_size_t &medium, bool) {
-    return std::optional<QPageSize>(QPageSize(QSizeF(medium.width / 100.0, medium.length / 100.0),
-                                              QPageSize::Millimeter, QString::fromUtf8(medium.media),
-                                              QPageSize::ExactMatch));
-  });
-}
-
-int LastJobId(const QString &printerName) {
-  cups_job_t *jobs = nullptr;
-  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, CUPS_WHICHJOBS_ALL);
-  int last = 0;
-  for (int i = 0; i < count; ++i)
-    last = std::max(last, jobs[i].id);
-  cupsFreeJobs(count, jobs);
-  return last;
-}
-
-int FindJob(const QString &printerName, int after, const QString &title) {
-  const QByteArray wanted = title.toUtf8();
-  // A job just handed over is nearly always still active: the short list first, the whole
-  // history (which can be long) only when the job is not there.
-  for (const int which : {CUPS_WHICHJOBS_ACTIVE, CUPS_WHICHJOBS_ALL}) {
-    cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(printerName), 1, which);
-    int titled = 0;
-    int newest = 0;
-    for (int i = 0; i < count; ++i) {
-      if (jobs[i].id <= after)
-        continue;
-      newest = std::max(newest, jobs[i].id);
-      if (jobs[i].title && wanted == jobs[i].title)
-        titled = std::max(titled, jobs[i].id);
-    }
-    cupsFreeJobs(count, jobs);
-    if (titled)
-      return titled;
-    // The scheduler renames a job whose title it does not take ("Untitled").
-    if (which == CUPS_WHICHJOBS_ALL)
-      return newest;
+  PrinterDescription printer;
+  const QByteArray queue = QueueName(printerName);
+  std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
+  if (!dest)
+    return printer;
+  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+  if (!info)
+    return printer;
+  // Each medium under the size Qt knows for it, which is what Qt's print engine asks for; one
+  // Qt does not know is left out, so that the preview never lays out a page the print cannot ask for.
+  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t medium;
+    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &medium))
+      continue;
+    const bool borderless = medium.left == 0 && medium.right == 0 && medium.top == 0 && medium.bottom == 0;
+    const std::optional<QPageSize> size = QtSizeFor(qtSizes, medium, borderless);
+    if (!size)
+      continue;
+    printer.media << PrinterMedium{
+        *size, QMarginsF(Points(medium.left), Points(medium.top), Points(medium.right), Points(medium.bottom)),
+        QString::fromUtf8(medium.media)};
   }
-  return 0;
+  printer.mediaTypes = Keywords(cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-type"));
+  if (ipp_attribute_t *q = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "print-quality"))
+    for (int i = 0; i < ippGetCount(q); ++i)
+      printer.qualities << ippGetInteger(q, i);
+  if (ipp_attribute_t *def = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
+    printer.defaultResolution = Dpi(def, 0);
+  if (ipp_attribute_t *all = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "printer-resolution"))
+    for (int i = 0; i < ippGetCount(all); ++i)
+      printer.resolutions << Dpi(all, i);
+  printer.customSizes = qtInfo.supportsCustomPageSizes();
+  if (printer.customSizes) {
+    printer.customMinimum = qtInfo.minimumPhysicalPageSize().size(QPageSize::Point);
+    printer.customMaximum = qtInfo.maximumPhysicalPageSize().size(QPageSize::Point);
+  }
+  return printer;
+}
+
+namespace {
+
+// When CUPS last saw the queue's configuration change; empty when it does not answer.
+QString ConfigStamp(const QString &printerName) {
+  static const char *const attrs[] = {"printer-config-change-time"};
+  const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                             QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
+  if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return QString();
+  ipp_attribute_t *time = ippFindAttribute(printer.get(), "printer-config-change-time", IPP_TAG_INTEGER);
+  return time ? QString::number(ippGetInteger(time, 0)) : QString();
+}
+
+} // namespace
+
+PrinterDescription DescribePrinter(const QString &printerName) {
+  // Read and written on the CUPS worker alone.
+  static QHash<QString, PrinterDescription> known;
+  const QString stamp = ConfigStamp(printerName);
+  const auto found = known.constFind(printerName);
+  if (found != known.cend() && (stamp.isEmpty() || stamp == found->stamp))
+    return *found;
+  PrinterDescription printer = ReadPrinterDescription(printerName);
+  printer.stamp = stamp;
+  // A queue that said nothing is asked again next time.
+  if (!stamp.isEmpty() && (!printer.media.isEmpty() || printer.customSizes))
+    known.insert(printerName, printer);
+  return printer;
+}
+
+int SubmitJob(const QString &printerName, const QString &file, const QString &title,
+              const QList<std::pair<QByteArray, QByteArray>> &options, QString &reason) {
+  std::vector<cups_option_t> cupsOptions;
+  cupsOptions.reserve(options.size());
+  for (const auto &[name, value] : options)
+    cupsOptions.push_back({const_cast<char *>(name.constData()), const_cast<char *>(value.constData())});
+  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, QueueName(printerName).constData(), file.toLocal8Bit().constData(),
+                                title.toUtf8().constData(), int(cupsOptions.size()), cupsOptions.data());
+  reason = id > 0 ? QString() : QString::fromUtf8(cupsLastErrorString());
+  return id;
 }
 
 QString LastCupsError() {

@@ -7,24 +7,27 @@
 
 #include "print/printermedia.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The media, types and qualities of the queue `printerName` ("queue" or "queue/instance").
-// Empty when the scheduler does not answer. Uses Qt's printer support: on the thread that owns it.
-PrinterMediaList ReadPrinterMedia(const QString &printerName);
+#include <utility>
 
-// The same media as CUPS alone knows them, sized to the hundredth of a millimetre and named by
-// CUPS, without whether the queue takes sizes of its own: what the preview needs, and safe to
-// ask on any thread, since it does not go through Qt's printer support.
-PrinterMediaList ReadQueueMedia(const QString &printerName);
+// What the queue `printerName` ("queue" or "queue/instance") takes, as CUPS' destination API
+// and Qt's printer information say it; empty when the scheduler does not answer. Uses Qt's
+// printer support: on the CUPS worker.
+PrinterDescription ReadPrinterDescription(const QString &printerName);
 
-// The highest number among the jobs of this user on the queue, 0 when there is none.
-int LastJobId(const QString &printerName);
+// The queue's description, read the first time and again only once CUPS says the printer
+// changed since (its configuration's time); the one read before when CUPS does not answer. On the
+// CUPS worker only.
+PrinterDescription DescribePrinter(const QString &printerName);
 
-// The job of this user titled `title` numbered above `after`, else the newest one above `after`
-// (the scheduler renames a job whose title it does not take); 0 when there is none.
-int FindJob(const QString &printerName, int after, const QString &title);
+// Hands the document spooled in `file` to the queue as one job titled `title` with these
+// options (names and values): the job's number, or 0 and the scheduler's reason in `reason`.
+int SubmitJob(const QString &printerName, const QString &file, const QString &title,
+              const QList<std::pair<QByteArray, QByteArray>> &options, QString &reason);
 
 // The reason of the last failed request this thread made to CUPS, empty when it succeeded.
 QString LastCupsError();
@@ -50,8 +53,3 @@ JobOutcome CheckJob(const QString &printerName, int id);
 
 // Cancels job `id` of the queue, if it is not finished yet.
 void CancelJob(const QString &printerName, int id);
-
-// The resolution, in dots per inch, at which the queue prints a job with these options (names
-// and values, as the print dialog keeps them): a resolution the options name, else the queue's
-// highest one when `highestQuality` is asked, else its default one. 0 when nobody says.
-int PrintResolution(const QString &printerName, const QStringList &options, bool highestQuality);

@@ -2,37 +2,41 @@
 #include "core/product.h"
 
 #include "print/apercumath.h"
+#include "print/cupsworker.h"
 #include "print/geometry.h"
 #include "print/printdialog.h"
 #include "print/printerlist.h"
 #include "print/printermedia.h"
-#include "print/printermediawatch.h"
 #include "print/printerqueue.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QTimer>
+#include <QTemporaryFile>
 
 namespace {
 
 // Message texts keep the program's "\r\n" line breaks; a label wants plain "\n".
 QString ForDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
+// A printer object made on the CUPS worker: Qt reads the printer's description from CUPS.
 std::unique_ptr<QPrinter> NewPrinter(const QString &name) {
-  TPrinterList::Instance().Wait(); // Qt's printer support serves one thread at a time
-  // Made from the printer's description, the printer is ready at once; made without one, Qt
-  // would first ask CUPS for the default printer (a network search where printers are shared).
-  const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
-  auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-                               : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-  printer->setFullPage(true);
-  return printer;
+  TPrinterList::Instance().Wait();
+  return TCupsWorker::Instance().Await<std::unique_ptr<QPrinter>>([name] {
+    // Made from the printer's description, the printer is ready at once; made without one, Qt
+    // would first ask CUPS for the default printer (a network search where printers are shared).
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setFullPage(true);
+    return printer;
+  });
 }
 
 // The system's default printer, or the first one when the system names none.
@@ -64,6 +68,36 @@ void SetCupsOptions(QPrinter &printer, const QStringList &ours) {
   engine->setProperty(kCupsOptions, options + ours);
 }
 
+// The options Qt's CUPS print engine would hand CUPS with the job, which it spools for us into
+// a file: the medium by Qt's name for it, copies, sides, orientation and the dialog's choices.
+QList<std::pair<QByteArray, QByteArray>> JobOptions(QPrinter &printer) {
+  QList<std::pair<QByteArray, QByteArray>> options;
+  const QPageLayout layout = printer.pageLayout();
+  options.emplaceBack("media", layout.pageSize().key().toLocal8Bit());
+  const int copies = printer.copyCount();
+  if (copies > 1)
+    options.emplaceBack("copies", QByteArray::number(copies));
+  if (copies > 1 && printer.collateCopies())
+    options.emplaceBack("Collate", "True");
+  const bool portrait = layout.orientation() == QPageLayout::Portrait;
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: options.emplaceBack("sides", "one-sided"); break;
+    case QPrinter::DuplexAuto:
+      options.emplaceBack("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+      break;
+    case QPrinter::DuplexLongSide: options.emplaceBack("sides", "two-sided-long-edge"); break;
+    case QPrinter::DuplexShortSide: options.emplaceBack("sides", "two-sided-short-edge"); break;
+  }
+  if (!portrait)
+    options.emplaceBack("landscape", QByteArray(""));
+  if (QPrintEngine *engine = printer.printEngine()) {
+    const QStringList chosen = engine->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+      options.emplaceBack(chosen[i].toLocal8Bit(), chosen[i + 1].toLocal8Bit());
+  }
+  return options;
+}
+
 // Sets `busy` for the lifetime of the object.
 class BusyFlag {
 public:
@@ -85,68 +119,55 @@ TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
   };
   tell = [this](const QString &text) { QMessageBox::critical(m_parent, productName(), ForDisplay(text)); };
   printDialog = [this](QPrinter &printer) { return ExecPrintDialog(printer, m_parent); };
-  m_media = std::make_unique<TPrinterMediaWatch>();
-  QObject::connect(m_media.get(), &TPrinterMediaWatch::Known, m_media.get(),
-                   [this](const PrinterMediaList &media) { ShowMedia(media); });
+  m_follower = std::make_unique<TJobFollower>();
+  QObject::connect(m_follower.get(), &TJobFollower::Looked, m_follower.get(),
+                   [this](const std::vector<TJobNews> &news) { TellNews(news); });
 }
 
-// A job refused while nobody looked is cancelled before the program goes, so that it does not
-// print later behind the user's back; the others stay with the spooler.
-TPrintJobs::~TPrintJobs() {
-  for (const FollowedJob &job : m_followed)
-    CheckJob(job.printerName, job.id);
+// The follower looks at its jobs one last time: a job refused while nobody looked is cancelled
+// before the program goes, so that it does not print later behind the user's back; the others
+// stay with the spooler.
+TPrintJobs::~TPrintJobs() = default;
+
+void TPrintJobs::Follow(TFollowedJob job) {
+  m_lastJob = job.id;
+  m_follower->patience = cupsAwayPatience;
+  m_follower->Follow(job);
 }
 
-void TPrintJobs::FollowInBackground(const QString &printerName, int id, const QString &jobName) {
-  m_followed.push_back({printerName, id, jobName, {}});
-  if (!m_followTimer) {
-    m_followTimer = std::make_unique<QTimer>();
-    m_followTimer->setInterval(500);
-    QObject::connect(m_followTimer.get(), &QTimer::timeout, m_followTimer.get(), [this] { LookAtFollowedJobs(); });
-  }
-  m_followTimer->start();
-}
-
-QString TPrintJobs::EndMessage(const QString &printerName, const QString &jobName, const JobOutcome &outcome) {
-  switch (outcome.state) {
-    case JobOutcome::Refused: return PrintRefusedMessage(printerName, outcome.reason);
+QString TPrintJobs::EndMessage(const TJobNews &news) {
+  const QString &printerName = news.job.printerName;
+  const QString &jobName = news.job.jobName;
+  switch (news.outcome.state) {
+    case JobOutcome::Refused: return PrintRefusedMessage(printerName, news.outcome.reason);
     case JobOutcome::Cancelled: return PrintCancelledMessage(printerName, jobName);
     case JobOutcome::QueueDeleted: return QueueDeletedMessage(printerName, jobName);
     case JobOutcome::Gone: return JobGoneMessage(printerName, jobName);
+    case JobOutcome::Unreachable: return CupsAwayMessage(printerName, jobName, news.outcome.reason);
     case JobOutcome::Waiting:
-    case JobOutcome::Taken:
-    case JobOutcome::Unreachable: break;
+    case JobOutcome::Taken: break;
   }
   return QString();
 }
 
-void TPrintJobs::LookAtFollowedJobs() {
+void TPrintJobs::TellNews(const std::vector<TJobNews> &news) {
   QStringList said;
-  for (auto it = m_followed.begin(); it != m_followed.end();) {
-    const JobOutcome outcome = CheckJob(it->printerName, it->id);
-    if (outcome.state == JobOutcome::Waiting) {
-      it->silence.End();
-      ++it;
+  bool forRun = false;
+  for (const TJobNews &one : news) {
+    // The run going on says its own jobs' news in its own words.
+    if (m_run != 0 && one.job.run == m_run) {
+      m_runNews.push_back(one);
+      forRun = true;
       continue;
     }
-    // CUPS does not answer (starting again, a server far away): asked again at the next look;
-    // said once it stays away.
-    if (outcome.state == JobOutcome::Unreachable) {
-      if (it->silence.TellNow(cupsAwayPatience))
-        said << CupsAwayMessage(it->printerName, it->jobName, outcome.reason);
-      ++it;
-      continue;
-    }
-    const QString message = EndMessage(it->printerName, it->jobName, outcome);
+    const QString message = EndMessage(one);
     if (!message.isEmpty())
       said << message;
-    it = m_followed.erase(it);
   }
-  if (m_followed.empty())
-    m_followTimer->stop();
-  // Told once the list is up to date: the message box runs the event loop, and this again.
   if (!said.isEmpty())
     tell(said.join(QStringLiteral("\r\n\r\n")));
+  if (m_runWoken && (forRun || m_run != 0))
+    m_runWoken();
 }
 
 QPrinter &TPrintJobs::Printer() const {
@@ -181,11 +202,24 @@ QString TPrintJobs::saImprimanteDefault() {
   return Printer().printerName();
 }
 
-void TPrintJobs::WatchMedia() { m_media->Watch(IsQueue() ? Printer().printerName() : QString()); }
+void TPrintJobs::WatchMedia() {
+  if (!IsQueue()) {
+    ShowMedia(PrinterDescription());
+    return;
+  }
+  const QString name = Printer().printerName();
+  TCupsWorker::Instance().Ask<PrinterDescription>(
+      m_follower.get(), [name] { return DescribePrinter(name); },
+      [this, name](const PrinterDescription &printer) {
+        // Another printer chosen meanwhile waits for its own.
+        if (IsQueue() && Printer().printerName() == name)
+          ShowMedia(printer);
+      });
+}
 
-void TPrintJobs::ShowMedia(const PrinterMediaList &media) {
+void TPrintJobs::ShowMedia(const PrinterDescription &printer) {
   const QSize before = PreviewPageTenths(m_state);
-  m_state.Media = media;
+  m_state.Media = printer;
   if (PreviewPageTenths(m_state) != before)
     m_state.Rebuild();
 }
@@ -229,8 +263,14 @@ bool TPrintJobs::PreparePaper() {
   m_cupsOptions.clear();
   const int a = m_state.ShortSide;
   const int b = m_state.LongSide;
-  const PrinterMediaList list = IsQueue() ? ReadPrinterMedia(Printer().printerName()) : PrinterMediaList();
-  // What the preview shows is what prints, even before the watch has answered.
+  // The description the preview is laid out on (read again only if CUPS says the printer
+  // changed), the window answering meanwhile.
+  const QString name = Printer().printerName();
+  const PrinterDescription list =
+      IsQueue() ? TCupsWorker::Instance().Await<PrinterDescription>([name] { return DescribePrinter(name); })
+                : PrinterDescription();
+  m_description = list;
+  // What the preview shows is what prints, even before the first description has come.
   ShowMedia(list);
   // A queue the scheduler says nothing of, or a file: the paper's own size, as the dialog left it.
   if (list.media.isEmpty() && !list.customSizes) {
@@ -314,7 +354,7 @@ double TPrintJobs::DotsPerPixel() {
     options = engine->property(kCupsOptions).toStringList() + options;
   const int quality = m_cupsOptions.indexOf(QStringLiteral("print-quality"));
   const bool highest = quality >= 0 && m_cupsOptions.value(quality + 1).toInt() >= 5; // IPP's "high"
-  const int dots = PrintResolution(Printer().printerName(), options, highest);
+  const int dots = PrintResolution(m_description, options, highest);
   return dots > 0 ? double(dots) / pixels : 1.0;
 }
 
@@ -330,14 +370,15 @@ void TPrintJobs::TellRefused(const QString &reason, int pagesSent) {
                          : PrintAllRefusedMessage(printerName, reason, pagesSent));
 }
 
-TPrintJobs::PageSetup TPrintJobs::SetUpPage(int after) {
+TPrintJobs::PageSetup TPrintJobs::SetUpPage() {
   SetCupsOptions(Printer(), m_cupsOptions);
   PageSetup setup;
   setup.queue = IsQueue();
   setup.hasPrinter = HasPrinter();
   setup.printerName = Printer().printerName();
   setup.title = Printer().docName();
-  setup.after = after;
+  if (setup.queue)
+    setup.options = JobOptions(Printer());
   if (m_turned)
     setup.turnedHeight = Printer().pageLayout().fullRectPixels(Printer().resolution()).height();
   if (const auto metrics = PageMetrics())
@@ -346,8 +387,26 @@ TPrintJobs::PageSetup TPrintJobs::SetUpPage(int after) {
 }
 
 TPrintJobs::Handed TPrintJobs::PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup) {
+  QPrinter &printer = Printer();
+  // Qt's CUPS print engine spools the document into the file it is given, and hands CUPS
+  // nothing: the job is made here, and CUPS answers its number.
+  QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tolvane-XXXXXX.job"));
+  if (setup.queue) {
+    if (!spool.open())
+      return {Handed::Failed, 0, {}};
+    spool.close();
+    printer.setOutputFileName(spool.fileName());
+  }
+  struct Unspool {
+    QPrinter &printer;
+    bool queue;
+    ~Unspool() {
+      if (queue)
+        printer.setOutputFileName(QString());
+    }
+  } unspool{printer, setup.queue};
   QPainter painter;
-  if (!painter.begin(&Printer()))
+  if (!painter.begin(&printer))
     return {Handed::NotBegun, 0, {}};
   if (setup.turnedHeight > 0) {
     // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
@@ -356,17 +415,14 @@ TPrintJobs::Handed TPrintJobs::PaintAndHand(const std::function<void(QPainter &)
   }
   painter.translate(setup.offset);
   draw(painter);
-  if (!painter.end() || Printer().printerState() == QPrinter::Error)
+  if (!painter.end() || printer.printerState() == QPrinter::Error)
     return {Handed::Failed, 0, {}};
   if (!setup.queue)
     return {Handed::Sent, 0, {}};
-  // Qt hands the job to CUPS in this thread and keeps its answer to itself: CUPS' own record
-  // of the last request, and its list of jobs, tell whether the job went.
-  const QString submitError = LastCupsError();
-  const int id = FindJob(setup.printerName, setup.after, setup.title);
-  if (id == 0)
-    return {Handed::NotReceived, 0,
-            submitError.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : submitError};
+  QString reason;
+  const int id = SubmitJob(setup.printerName, spool.fileName(), setup.title, setup.options, reason);
+  if (id <= 0)
+    return {Handed::NotReceived, 0, reason.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : reason};
   return {Handed::Sent, id, {}};
 }
 
@@ -382,9 +438,9 @@ std::optional<int> TPrintJobs::Told(const Handed &handed, const PageSetup &setup
   return std::nullopt;
 }
 
-std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after) {
-  const PageSetup setup = SetUpPage(after);
-  return Told(PaintAndHand(draw, setup), setup, pagesSent);
+std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent) {
+  const PageSetup setup = SetUpPage();
+  return Told(TCupsWorker::Instance().Await<Handed>([&] { return PaintAndHand(draw, setup); }), setup, pagesSent);
 }
 
 bool TPrintJobs::PrintDocument(const TRect &rect) {
@@ -393,14 +449,13 @@ bool TPrintJobs::PrintDocument(const TRect &rect) {
     TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
     return false;
   }
-  const int before = IsQueue() ? LastJobId(Printer().printerName()) : 0;
-  const std::optional<int> id =
-      HandPage([&](QPainter &painter) { m_state.DrawImage(painter, rect, m_state.PrintOutput(), m_state.Crop == 1); },
-               -1, before);
+  // Painted from the page's data alone, on the CUPS worker.
+  const TPagePhoto photo{m_state.PrintOutput(), m_state.PrintOutput().size(), m_state.Crop == 1};
+  const std::optional<int> id = HandPage([&](QPainter &painter) { PaintPhoto(painter, rect, photo); }, -1);
   if (!id)
     return false;
   if (*id != 0)
-    FollowInBackground(Printer().printerName(), *id, m_jobName);
+    Follow({Printer().printerName(), *id, m_jobName, 0, 0});
   return true;
 }
 

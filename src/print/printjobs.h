@@ -6,10 +6,10 @@
 // question and dialog goes through a replaceable function so that tests can answer them.
 
 #include "print/geometry.h"
+#include "print/jobfollower.h"
 #include "print/printermedia.h"
 #include "print/printerqueue.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
@@ -24,10 +24,8 @@
 class QPainter;
 class QPrinter;
 class QProgressDialog;
-class QTimer;
 class QWidget;
 class TPrintState;
-class TPrinterMediaWatch;
 struct TSourcePicture;
 
 // What the print jobs read from and do on the print page. Unset functions count as an empty
@@ -103,7 +101,9 @@ public:
   // The image name used in the title of the last job prepared.
   const QString &JobName() const { return m_jobName; }
   // Jobs of "Imprimer" still followed: handed to CUPS, neither taken by the printer nor refused.
-  int FollowedJobs() const { return int(m_followed.size()); }
+  int FollowedJobs() const { return m_follower->Count(0); }
+  // The number CUPS gave the last job handed to it, 0 before the first.
+  int LastJob() const { return m_lastJob; }
   // A print is being made, or "Imprimer tout" runs.
   bool Busy() const { return m_busy; }
   // The printer, current until the next SelectPrinter.
@@ -119,11 +119,11 @@ private:
   // where the queue takes sizes of its own, with its photographic media type on photo-sized
   // media and its highest print quality. False, and the user told, when it takes neither.
   bool PreparePaper();
-  // Asks for the current printer's media, off the user interface thread; the page is laid out
-  // on the matching medium once they are known.
+  // Asks for the current printer's description on the CUPS worker; the page is laid out on the
+  // matching medium once it is known.
   void WatchMedia();
-  // The page laid out on `media`, the preview redrawn when that changes it.
-  void ShowMedia(const PrinterMediaList &media);
+  // The page laid out on the printer's media, the preview redrawn when that changes it.
+  void ShowMedia(const PrinterDescription &printer);
   // After the printer's dialog: a medium of the printer stays upright.
   void KeepMediumUpright();
   // The metrics of the page as the placement sees it: turned when a landscape layout is drawn
@@ -137,38 +137,39 @@ private:
   // One document of one page holding Output, handed to the printer and then followed in the
   // background; false (and the user told) when the printer failed or did not receive it.
   bool PrintDocument(const TRect &rect);
-  // A job of "Imprimer" is followed while the program goes on, so that the print commands stay
-  // at hand while a photo prints (a real printer keeps its job for minutes, one that cannot be
-  // reached for ever): the user is told if it is refused, whenever that comes.
-  void FollowInBackground(const QString &printerName, int id, const QString &jobName);
-  void LookAtFollowedJobs();
+  // A job is followed while the program goes on, so that the print commands stay at hand while a
+  // photo prints (a real printer keeps its job for minutes, one that cannot be reached for ever):
+  // the user is told how it ended unprinted, whenever that comes.
+  void Follow(TFollowedJob job);
+  void TellNews(const std::vector<TJobNews> &news);
   // What painting a page needs from the printer, read on the user-interface thread before the
-  // page is painted (the page may be painted on another thread, the printer left to it meanwhile).
+  // page is painted on the CUPS worker (the printer left to it meanwhile).
   struct PageSetup {
     bool queue = false;
     bool hasPrinter = false;
     QString printerName;
     QString title;
-    int after = 0;        // the job is found among those numbered above it
-    int turnedHeight = 0; // the medium's height when the page is turned on it, else 0
-    QPoint offset;        // the printable area's origin on the paper
+    QList<std::pair<QByteArray, QByteArray>> options; // what the job asks CUPS for
+    int turnedHeight = 0;                             // the medium's height when the page is turned on it, else 0
+    QPoint offset;                                    // the printable area's origin on the paper
   };
-  PageSetup SetUpPage(int after);
+  PageSetup SetUpPage();
   // What handing a page over came to: sent (the job's number on a queue, 0 for a file), or why not.
   struct Handed {
     enum Outcome { Sent, NotBegun, Failed, NotReceived } outcome = Sent;
     int id = 0;
     QString reason;
   };
-  // One document of one page that `draw` paints, handed to the printer; touches nothing but the
-  // printer, so that it can run on a worker thread while the printer is left to it.
+  // One document of one page that `draw` paints, spooled by the printer into a file of its own
+  // and handed to CUPS as a job whose number CUPS answers; touches nothing but the printer, and
+  // runs on the CUPS worker while the printer is left to it.
   Handed PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup);
   // The job's number, or none once the user is told why the page did not go.
   std::optional<int> Told(const Handed &handed, const PageSetup &setup, int pagesSent);
-  // The three in turn: one document of one page that `draw` paints, handed to the printer: the
-  // number of its job on a queue (found among the jobs numbered above `after`), 0 for a file;
+  // The three in turn: one document of one page that `draw` paints, handed to the printer on the
+  // CUPS worker (the window answering meanwhile): the number of its job on a queue, 0 for a file;
   // none (and the user told) when the printer failed or the job did not arrive.
-  std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent, int after);
+  std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent);
   // "Imprimer tout" once its questions are answered: every line of `lines` (the list when it
   // started) shown and printed in turn
   // with a progress window, the next photo decoded while a page is handed over, the jobs
@@ -184,44 +185,19 @@ private:
   QWidget *m_parent;
   TPrintPageLink m_page;
   mutable std::unique_ptr<QPrinter> m_printer; // made by Printer()
-  std::unique_ptr<TPrinterMediaWatch> m_media;
+  PrinterDescription m_description;            // the printer's, as PreparePaper read it
   QString m_jobName;
   QStringList m_cupsOptions;             // name, value, name, value... for the printer's media type and quality
   bool m_onMedium = false;               // printing on a medium the printer lists
   bool m_turned = false;                 // a landscape layout drawn turned on the upright medium
   bool m_busy = false;                   // a print is being made (or "Imprimer tout" runs)
   QProgressDialog *m_progress = nullptr; // the progress window of "Imprimer tout" while it runs
-  // How long CUPS has gone without answering about a followed job.
-  class CupsSilence {
-  public:
-    // CUPS did not answer again: whether to tell the user now (it has stayed away `patience`,
-    // and nobody was told yet).
-    bool TellNow(std::chrono::milliseconds patience) {
-      if (!m_since.isValid())
-        m_since.start();
-      if (m_told || m_since.elapsed() < patience.count())
-        return false;
-      m_told = true;
-      return true;
-    }
-    // CUPS answered.
-    void End() {
-      m_since.invalidate();
-      m_told = false;
-    }
-
-  private:
-    QElapsedTimer m_since;
-    bool m_told = false;
-  };
-  struct FollowedJob {
-    QString printerName;
-    int id = 0;
-    QString jobName; // the photo's name, for what the user is told
-    CupsSilence silence;
-  };
   // What the user is told of a job that ended unprinted (empty for a job taken).
-  static QString EndMessage(const QString &printerName, const QString &jobName, const JobOutcome &outcome);
-  std::vector<FollowedJob> m_followed;
-  std::unique_ptr<QTimer> m_followTimer; // looks at the followed jobs while there are any
+  static QString EndMessage(const TJobNews &news);
+  std::unique_ptr<TJobFollower> m_follower;
+  int m_lastJob = 0;
+  int m_run = 0;                    // the "Imprimer tout" run going on, 0 when none
+  int m_runs = 0;                   // the runs made so far
+  std::vector<TJobNews> m_runNews;  // news of the current run's jobs, for the run to read
+  std::function<void()> m_runWoken; // called when news of the run came
 };

@@ -268,12 +268,7 @@ const QImage &TImageStage::get() const { return m_state.StageImage(m_which); }
 QSize TImageStage::size() const { return m_state.StageSize(m_which); }
 
 void TPrintState::DrawReduced(QPainter &canvas, const TRect &rect, const QImage &reduced, QSize full, bool crop) {
-  if (rect.Width() <= 0 || rect.Height() <= 0 || reduced.isNull() || full.isEmpty())
-    return;
-  const TRect image{0, 0, full.width(), full.height()};
-  const TRect dest = crop ? rect : FitRect(rect, image, false);
-  const TRect source = crop ? CropRect(rect, image, false) : image;
-  StretchImage(canvas, dest, reduced, ReducedPart(source, reduced.size(), full));
+  PaintPhoto(canvas, rect, TPagePhoto{reduced, full, crop}, &m_screenCopy);
 }
 
 QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio) {
@@ -288,13 +283,4 @@ QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio) {
   if (size == flat.size())
     return flat;
   return flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-}
-
-TRect ReducedPart(const TRect &part, QSize reduced, QSize full) {
-  if (reduced == full)
-    return part;
-  const double sx = double(reduced.width()) / full.width();
-  const double sy = double(reduced.height()) / full.height();
-  return TRect{int(std::lround(part.Left * sx)), int(std::lround(part.Top * sy)), int(std::lround(part.Right * sx)),
-               int(std::lround(part.Bottom * sy))};
 }

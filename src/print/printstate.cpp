@@ -18,28 +18,6 @@ QSize ShapedSize(int w, int h, int ratio) {
   }
 }
 
-namespace {
-
-// The form of a picture in `format` (24 or 32 bits); transparent parts are laid on white paper.
-QImage flattened(const QImage &image, QImage::Format format) {
-  if (image.format() == format)
-    return image;
-  if (!image.hasAlphaChannel())
-    return image.convertToFormat(format);
-  QImage flat(image.size(), format);
-  flat.fill(Qt::white);
-  QPainter p(&flat);
-  p.drawImage(0, 0, image);
-  p.end();
-  return flat;
-}
-
-QImage to24Bits(const QImage &image) { return flattened(image, QImage::Format_RGB888); }
-
-} // namespace
-
-QImage To32Bits(const QImage &image) { return flattened(image, QImage::Format_RGB32); }
-
 QImage TurnedQuarters(const QImage &image, int quarters) {
   const int q = ((quarters % 4) + 4) % 4;
   if (q == 0 || image.isNull())
@@ -55,47 +33,11 @@ int TPrintState::ToScreen(int t) const {
 }
 
 void TPrintState::DrawImage(QPainter &canvas, const TRect &rect, const QImage &bitmap, bool crop) {
-  if (rect.Width() <= 0 || rect.Height() <= 0 || bitmap.isNull())
-    return;
-  const TRect image{0, 0, bitmap.width(), bitmap.height()};
-  if (crop)
-    StretchImage(canvas, rect, bitmap, CropRect(rect, image, false));
-  else
-    StretchImage(canvas, FitRect(rect, image, false), bitmap, image);
+  PaintPhoto(canvas, rect, TPagePhoto{bitmap, bitmap.size(), crop}, &m_screenCopy);
 }
 
 void TPrintState::StretchImage(QPainter &canvas, const TRect &dest, const QImage &bitmap, const TRect &source) {
-  if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0)
-    return;
-  canvas.setCompositionMode(QPainter::CompositionMode_Source);
-  const QPaintDevice *device = canvas.device();
-  if (device && device->devType() == QInternal::Printer) {
-    // The printer gets exactly the source part, as 32-bit RGB without alpha: the PDF engine
-    // then neither copies nor converts the picture again, nor scans it for transparency. A
-    // 32-bit bitmap's part is lent without a copy.
-    const QRect part = source.toQRect() & bitmap.rect();
-    if (part.isEmpty())
-      return;
-    if (bitmap.format() == QImage::Format_RGB32) {
-      const QImage lent(bitmap.constScanLine(part.top()) + 4 * qsizetype(part.left()), part.width(), part.height(),
-                        bitmap.bytesPerLine(), QImage::Format_RGB32);
-      canvas.drawImage(dest.toQRect(), lent);
-    } else {
-      canvas.drawImage(dest.toQRect(), To32Bits(bitmap.copy(part)));
-    }
-    return;
-  }
-  const QSize size(dest.Width(), dest.Height());
-  ScreenCopy &c = m_screenCopy;
-  if (c.scaled.isNull() || c.key != bitmap.cacheKey() || c.source != source || c.size != size) {
-    const QImage flat = to24Bits(bitmap);
-    const QImage part = (source == TRect{0, 0, flat.width(), flat.height()}) ? flat : flat.copy(source.toQRect());
-    c.scaled = SmoothDownScaled(part, size);
-    c.key = bitmap.cacheKey();
-    c.source = source;
-    c.size = size;
-  }
-  canvas.drawImage(QPoint(dest.Left, dest.Top), c.scaled);
+  StretchPicture(canvas, dest, bitmap, source, &m_screenCopy);
 }
 
 QImage Rotate90(int angle, const QImage &bitmap) {

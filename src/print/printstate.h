@@ -6,6 +6,7 @@
 
 #include "imaging/screendecode.h"
 #include "print/geometry.h"
+#include "print/pagepaint.h"
 #include "print/printermedia.h"
 
 #include <QByteArray>
@@ -120,7 +121,7 @@ public:
   int Rotation = 0; // quarter turns to the left, 0 to 3
   // The media of the chosen printer, as far as they are known: where one matches the paper, the
   // job prints on it, and the page is laid out on its real size (see PreviewPageTenths).
-  PrinterMediaList Media;
+  PrinterDescription Media;
 
   TSourceStage Source{*this};                      // the image as read or pasted
   int SourceDepth = 0;                             // the colour depth its file declares, for the depth text
@@ -222,12 +223,7 @@ private:
   // The end of a full decode, on the state's thread.
   void FullDecodeEnded(const std::shared_ptr<PendingDecode> &job);
 
-  struct ScreenCopy {
-    qint64 key = 0;
-    TRect source;
-    QSize size;
-    QImage scaled;
-  } m_screenCopy;
+  TScaledCopy m_screenCopy;
 
   // The current image: its full picture when known, the decode making it, its screen copy.
   mutable QImage m_full;
@@ -263,12 +259,6 @@ int DefaultScreenDetail(double screenDpi);
 // `reduced`, a copy of a `fullSource` picture at a reduced scale, brought to the shape that
 // Ratio `ratio` gives the full picture, at the same scale (32-bit).
 QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio);
-
-// The part of a picture of `reduced` pixels that covers `part` of the `full` one.
-TRect ReducedPart(const TRect &part, QSize reduced, QSize full);
-
-// The 32-bit form of a picture (QImage::Format_RGB32); transparent parts are laid on white.
-QImage To32Bits(const QImage &image);
 
 // `image` (32-bit) turned counter-clockwise by `quarters` quarter turns, as Rotate90 turns.
 QImage TurnedQuarters(const QImage &image, int quarters);

@@ -8,12 +8,12 @@ namespace {
 
 PrinterMedium Medium(const QString &key, qreal w, qreal h, qreal border) {
   return {QPageSize(QSizeF(w, h), QPageSize::Point, key, QPageSize::ExactMatch),
-          QMarginsF(border, border, border, border)};
+          QMarginsF(border, border, border, border), QString()};
 }
 
 // A photo printer as an everywhere queue lists it.
-PrinterMediaList PhotoPrinter() {
-  PrinterMediaList list;
+PrinterDescription PhotoPrinter() {
+  PrinterDescription list;
   list.media = {Medium(QStringLiteral("4x6"), 288, 432, 9),
                 Medium(QStringLiteral("4x6.Borderless"), 288, 432, 0),
                 Medium(QStringLiteral("A6"), 297.64, 419.53, 9),
