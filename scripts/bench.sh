@@ -30,6 +30,8 @@ echo "== stepping through photos on the print page: answering, the next photo, t
 DISPLAY="$TOLVANE_TEST_DISPLAY" build/bench/stepbench
 echo "== printing all of 50 photos of 6000 x 4000 on 10 x 15 cm, beside djpeg -scale 1/2"
 QT_QPA_PLATFORM=offscreen build/bench/printallbench "$TOLVANE_CUPS_QUEUE" 50
+echo "== answering while printing: the printer box, the print dialog, a 24 MP photo, a job followed, print all of 50, closing"
+DISPLAY="$TOLVANE_TEST_DISPLAY" build/bench/pipelinebench "$TOLVANE_CUPS_QUEUE" 50
 echo "== saving and loading the preferences with 200 paper formats, in each store"
 QT_QPA_PLATFORM=offscreen build/bench/prefsbench
 echo "== start-up with a 6000 x 4000 photo on the command line, beside a minimal Qt window (French)"
