@@ -164,6 +164,14 @@ void TPrintJobs::TellNews(const std::vector<TJobNews> &news) {
     if (!message.isEmpty())
       said << message;
   }
+  // Many jobs ending at once (a run's, cancelled from the desktop's print queue) make one
+  // message the screen can hold.
+  constexpr int kSaidAtMost = 5;
+  if (said.size() > kSaidAtMost) {
+    const qsizetype more = said.size() - (kSaidAtMost - 1);
+    said.resize(kSaidAtMost - 1);
+    said << QStringLiteral("… et %1 autres impressions qui n'ont pas abouti.").arg(more);
+  }
   if (!said.isEmpty())
     tell(said.join(QStringLiteral("\r\n\r\n")));
   if (m_runWoken && (forRun || m_run != 0))
