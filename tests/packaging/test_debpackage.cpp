@@ -1,9 +1,10 @@
 // The Debian package as a user gets it: `cpack -G DEB` in the build folder makes
 // tolvane_<version>_<arch>.deb, whose control fields name its libraries (worked out from the
 // program) and whose files are the program, its menu entry, description, icons, manual page and
-// Debian's own documents, all owned by root. lintian finds no error in it; the program inside it
-// runs without the build tree. As root, where tolvane is not installed yet, apt-get installs it
-// (on the PATH, in the menu) and removes it without a trace.
+// Debian's own documents, all owned by root; its dependency on libheif comes from the HEIF
+// module. lintian finds no error in it; the program inside it runs without the build tree. As
+// root, where tolvane is not installed yet, apt-get installs it (on the PATH, in the menu) and
+// removes it without a trace.
 #include "testfiles.h"
 #include "toolrun.h"
 
@@ -29,6 +30,7 @@ const QString kId = QStringLiteral("fr.orvanel.tolvane");
 // What the package installs, below the root.
 QStringList ExpectedFiles() {
   return {QStringLiteral("usr/bin/tolvane"),
+          QStringLiteral("usr/" HEIF_MODULE),
           QStringLiteral("usr/share/applications/%1.desktop").arg(kId),
           QStringLiteral("usr/share/doc/tolvane/changelog.gz"),
           QStringLiteral("usr/share/doc/tolvane/copyright"),
@@ -106,7 +108,8 @@ void TestDebPackage::controlFields_data() {
                            << "graphics";
   QTest::newRow("maintainer") << "Maintainer"
                               << "Orvanel <contact@orvanel\\.fr>";
-  // Worked out from the program's libraries, with their versions (an epoch may come first).
+  // Worked out from the libraries of the program and of its HEIF module (libheif), with their
+  // versions (an epoch may come first).
   const QStringList libraries = {"libqt6widgets6",  "libqt6printsupport6",
                                  "libjpeg62-turbo", "libpng16-16",
                                  "libc6",           "libcups2",
