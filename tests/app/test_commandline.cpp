@@ -1,7 +1,10 @@
 // The real program started with files on its command line, as the menu entry and "Open with"
 // start it: what the command line names comes into the list exactly as a drop on the window.
+// libheif comes into the program with the first HEIF photo, not at start-up.
 #include "core/localfile.h"
+#include "shownrun.h"
 #include "testfiles.h"
+#include "toolrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,7 @@ private slots:
   void namedFilesComeInAsADrop_data();
   void namedFilesComeInAsADrop();
   void namesThatAreNotUtf8KeepTheirBytes();
+  void libheifLoadedWithTheFirstHeifPhoto();
 
 private:
   void Write(const QString &name, const QByteArray &bytes);
@@ -138,6 +142,31 @@ void TestCommandLine::namesThatAreNotUtf8KeepTheirBytes() {
   expected.sort();
   QCOMPARE(ListedByShell(QStringLiteral(R"sh(exec "$0" "$(printf 'caf\351.jpg')" "$(printf 'caf\350.jpg')")sh")),
            expected);
+}
+
+// Start-up does not pay for libheif and its video codecs: a JPEG shown, neither they nor the
+// HEIF module are loaded; a HEIC shown, the module built here is, and brings libheif.
+void TestCommandLine::libheifLoadedWithTheFirstHeifPhoto() {
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(QColor(200, 120, 40));
+  const QString png = m_dir.filePath(QStringLiteral("heif/photo.png"));
+  const QString heic = m_dir.filePath(QStringLiteral("heif/photo.heic"));
+  QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("heif"))));
+  QVERIFY(picture.save(png));
+  const ToolRun encode = RunTool(QStringLiteral("heif-enc"), {png, QStringLiteral("-o"), heic});
+  QVERIFY2(encode.exitCode == 0, qPrintable(encode.output));
+
+  const ShownRun jpeg = ShowPhoto(QStringLiteral(TOLVANE_EXE), m_dir.filePath(QStringLiteral("a.jpg")), m_dir.path());
+  QVERIFY2(jpeg.shown, qPrintable(jpeg.errors));
+  QVERIFY(jpeg.loadedLibrary(QStringLiteral("libQt6Gui.so."))); // the loader's report was read
+  QVERIFY(!jpeg.loadedLibrary(QStringLiteral("libheif.so.")));
+  QVERIFY(!jpeg.loadedLibrary(QStringLiteral("libde265.so.")));
+  QVERIFY(!jpeg.loadedFile(QStringLiteral(TOLVANE_HEIF_MODULE)));
+
+  const ShownRun heif = ShowPhoto(QStringLiteral(TOLVANE_EXE), heic, m_dir.path());
+  QVERIFY2(heif.shown, qPrintable(heif.errors));
+  QVERIFY(heif.loadedFile(QStringLiteral(TOLVANE_HEIF_MODULE)));
+  QVERIFY(heif.loadedLibrary(QStringLiteral("libheif.so.")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,5 +1,5 @@
-// Installing the program (into a temporary DESTDIR): the executable, the menu entry, the
-// software-centre description and the icon land where the desktop looks for them, the
+// Installing the program (into a temporary DESTDIR): the executable, its HEIF module, the menu
+// entry, the software-centre description and the icon land where the desktop looks for them, the
 // freedesktop validators accept them, and the install manifest lists every file, since the
 // README's uninstall command removes what it lists.
 #include "toolrun.h"
@@ -65,6 +65,7 @@ void TestInstall::cleanupTestCase() { m_manifest.reset(); }
 void TestInstall::filesInPlace_data() {
   QTest::addColumn<QString>("path");
   QTest::newRow("executable") << QStringLiteral("bin/tolvane");
+  QTest::newRow("HEIF module") << QStringLiteral(HEIF_MODULE);
   QTest::newRow("menu entry") << QStringLiteral("share/applications/%1.desktop").arg(kId);
   QTest::newRow("description") << QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId);
   QTest::newRow("scalable icon") << QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId);

@@ -1,9 +1,12 @@
 // The Debian package as a user gets it: `cpack -G DEB` in the build folder makes
 // tolvane_<version>_<arch>.deb, whose control fields name its libraries (worked out from the
 // program) and whose files are the program, its menu entry, description, icons, manual page and
-// Debian's own documents, all owned by root. lintian finds no error in it; the program inside it
-// runs without the build tree. As root, where tolvane is not installed yet, apt-get installs it
-// (on the PATH, in the menu) and removes it without a trace.
+// Debian's own documents, all owned by root; its dependency on libheif comes from the HEIF
+// module. lintian finds no error in it; the program inside it runs without the build tree and
+// reads a HEIC through the module the package holds. As root, where tolvane is not installed
+// yet, apt-get installs it (on the PATH, in the menu, reading HEIC) and removes it without a
+// trace.
+#include "shownrun.h"
 #include "testfiles.h"
 #include "toolrun.h"
 
@@ -29,6 +32,7 @@ const QString kId = QStringLiteral("fr.orvanel.tolvane");
 // What the package installs, below the root.
 QStringList ExpectedFiles() {
   return {QStringLiteral("usr/bin/tolvane"),
+          QStringLiteral("usr/" HEIF_MODULE),
           QStringLiteral("usr/share/applications/%1.desktop").arg(kId),
           QStringLiteral("usr/share/doc/tolvane/changelog.gz"),
           QStringLiteral("usr/share/doc/tolvane/copyright"),
@@ -52,6 +56,7 @@ private slots:
   void contents();
   void lintianFindsNoError();
   void programRunsFromThePackage();
+  void heicReadThroughThePackagedModule();
   void installsAndRemovesCleanly();
 
 private:
@@ -62,6 +67,8 @@ private:
 
   QTemporaryDir m_out;
   QTemporaryDir m_photos;
+  QTemporaryDir m_heifPhotos; // photo.heic, and the folders the HEIC runs take for their own
+  QString m_heic;
   QString m_deb;
   // cpack writes the build folder's install manifest: the user's own is put back after.
   std::optional<KeptFile> m_manifest;
@@ -73,6 +80,7 @@ void TestDebPackage::initTestCase() {
     QSKIP("dpkg-deb or dpkg-shlibdeps is missing (scripts/deps.sh installs dpkg-dev)");
   QVERIFY(m_out.isValid());
   QVERIFY(m_photos.isValid());
+  QVERIFY(m_heifPhotos.isValid());
   m_manifest.emplace(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
 
   const ToolRun cpack = RunTool(QStringLiteral(CPACK_EXE),
@@ -88,6 +96,12 @@ void TestDebPackage::initTestCase() {
   QFile photo(m_photos.filePath(QStringLiteral("île.jpg")));
   QVERIFY(photo.open(QIODevice::WriteOnly));
   photo.write(MakeJpeg(picture));
+
+  const QString png = m_heifPhotos.filePath(QStringLiteral("photo.png"));
+  m_heic = m_heifPhotos.filePath(QStringLiteral("photo.heic"));
+  QVERIFY(picture.save(png));
+  const ToolRun encode = RunTool(QStringLiteral("heif-enc"), {png, QStringLiteral("-o"), m_heic});
+  QVERIFY2(encode.exitCode == 0, qPrintable(encode.output));
 }
 
 void TestDebPackage::cleanupTestCase() { m_manifest.reset(); }
@@ -106,7 +120,8 @@ void TestDebPackage::controlFields_data() {
                            << "graphics";
   QTest::newRow("maintainer") << "Maintainer"
                               << "Orvanel <contact@orvanel\\.fr>";
-  // Worked out from the program's libraries, with their versions (an epoch may come first).
+  // Worked out from the libraries of the program and of its HEIF module (libheif), with their
+  // versions (an epoch may come first).
   const QStringList libraries = {"libqt6widgets6",  "libqt6printsupport6",
                                  "libjpeg62-turbo", "libpng16-16",
                                  "libc6",           "libcups2",
@@ -214,6 +229,26 @@ void TestDebPackage::programRunsFromThePackage() {
   QCOMPARE(ListedBy(root.filePath(QStringLiteral("usr/bin/tolvane"))), m_photos.filePath(QStringLiteral("île.jpg")));
 }
 
+void TestDebPackage::heicReadThroughThePackagedModule() {
+  // Taken out of the package, beside this build tree, the program shows a HEIC through the HEIF
+  // module the package holds, which brings libheif. Without that module (never the build
+  // tree's instead), the HEIC is shown as unreadable and the program goes on.
+  QTemporaryDir root;
+  QCOMPARE(RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_deb, root.path()}).exitCode, 0);
+  const QString program = root.filePath(QStringLiteral("usr/bin/tolvane"));
+  const QString module = root.filePath(QStringLiteral("usr/" HEIF_MODULE));
+  const ShownRun packaged = ShowPhoto(program, m_heic, m_heifPhotos.path());
+  QVERIFY2(packaged.shown, qPrintable(packaged.errors));
+  QVERIFY2(packaged.loadedFile(module), qPrintable(packaged.loaded.join(QLatin1Char('\n'))));
+  QVERIFY(packaged.loadedLibrary(QStringLiteral("libheif.so.")));
+
+  QVERIFY(QFile::remove(module));
+  const ShownRun without = ShowPhoto(program, m_heic, m_heifPhotos.path());
+  QVERIFY2(without.shown, qPrintable(without.errors));
+  QVERIFY(!without.loadedLibrary(QStringLiteral("tolvane_heif.so")));
+  QVERIFY(!without.loadedLibrary(QStringLiteral("libheif.so.")));
+}
+
 void TestDebPackage::installsAndRemovesCleanly() {
   if (geteuid() != 0)
     QSKIP("installing a package needs root");
@@ -252,6 +287,10 @@ void TestDebPackage::installsAndRemovesCleanly() {
            QStringLiteral("/usr/bin/tolvane"));
   QVERIFY(QFile::exists(QStringLiteral("/usr/share/applications/%1.desktop").arg(kId)));
   QCOMPARE(ListedBy(QStringLiteral("/usr/bin/tolvane")), m_photos.filePath(QStringLiteral("île.jpg")));
+  const ShownRun heic = ShowPhoto(QStringLiteral("/usr/bin/tolvane"), m_heic, m_heifPhotos.path());
+  QVERIFY2(heic.shown, qPrintable(heic.errors));
+  QVERIFY(heic.loadedFile(QStringLiteral("/usr/" HEIF_MODULE)));
+  QVERIFY(heic.loadedLibrary(QStringLiteral("libheif.so.")));
   const QStringList listed =
       RunTool(QStringLiteral("dpkg-query"), {QStringLiteral("-L"), QStringLiteral("tolvane")}).output.split('\n');
 
