@@ -3,6 +3,7 @@
 // that reach the printer, read from the PWG raster it keeps and from its log; a paper it does not
 // take; jobs it refuses or that wait on a stopped queue; job titles CUPS would refuse.
 #include "print/apercumath.h"
+#include "print/cupsworker.h"
 #include "print/printerqueue.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"
@@ -200,6 +201,38 @@ private slots:
     m_state->Landscape = true;
     QCOMPARE(PreviewPageTenths(*m_state), page.transposed());
     m_state->OnRebuilt = nullptr;
+  }
+
+  // A printer's description is read once and kept, until CUPS says the printer changed: then
+  // the next look reads it again (its borders, here).
+  void descriptionFollowsAChangedPrinter() {
+    const QString away = QStringLiteral("TolvaneTestChanged");
+    QVERIFY(MakeAwayQueue(away));
+    const auto removeQueue = qScopeGuard([&] { Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), away}); });
+    const auto describe = [&] {
+      return TCupsWorker::Instance().Await<PrinterDescription>([&] { return DescribePrinter(away); });
+    };
+    const auto a4 = [](const PrinterDescription &printer) {
+      for (const PrinterMedium &medium : printer.media)
+        if (medium.size.key() == QLatin1String("A4"))
+          return medium.borders;
+      return QMarginsF(-1, -1, -1, -1);
+    };
+    const PrinterDescription first = describe();
+    QCOMPARE(a4(first), QMarginsF());
+    QCOMPARE(a4(describe()), QMarginsF());
+    // CUPS counts the printer's changes in seconds.
+    QTest::qWait(1100);
+    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-P"),
+                                            QStringLiteral("/etc/cups/ppd/%1.ppd").arg(m_cups.bordersQueue)}));
+    // The borders the other PPD declares, in points, to CUPS' hundredths of a millimetre.
+    const QMarginsF now = a4(describe());
+    const QMarginsF declared(9, 24, 12, 18);
+    for (const qreal off : {now.left() - declared.left(), now.top() - declared.top(), now.right() - declared.right(),
+                            now.bottom() - declared.bottom()})
+      QVERIFY2(
+          qAbs(off) < 0.05,
+          qPrintable(QStringLiteral("%1 %2 %3 %4").arg(now.left()).arg(now.top()).arg(now.right()).arg(now.bottom())));
   }
 
   void paperThePrinterDoesNotTake() {
