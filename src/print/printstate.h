@@ -8,6 +8,7 @@
 #include "print/geometry.h"
 #include "print/pagepaint.h"
 #include "print/printermedia.h"
+#include "print/sheet.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -115,6 +116,7 @@ public:
   int ShortSide = 0;
   int LongSide = 0;
   int Margin = 0;
+  TSheetOptions Sheet; // several photos on one sheet (one per sheet by default)
   bool Landscape = false;
   quint8 Crop = 0;  // 0 whole image, 1 cropped to fill
   quint8 Ratio = 0; // 0 own aspect, 1 forced 4:3, 2 forced 16:9
