@@ -1,9 +1,12 @@
 #include "print/pagepaint.h"
 
 #include "imaging/screendecode.h"
+#include "print/printstate.h"
 
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 
 #include <cmath>
 
@@ -79,4 +82,65 @@ void StretchPicture(QPainter &canvas, const TRect &dest, const QImage &bitmap, c
     c.size = size;
   }
   canvas.drawImage(QPoint(dest.Left, dest.Top), c.scaled);
+}
+
+TRect SheetToCanvas(const TRect &tenths, double scale, QPointF origin) {
+  const auto x = [&](int t) { return int(std::lround(origin.x() + t * scale)); };
+  const auto y = [&](int t) { return int(std::lround(origin.y() + t * scale)); };
+  return TRect{x(tenths.Left), y(tenths.Top), x(tenths.Right), y(tenths.Bottom)};
+}
+
+void PaintSheet(QPainter &canvas, const TSheetPage &sheet, double scale, QPointF origin, bool outlineEmpty,
+                TScaledCopy *keep) {
+  // A photo turned for its cell once, however many cells show it.
+  qint64 turnedKey = 0;
+  QImage turned;
+  for (qsizetype i = 0; i < sheet.layout.cells.size(); ++i) {
+    const TSheetCell &cell = sheet.layout.cells[i];
+    const TRect place = SheetToCanvas(cell.place, scale, origin);
+    if (i >= sheet.photos.size() || sheet.photos[i].pixels.isNull()) {
+      if (outlineEmpty) {
+        canvas.save();
+        canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        canvas.setPen(QPen(Qt::lightGray, 0, Qt::DashLine));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(place.toQRect().adjusted(0, 0, -1, -1));
+        canvas.restore();
+      }
+      continue;
+    }
+    const TPagePhoto &photo = sheet.photos[i];
+    canvas.save();
+    if (cell.turned) {
+      if (turned.isNull() || turnedKey != photo.pixels.cacheKey()) {
+        turned = TurnedQuarters(photo.pixels, 1);
+        turnedKey = photo.pixels.cacheKey();
+      }
+      PaintPhoto(canvas, place, TPagePhoto{turned, photo.full.transposed(), photo.crop}, keep);
+    } else {
+      PaintPhoto(canvas, place, photo, keep);
+    }
+    canvas.restore();
+    if (i < sheet.captions.size() && cell.captionPlace.Width() > 0 && cell.captionPlace.Height() > 0) {
+      const TRect caption = SheetToCanvas(cell.captionPlace, scale, origin);
+      canvas.save();
+      canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      QFont font = canvas.font();
+      font.setPixelSize(std::max(1, int(caption.Height() * 0.6)));
+      canvas.setFont(font);
+      canvas.setPen(Qt::black);
+      const QString text = QFontMetrics(font).elidedText(sheet.captions[i], Qt::ElideMiddle, caption.Width());
+      canvas.drawText(caption.toQRect(), Qt::AlignHCenter | Qt::AlignVCenter, text);
+      canvas.restore();
+    }
+  }
+  if (!sheet.layout.cutMarks.isEmpty()) {
+    canvas.save();
+    canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // A hair line of 0.2 mm on paper, one pixel at least on the screen.
+    canvas.setPen(QPen(Qt::black, std::max(1.0, 2 * scale)));
+    for (const QLineF &mark : sheet.layout.cutMarks)
+      canvas.drawLine(QLineF(origin + mark.p1() * scale, origin + mark.p2() * scale));
+    canvas.restore();
+  }
 }

@@ -4,9 +4,13 @@
 // on the screen or on a printer, on any thread.
 
 #include "print/geometry.h"
+#include "print/sheet.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QSize>
+#include <QStringList>
 
 class QPainter;
 
@@ -46,3 +50,22 @@ TRect ReducedPart(const TRect &part, QSize reduced, QSize full);
 QImage To32Bits(const QImage &image);
 // The same as 24-bit RGB (QImage::Format_RGB888).
 QImage To24Bits(const QImage &image);
+
+// A sheet of several photos as painting needs it: its layout, each cell's photo in the layout's
+// order (fewer photos than cells: the last cells stay empty) and, with captions, each photo's name.
+struct TSheetPage {
+  TSheetLayout layout;
+  QList<TPagePhoto> photos;
+  QStringList captions;
+};
+
+// Where a place on the sheet (tenths of a millimetre) lands on the canvas: `scale` canvas units
+// per tenth of a millimetre, the sheet's corner at `origin`. Edges are rounded each on its own,
+// so that neighbouring cells keep their gutter.
+TRect SheetToCanvas(const TRect &tenths, double scale, QPointF origin);
+
+// Paints the sheet: each cell's photo as PaintPhoto places it in its cell (turned a quarter turn
+// in a turned cell), the captions under them, the cut marks; empty cells are outlined when
+// `outlineEmpty` (the preview), left blank on paper.
+void PaintSheet(QPainter &canvas, const TSheetPage &sheet, double scale, QPointF origin, bool outlineEmpty,
+                TScaledCopy *keep = nullptr);
