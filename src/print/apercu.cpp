@@ -124,8 +124,43 @@ void TApercuForm::PaintPreview(QPainter &painter) {
   }
   if (page.Width() > 0 && page.Height() > 0)
     painter.fillRect(page.toQRect(), kPaper);
+  if (m_state.Sheet.disposition != TDisposition::OnePerSheet) {
+    // "Feuille 1 sur 3" at the right of the bottom line when the photo fills several sheets.
+    if (const int sheets = SheetsOfShownPhoto(m_state); sheets > 1) {
+      const QString text = QStringLiteral("Feuille 1 sur %1").arg(sheets);
+      painter.drawText(QPoint(cw - kPreviewBorder - painter.fontMetrics().horizontalAdvance(text), baseline), text);
+    }
+    PaintSheetPreview(painter, page);
+    return;
+  }
   const TRect inner{page.Left + m, page.Top + m, page.Right - m, page.Bottom - m};
   m_state.DrawScreenOutput(painter, inner, m_state.Crop == 1);
+}
+
+void TApercuForm::PaintSheetPreview(QPainter &painter, const TRect &page) {
+  const QSize tenths = PreviewPageTenths(m_state);
+  if (tenths.isEmpty() || page.Width() <= 0)
+    return;
+  const double scale = double(page.Width()) / tenths.width();
+  const QPointF origin(page.Left, page.Top);
+  // Where the printer cannot print, outlined.
+  if (const TRect printable = PrintableOnPage(m_state); printable.Width() > 0 && printable.Height() > 0) {
+    painter.save();
+    painter.setPen(QPen(Qt::gray, 0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(SheetToCanvas(printable, scale, origin).toQRect().adjusted(0, 0, -1, -1));
+    painter.restore();
+  }
+  TSheetPage sheet;
+  sheet.layout = SheetLayoutOf(m_state);
+  const qsizetype cells = sheet.layout.cells.size();
+  const qsizetype shown = m_state.Sheet.fillSheet ? cells : std::min<qsizetype>(cells, m_state.Sheet.copies);
+  const TPagePhoto photo{m_state.ScreenOutput(), m_state.Output.size(), PlaceCropped(m_state)};
+  for (qsizetype i = 0; i < shown; ++i) {
+    sheet.photos << photo;
+    sheet.captions << m_state.Caption;
+  }
+  PaintSheet(painter, sheet, scale, origin, true, &m_cellCopy);
 }
 
 bool TApercuForm::FormMouseWheelDown() {

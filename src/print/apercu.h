@@ -7,6 +7,7 @@
 // functions below.
 
 #include "print/apercumath.h"
+#include "print/pagepaint.h"
 
 #include <QWidget>
 
@@ -57,6 +58,8 @@ private:
   // Steps 1 to 3 of the layout: the page size and the window's size, without showing it.
   void SizeToPage();
   void PaintPreview(QPainter &painter);
+  // The sheet of several photos that "Imprimer" prints of the photo shown, on `page`.
+  void PaintSheetPreview(QPainter &painter, const TRect &page);
   // Run by the print state after each rebuild of the image.
   void Rebuilt();
   QRect ScreenGeometry() const;
@@ -66,4 +69,5 @@ private:
   QMenu *m_popup = nullptr;
   bool m_fullPage = false;
   WheelNotches m_wheel;
+  TScaledCopy m_cellCopy; // the photo scaled for a cell, kept between paints
 };

@@ -17,10 +17,56 @@ QSize PreviewPageTenths(const TPrintState &state) {
   return state.Landscape ? QSize(longSide, shortSide) : QSize(shortSide, longSide);
 }
 
+TRect PrintableOnPage(const TPrintState &state) {
+  const auto medium = MatchMedium(state.Media, state.ShortSide, state.LongSide, state.Margin == 0);
+  if (!medium)
+    return TRect();
+  const QSize page = PreviewPageTenths(state);
+  const auto tenths = [](qreal points) { return int(std::ceil(points * 254.0 / 72.0 - 1e-6)); };
+  // The borders of the upright medium; a landscape page is turned a quarter turn counter-clockwise
+  // on it, its left edge on the medium's bottom.
+  const QMarginsF b = medium->borders;
+  int left = tenths(b.left()), top = tenths(b.top()), right = tenths(b.right()), bottom = tenths(b.bottom());
+  if (state.Landscape) {
+    const int l = bottom, t = left, r = top, btm = right;
+    left = l, top = t, right = r, bottom = btm;
+  }
+  return TRect{left, top, page.width() - right, page.height() - bottom};
+}
+
+TSheetLayout SheetLayoutOf(const TPrintState &state) {
+  const QSize page = PreviewPageTenths(state);
+  return LayoutSheet(page.width(), page.height(), state.Margin, PrintableOnPage(state), state.Sheet);
+}
+
+bool PlaceCropped(const TPrintState &state) {
+  return state.Crop == 1 || state.Sheet.disposition == TDisposition::FixedSize;
+}
+
+int SheetsOfShownPhoto(const TPrintState &state) {
+  const qsizetype cells = SheetLayoutOf(state).cells.size();
+  if (cells <= 0)
+    return 0;
+  return int(PlanSheets(1, int(cells), state.Sheet.copies, state.Sheet.fillSheet).size());
+}
+
 double PrintedResolution(const TPrintState &state) {
   const QSize page = PreviewPageTenths(state);
-  const double innerWidth = double(page.width()) - 2.0 * state.Margin;
-  const double innerHeight = double(page.height()) - 2.0 * state.Margin;
+  double innerWidth = double(page.width()) - 2.0 * state.Margin;
+  double innerHeight = double(page.height()) - 2.0 * state.Margin;
+  if (state.Sheet.disposition != TDisposition::OnePerSheet) {
+    // The smallest cell: the weakest print of the sheet.
+    const TSheetLayout layout = SheetLayoutOf(state);
+    if (layout.cells.isEmpty())
+      return 0;
+    innerWidth = innerHeight = 0;
+    for (const TSheetCell &cell : layout.cells) {
+      const double w = cell.turned ? cell.place.Height() : cell.place.Width();
+      const double h = cell.turned ? cell.place.Width() : cell.place.Height();
+      if (innerWidth == 0 || w * h < innerWidth * innerHeight)
+        innerWidth = w, innerHeight = h;
+    }
+  }
   const QSize picture = state.Output.size();
   if (innerWidth <= 0 || innerHeight <= 0 || picture.isEmpty())
     return 0;
@@ -28,7 +74,7 @@ double PrintedResolution(const TPrintState &state) {
   // or covers it and loses what overflows.
   const double across = innerWidth / picture.width();
   const double down = innerHeight / picture.height();
-  const double tenthsPerPixel = state.Crop == 1 ? std::max(across, down) : std::min(across, down);
+  const double tenthsPerPixel = PlaceCropped(state) ? std::max(across, down) : std::min(across, down);
   return 254.0 / tenthsPerPixel;
 }
 

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include "print/sheet.h"
+
 class TPrintState;
 
 // Fixed layout of the preview: a silver border of this many pixels around the page.
@@ -22,6 +24,21 @@ inline constexpr int kWheelNotch = 120;
 // The page as the preview shows it, tenths of a millimetre: the long side across in landscape.
 // Where the printer lists a medium that matches the paper, the page is that medium, as printed.
 QSize PreviewPageTenths(const TPrintState &state);
+
+// The part of the page the printer can print on, tenths of a millimetre on the page as it is
+// printed (turned with it in landscape): inside the unprintable borders of the medium that stands
+// for the paper. Empty when the printer does not say.
+TRect PrintableOnPage(const TPrintState &state);
+
+// The page's sheet layout: the cells the state's sheet options make on the page, as printed.
+TSheetLayout SheetLayoutOf(const TPrintState &state);
+
+// Whether a photo is cropped to fill its place: as the state says, and always in cells of a fixed
+// print size (the size is the promise).
+bool PlaceCropped(const TPrintState &state);
+
+// The sheets "Imprimer" prints of the photo shown: its copies, or one sheet full of it.
+int SheetsOfShownPhoto(const TPrintState &state);
 
 // The page in preview pixels (ToScreen of each side) and the client area around it.
 QSize PreviewPagePixels(const TPrintState &state, const QSize &pageTenths);
@@ -40,8 +57,9 @@ QString ZoomText(float zoom, const QLocale &locale = QLocale());
 float FittedZoom(int availWidth, int availHeight, int pageWidth, int pageHeight, float screenScale);
 
 // The photo's resolution on the paper as it is printed, in pixels per inch: the pixels of the
-// picture (Output, at full resolution) over the inches they cover inside the margin, whole and
-// fitted or cropped to fill as the state says. 0 when there is no picture or no room for it.
+// picture (Output, at full resolution) over the inches they cover inside the margin (in the
+// smallest cell of a sheet of several), whole and fitted or cropped to fill as the state says.
+// 0 when there is no picture or no room for it.
 double PrintedResolution(const TPrintState &state);
 
 // How sharp a print of that resolution looks: below 150 pixels per inch the eye sees the

@@ -164,6 +164,7 @@ void TImprimeFrame::ShowPasted() {
   ShowPage();
   m_state.Loader().Cancel(std::exchange(m_loading, 0));
   Pasted = true;
+  m_state.Caption.clear();
   CurrentImage.reset();
   listbox1->setItemIndex(-1);
   listbox1->SelectAll(false);

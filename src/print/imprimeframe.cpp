@@ -283,6 +283,7 @@ void TImprimeFrame::ShowLoaded(const std::shared_ptr<TImageFichier> &entry, cons
 void TImprimeFrame::ShowPicture(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture) {
   if (picture)
     m_state.SetSource(std::move(*picture));
+  m_state.Caption = entry->Name();
   showPicture();
 
   if (entry->ImageRatio != 3)

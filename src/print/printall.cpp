@@ -7,8 +7,10 @@
 
 #include "imaging/pictureloader.h"
 #include "imaging/screendecode.h"
+#include "print/apercumath.h"
 #include "print/cupsworker.h"
 #include "print/geometry.h"
+#include "print/pagepaint.h"
 #include "print/printerqueue.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
@@ -136,10 +138,28 @@ private:
 
 } // namespace
 
-void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLine> &lines) {
+void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAllLine> &lines) {
   const int count = int(lines.size());
   const QString printerName = Printer().printerName();
   const double dotsPerPixel = DotsPerPixel();
+  // Several photos on a sheet: the sheet's cells, filled in list order, each photo its copies
+  // in a row (a whole sheet of it with "Remplir la feuille"); a photo's detail is what its cell
+  // needs.
+  const bool sheets = m_state.Sheet.disposition != TDisposition::OnePerSheet;
+  const TSheetLayout layout = sheets ? SheetLayoutOf(m_state) : TSheetLayout();
+  const int perSheet = int(layout.cells.size());
+  if (sheets && perSheet == 0) {
+    TellUser(CellsPerSheetText(layout));
+    return;
+  }
+  const int copiesEach = m_state.Sheet.fillSheet ? perSheet : std::max(1, m_state.Sheet.copies);
+  const int sheetCount = sheets ? (count * copiesEach + perSheet - 1) / perSheet : count;
+  TRect rect = pageRect;
+  if (sheets) {
+    const TSheetCell &cell = layout.cells.front();
+    const TRect place = SheetToCanvas(cell.place, Printer().resolution() / 254.0, QPointF());
+    rect = cell.turned ? TRect{0, 0, place.Height(), place.Width()} : TRect{0, 0, place.Width(), place.Height()};
+  }
 
   QProgressDialog progress(m_parent);
   progress.setWindowTitle(productName());
@@ -163,7 +183,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
   PageDecoder decoder(m_state.Loader());
   // What the page before needed across a photo's short side; for the first photo, what the one
   // shown now would need (photos of one camera need the same).
-  int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, m_state.Crop == 1, dotsPerPixel);
+  int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, PlaceCropped(m_state), dotsPerPixel);
   const QString first = lines.empty() ? QString() : lines.front().path;
   if (!first.isEmpty() && detail > 0)
     decoder.Start(first, detail);
@@ -241,12 +261,42 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
     return readNews();
   };
 
+  // The cells of the sheet being filled, and handing a sheet over (false once it did not go).
+  QList<TPagePhoto> cells;
+  QStringList captions;
+  QString sheetName; // the job's title: its first photo's
+  const auto handSheet = [&] {
+    if (!collect())
+      return false;
+    SetDocumentTitle(sheetName);
+    handedSetup = SetUpPage();
+    handedPage = pagesHanded++;
+    handedName = sheetName;
+    handed = OnCupsWorker<Handed>(
+        [this, sheet = TSheetPage{layout, std::exchange(cells, {}), std::exchange(captions, {})}, setup = handedSetup] {
+          return PaintAndHand(
+              [&](QPainter &painter, int, const PageSetup &s) {
+                PaintSheet(painter, sheet, s.pixelsPerTenth, s.sheetOrigin(), false);
+              },
+              setup);
+        });
+    return true;
+  };
+
   for (int i = 0; i < count; ++i) {
-    progress.setLabelText(QStringLiteral("Impression de la photo %1 sur %2…").arg(i + 1).arg(count));
+    if (sheets)
+      progress.setLabelText(QStringLiteral("Impression de la feuille %1 sur %2…")
+                                .arg(std::min(sheetCount, pagesHanded + 1))
+                                .arg(sheetCount));
+    else
+      progress.setLabelText(QStringLiteral("Impression de la photo %1 sur %2…").arg(i + 1).arg(count));
     progress.setValue(i);
     QCoreApplication::processEvents();
     // "Annuler" stops before the next photo: the one shown is always printed whole.
     if (progress.wasCanceled()) {
+      // A sheet begun goes with the photos it holds.
+      if (!cells.isEmpty() && !handSheet())
+        return;
       collect();
       return;
     }
@@ -276,7 +326,7 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
       m_page.showItem(index);
 
     // Each line brings its own options, read as it is shown.
-    const bool crop = m_state.Crop == 1;
+    const bool crop = sheets ? PlaceCropped(m_state) : m_state.Crop == 1;
     const int ratio = m_state.Ratio;
     const int rotation = m_state.Rotation;
     const QSize sourceSize = m_state.Source.size();
@@ -306,14 +356,29 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
       output = m_state.PrintOutput();
       full = output.size();
     }
+    if (sheets) {
+      // The photo's copies join the sheet; each full sheet goes.
+      for (int copy = 0; copy < copiesEach; ++copy) {
+        if (cells.isEmpty())
+          sheetName = lines[i].text;
+        cells << TPagePhoto{output, full, crop};
+        captions << lines[i].text;
+        if (int(cells.size()) == perSheet && !handSheet())
+          return;
+      }
+      continue;
+    }
     handedSetup = SetUpPage();
     handedPage = pagesHanded++;
     handedName = lines[i].text;
     // Painted from the page's data alone.
     handed = OnCupsWorker<Handed>([this, photo = TPagePhoto{output, full, crop}, rect, setup = handedSetup] {
-      return PaintAndHand([&](QPainter &painter) { PaintPhoto(painter, rect, photo); }, setup);
+      return PaintAndHand([&](QPainter &painter, int, const PageSetup &) { PaintPhoto(painter, rect, photo); }, setup);
     });
   }
+  // The last sheet, with the cells it has.
+  if (!cells.isEmpty() && !handSheet())
+    return;
   if (!collect())
     return;
   progress.setValue(count);
@@ -323,7 +388,8 @@ void TPrintJobs::PrintAllPages(const TRect &rect, const std::vector<TPrintAllLin
   // Every page went: the window follows the printer until it has taken them all; "Annuler"
   // stops waiting (the jobs stay with the spooler, and are followed as "Imprimer"'s).
   const auto waiting = [&] {
-    progress.setLabelText(QStringLiteral("Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
+    progress.setLabelText((sheets ? QStringLiteral("Les %1 feuilles sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
+                                  : QStringLiteral("Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…"))
                               .arg(pagesHanded)
                               .arg(pagesHanded - m_follower->Count(run)));
   };

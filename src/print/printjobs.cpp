@@ -4,12 +4,14 @@
 #include "print/apercumath.h"
 #include "print/cupsworker.h"
 #include "print/geometry.h"
+#include "print/pagepaint.h"
 #include "print/printdialog.h"
 #include "print/printerlist.h"
 #include "print/printermedia.h"
 #include "print/printerqueue.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
+#include "print/sheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -378,15 +380,21 @@ void TPrintJobs::TellRefused(const QString &reason, int pagesSent) {
                          : PrintAllRefusedMessage(printerName, reason, pagesSent));
 }
 
-TPrintJobs::PageSetup TPrintJobs::SetUpPage() {
+TPrintJobs::PageSetup TPrintJobs::SetUpPage(int pages) {
   SetCupsOptions(Printer(), m_cupsOptions);
   PageSetup setup;
+  setup.pages = std::max(1, pages);
+  setup.pixelsPerTenth = Printer().resolution() / 254.0;
   setup.queue = IsQueue();
   setup.hasPrinter = HasPrinter();
   setup.printerName = Printer().printerName();
   setup.title = Printer().docName();
-  if (setup.queue)
+  if (setup.queue) {
     setup.options = JobOptions(Printer());
+    // Cells of an exact size reach the paper at that size: CUPS is asked not to fit the page.
+    if (m_state.Sheet.disposition != TDisposition::OnePerSheet)
+      setup.options.emplaceBack("print-scaling", "none");
+  }
   if (m_turned)
     setup.turnedHeight = Printer().pageLayout().fullRectPixels(Printer().resolution()).height();
   if (const auto metrics = PageMetrics())
@@ -394,7 +402,7 @@ TPrintJobs::PageSetup TPrintJobs::SetUpPage() {
   return setup;
 }
 
-TPrintJobs::Handed TPrintJobs::PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup) {
+TPrintJobs::Handed TPrintJobs::PaintAndHand(const PageDraw &draw, const PageSetup &setup) {
   QPrinter &printer = Printer();
   // Qt's CUPS print engine spools the document into the file it is given, and hands CUPS
   // nothing: the job is made here, and CUPS answers its number.
@@ -416,13 +424,19 @@ TPrintJobs::Handed TPrintJobs::PaintAndHand(const std::function<void(QPainter &)
   QPainter painter;
   if (!painter.begin(&printer))
     return {Handed::NotBegun, 0, {}};
-  if (setup.turnedHeight > 0) {
-    // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
-    painter.translate(0, setup.turnedHeight);
-    painter.rotate(-90);
+  for (int page = 0; page < setup.pages; ++page) {
+    if (page > 0 && !printer.newPage())
+      return {Handed::Failed, 0, {}};
+    painter.save();
+    if (setup.turnedHeight > 0) {
+      // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
+      painter.translate(0, setup.turnedHeight);
+      painter.rotate(-90);
+    }
+    painter.translate(setup.offset);
+    draw(painter, page, setup);
+    painter.restore();
   }
-  painter.translate(setup.offset);
-  draw(painter);
   if (!painter.end() || printer.printerState() == QPrinter::Error)
     return {Handed::Failed, 0, {}};
   if (!setup.queue)
@@ -446,8 +460,8 @@ std::optional<int> TPrintJobs::Told(const Handed &handed, const PageSetup &setup
   return std::nullopt;
 }
 
-std::optional<int> TPrintJobs::HandPage(const std::function<void(QPainter &)> &draw, int pagesSent) {
-  const PageSetup setup = SetUpPage();
+std::optional<int> TPrintJobs::HandPage(const PageDraw &draw, int pagesSent, int pages) {
+  const PageSetup setup = SetUpPage(pages);
   return Told(TCupsWorker::Instance().Await<Handed>([&] { return PaintAndHand(draw, setup); }), setup, pagesSent);
 }
 
@@ -457,9 +471,38 @@ bool TPrintJobs::PrintDocument(const TRect &rect) {
     TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
     return false;
   }
+  if (m_state.Sheet.disposition != TDisposition::OnePerSheet)
+    return PrintSheets();
   // Painted from the page's data alone, on the CUPS worker.
   const TPagePhoto photo{m_state.PrintOutput(), m_state.PrintOutput().size(), m_state.Crop == 1};
-  const std::optional<int> id = HandPage([&](QPainter &painter) { PaintPhoto(painter, rect, photo); }, -1);
+  const std::optional<int> id =
+      HandPage([&](QPainter &painter, int, const PageSetup &) { PaintPhoto(painter, rect, photo); }, -1);
+  if (!id)
+    return false;
+  if (*id != 0)
+    Follow({Printer().printerName(), *id, m_jobName, 0, 0});
+  return true;
+}
+
+bool TPrintJobs::PrintSheets() {
+  const TSheetLayout layout = SheetLayoutOf(m_state);
+  if (layout.cells.isEmpty()) {
+    TellUser(CellsPerSheetText(layout));
+    return false;
+  }
+  const QList<QList<int>> plan = PlanSheets(1, int(layout.cells.size()), m_state.Sheet.copies, m_state.Sheet.fillSheet);
+  const TPagePhoto photo{m_state.PrintOutput(), m_state.PrintOutput().size(), PlaceCropped(m_state)};
+  const QString caption = m_state.Caption;
+  const std::optional<int> id = HandPage(
+      [&](QPainter &painter, int page, const PageSetup &setup) {
+        TSheetPage sheet{layout, {}, {}};
+        for (qsizetype i = 0; i < plan.value(page).size(); ++i) {
+          sheet.photos << photo;
+          sheet.captions << caption;
+        }
+        PaintSheet(painter, sheet, setup.pixelsPerTenth, setup.sheetOrigin(), false);
+      },
+      -1, int(plan.size()));
   if (!id)
     return false;
   if (*id != 0)

@@ -12,6 +12,7 @@
 
 #include <QMessageBox>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -152,8 +153,14 @@ private:
     QList<std::pair<QByteArray, QByteArray>> options; // what the job asks CUPS for
     int turnedHeight = 0;                             // the medium's height when the page is turned on it, else 0
     QPoint offset;                                    // the printable area's origin on the paper
+    int pages = 1;                                    // the document's pages (sheets)
+    double pixelsPerTenth = 0;                        // printer pixels per tenth of a millimetre
+    // Where the paper's corner is in the drawing coordinates (the printable area's origin).
+    QPointF sheetOrigin() const { return QPointF(-offset.x(), -offset.y()); }
   };
-  PageSetup SetUpPage();
+  PageSetup SetUpPage(int pages = 1);
+  // Paints page `page` of a document on the printer, in its drawing coordinates.
+  using PageDraw = std::function<void(QPainter &, int page, const PageSetup &)>;
   // What handing a page over came to: sent (the job's number on a queue, 0 for a file), or why not.
   struct Handed {
     enum Outcome { Sent, NotBegun, Failed, NotReceived } outcome = Sent;
@@ -163,13 +170,16 @@ private:
   // One document of one page that `draw` paints, spooled by the printer into a file of its own
   // and handed to CUPS as a job whose number CUPS answers; touches nothing but the printer, and
   // runs on the CUPS worker while the printer is left to it.
-  Handed PaintAndHand(const std::function<void(QPainter &)> &draw, const PageSetup &setup);
+  Handed PaintAndHand(const PageDraw &draw, const PageSetup &setup);
   // The job's number, or none once the user is told why the page did not go.
   std::optional<int> Told(const Handed &handed, const PageSetup &setup, int pagesSent);
   // The three in turn: one document of one page that `draw` paints, handed to the printer on the
   // CUPS worker (the window answering meanwhile): the number of its job on a queue, 0 for a file;
   // none (and the user told) when the printer failed or the job did not arrive.
-  std::optional<int> HandPage(const std::function<void(QPainter &)> &draw, int pagesSent);
+  std::optional<int> HandPage(const PageDraw &draw, int pagesSent, int pages = 1);
+  // The sheets of several photos that "Imprimer" prints of the photo shown: one document of a
+  // page per sheet. False (and the user told) when nothing fits or the printer failed.
+  bool PrintSheets();
   // "Imprimer tout" once its questions are answered: every line of `lines` (the list when it
   // started) shown and printed in turn
   // with a progress window, the next photo decoded while a page is handed over, the jobs

@@ -117,6 +117,7 @@ public:
   int LongSide = 0;
   int Margin = 0;
   TSheetOptions Sheet; // several photos on one sheet (one per sheet by default)
+  QString Caption;     // the shown photo's file name, under it on a grid with captions
   bool Landscape = false;
   quint8 Crop = 0;  // 0 whole image, 1 cropped to fill
   quint8 Ratio = 0; // 0 own aspect, 1 forced 4:3, 2 forced 16:9
@@ -197,6 +198,8 @@ public:
   // size does not rescale the full-size bitmap again.
   void StretchImage(QPainter &canvas, const TRect &dest, const QImage &bitmap, const TRect &source);
 
+  // Output as the screen shows it: a reduced copy, or the full picture when there is no other.
+  const QImage &ScreenOutput() const { return m_screenOutput; }
   // The scaled copy the screen path keeps (empty before the first screen drawing).
   const QImage &ScreenCopyImage() const { return m_screenCopy.scaled; }
 

@@ -5,6 +5,7 @@
 #include "core/product.h"
 #include "imaging/pictureloader.h"
 #include "imaging/screendecode.h"
+#include "print/apercumath.h"
 #include "print/papier.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"
@@ -185,6 +186,76 @@ private slots:
       const QImage scaled = reference.pixels.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       const double difference = MeanDifference(page.pixels, scaled);
       QVERIFY2(difference < 6, qPrintable(QString::number(difference)));
+    }
+  }
+
+  // Several photos a sheet: "Imprimer tout" fills each sheet's cells in list order, each photo
+  // its copies in a row, the last sheet with the cells it has; one job a sheet.
+  void sheetsFilledInListOrder_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<QList<int>>>("sheets"); // the photos of each sheet's cells
+    QTest::newRow("one of each") << 1 << QList<QList<int>>{{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9}};
+    QTest::newRow("two of each") << 2
+                                 << QList<QList<int>>{
+                                        {0, 0, 1, 1}, {2, 2, 3, 3}, {4, 4, 5, 5}, {6, 6, 7, 7}, {8, 8, 9, 9}};
+  }
+  void sheetsFilledInListOrder() {
+    QFETCH(int, copies);
+    QFETCH(QList<QList<int>>, sheets);
+    QTemporaryDir dir;
+    TPrintState state(96.0);
+    state.ShortSide = 2100; // A4
+    state.LongSide = 2970;
+    state.Margin = 100;
+    state.Sheet.disposition = TDisposition::Grid;
+    state.Sheet.columns = 2;
+    state.Sheet.rows = 2;
+    state.Sheet.copies = copies;
+    // Ten photos, each of its own colour.
+    FileList list{state, {}};
+    const auto colour = [](int i) { return QColor::fromHsv(i * 36, 255, 230); };
+    for (int i = 0; i < 10; ++i) {
+      list.paths << dir.filePath(QStringLiteral("p%1.png").arg(i));
+      QImage photo(300, 200, QImage::Format_RGB32);
+      photo.fill(colour(i));
+      QVERIFY(photo.save(list.paths.last(), "PNG"));
+    }
+    TPrintJobs jobs(state, nullptr, list.link());
+    QStringList told;
+    jobs.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    jobs.tell = [&](const QString &text) { told << text; };
+    QVERIFY(jobs.SelectPrinter(m_cups.queue));
+    const int before = LastJobId(m_cups);
+    jobs.aiImprimerTousExecute();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    const QList<SpooledJob> printed = WaitForJobs(m_cups, before, int(sheets.size()));
+    QCOMPARE(printed.size(), sheets.size());
+    const TSheetLayout layout = SheetLayoutOf(state);
+    QCOMPARE(layout.cells.size(), 4);
+    for (qsizetype s = 0; s < sheets.size(); ++s) {
+      const auto pdf = ReadPdf(printed[s].pdfPath);
+      QVERIFY(pdf);
+      QCOMPARE(pdf->images.size(), sheets[s].size());
+      for (qsizetype c = 0; c < sheets[s].size(); ++c) {
+        const PdfImage &image = pdf->images[c];
+        // In its cell (whole and fitted: centred in it, touching two of its sides).
+        const TRect cell = layout.cells[c].place;
+        const QRectF place(cell.Left * 72 / 254.0, cell.Top * 72 / 254.0, cell.Width() * 72 / 254.0,
+                           cell.Height() * 72 / 254.0);
+        QVERIFY2(place.adjusted(-0.5, -0.5, 0.5, 0.5).contains(image.rect),
+                 qPrintable(QStringLiteral("sheet %1 cell %2").arg(s).arg(c)));
+        QVERIFY(std::abs(image.rect.center().x() - place.center().x()) < 0.5);
+        QVERIFY(std::abs(image.rect.center().y() - place.center().y()) < 0.5);
+        const QRgb got = image.pixels.pixel(image.pixels.rect().center());
+        const QColor want = colour(sheets[s][c]);
+        QVERIFY2(std::abs(qRed(got) - want.red()) + std::abs(qGreen(got) - want.green()) +
+                         std::abs(qBlue(got) - want.blue()) <
+                     30,
+                 qPrintable(QStringLiteral("sheet %1 cell %2: %3 instead of %4")
+                                .arg(s)
+                                .arg(c)
+                                .arg(QColor(got).name(), want.name())));
+      }
     }
   }
 
