@@ -8,6 +8,7 @@
 #include "print/printjobs.h"
 #include "print/printsetup.h"
 #include "print/printstate.h"
+#include "print/sheet.h"
 #include "printcups.h"
 #include "printcupsipp.h"
 
@@ -169,6 +170,63 @@ private slots:
     const int low = redGrowsUp ? qRed(img.pixel(c.x(), inside.bottom())) : qRed(img.pixel(inside.left(), c.y()));
     const int high = redGrowsUp ? qRed(img.pixel(c.x(), inside.top())) : qRed(img.pixel(inside.right(), c.y()));
     QVERIFY2(high - low > 80, qPrintable(QStringLiteral("%1 .. %2").arg(low).arg(high)));
+  }
+
+  // ID photos of an exact size: a sheet full of them on the photo paper, each cell measured on
+  // the raster the printer received.
+  void idPhotosOfTheirExactSize() {
+    m_state->ShortSide = 1016; // "Canon 101.6x152.4"
+    m_state->LongSide = 1524;
+    m_state->Margin = 0;
+    m_state->Sheet.disposition = TDisposition::FixedSize;
+    m_state->Sheet.cellWidth = 350; // "Identité 35x45"
+    m_state->Sheet.cellHeight = 450;
+    m_state->Sheet.fillSheet = true;
+    m_state->Sheet.gutter = 20;
+    m_state->Rebuild();
+    m_jobs->aiImprimerExecute();
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    const TSheetLayout layout = SheetLayoutOf(*m_state);
+    QVERIFY(layout.cells.size() >= 6);
+
+    const QString kept = WaitForKeptFile(m_ipp, m_kept);
+    QVERIFY(!kept.isEmpty());
+    const QList<RasterPage> pages = ReadPwgRaster(kept);
+    QCOMPARE(pages.size(), 1);
+    const QImage &img = pages[0].image;
+    const int dpi = pages[0].resolution.width();
+    QCOMPARE(dpi, 300);
+    const double mmPerPixel = 25.4 / dpi;
+    for (const TSheetCell &cell : layout.cells) {
+      const QPoint centre(Px((cell.place.Left + cell.place.Right) / 20.0, dpi),
+                          Px((cell.place.Top + cell.place.Bottom) / 20.0, dpi));
+      QVERIFY(Photo(img.pixel(centre)));
+      // The photo's extent through its centre, each way.
+      int left = centre.x(), right = centre.x(), top = centre.y(), bottom = centre.y();
+      while (left > 0 && Photo(img.pixel(left - 1, centre.y())))
+        --left;
+      while (right + 1 < img.width() && Photo(img.pixel(right + 1, centre.y())))
+        ++right;
+      while (top > 0 && Photo(img.pixel(centre.x(), top - 1)))
+        --top;
+      while (bottom + 1 < img.height() && Photo(img.pixel(centre.x(), bottom + 1)))
+        ++bottom;
+      const double width = (right - left + 1) * mmPerPixel;
+      const double height = (bottom - top + 1) * mmPerPixel;
+      const double wantWidth = cell.place.Width() / 10.0;
+      const double wantHeight = cell.place.Height() / 10.0;
+      QCOMPARE(std::min(wantWidth, wantHeight), 35.0);
+      QCOMPARE(std::max(wantWidth, wantHeight), 45.0);
+      QVERIFY2(std::abs(width - wantWidth) <= 0.2 && std::abs(height - wantHeight) <= 0.2,
+               qPrintable(QStringLiteral("%1 x %2 mm instead of %3 x %4 mm")
+                              .arg(width)
+                              .arg(height)
+                              .arg(wantWidth)
+                              .arg(wantHeight)));
+      // In its place on the paper, to the raster's pixel.
+      QVERIFY(std::abs(left * mmPerPixel - cell.place.Left / 10.0) <= 0.2);
+      QVERIFY(std::abs(top * mmPerPixel - cell.place.Top / 10.0) <= 0.2);
+    }
   }
 
   // Before anything prints, the page shows the medium the printer will be asked for, once its
