@@ -3,6 +3,7 @@
 #include "imaging/screendecode.h"
 #include "pictures.h"
 #include "print/apercu.h"
+#include "print/apercumath.h"
 #include "print/printstate.h"
 #include "testfiles.h"
 
@@ -152,6 +153,40 @@ private slots:
       }
     QVERIFY(inkBottom > 20);
     QCOMPARE(inkTop, 0);
+  }
+
+  // A sheet of several photos: the preview shows the cells the print fills (the photo's copies,
+  // the other cells outlined empty), the paper between them, and how many sheets it takes.
+  void paintsTheSheetOfTheShownPhoto() {
+    m_state->Margin = 100;
+    m_state->Crop = 1;
+    m_state->Source = Solid(300, 200, kRed);
+    m_state->Sheet.disposition = TDisposition::Grid;
+    m_state->Sheet.columns = 2;
+    m_state->Sheet.rows = 2;
+    m_state->Sheet.gutter = 100;
+    m_state->Sheet.copies = 3;
+    m_state->Rebuild();
+    m_preview->PreviewLayout();
+    const QImage shot = m_preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TSheetLayout layout = SheetLayoutOf(*m_state);
+    QCOMPARE(layout.cells.size(), 4);
+    const double scale = double(m_state->ToScreen(10000)) / 10000;
+    const auto at = [&](double x, double y) {
+      return shot.pixel(kPreviewBorder + int(x * scale), kPreviewBorder + int(y * scale));
+    };
+    for (int i = 0; i < 4; ++i) {
+      const TRect cell = layout.cells[i].place;
+      const QRgb centre = at((cell.Left + cell.Right) / 2.0, (cell.Top + cell.Bottom) / 2.0);
+      QCOMPARE(centre, i < 3 ? kRed : kWhite); // three copies; the fourth cell is empty
+    }
+    // The gutter between the first two cells is paper.
+    const TRect first = layout.cells[0].place;
+    QCOMPARE(at(first.Right + 50, (first.Top + first.Bottom) / 2.0), kWhite);
+    // One sheet: nothing said of sheets. Five copies take two.
+    QCOMPARE(SheetsOfShownPhoto(*m_state), 1);
+    m_state->Sheet.copies = 5;
+    QCOMPARE(SheetsOfShownPhoto(*m_state), 2);
   }
 
   // A large photo is shown from its screen copy while its full picture is decoded. The preview
