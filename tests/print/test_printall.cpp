@@ -259,6 +259,37 @@ private slots:
     }
   }
 
+  // "Imprimer" prints the sheets the shown photo fills with its copies: one document, a page a
+  // sheet.
+  void imprimerPrintsTheSheetsOfTheShownPhoto() {
+    QTemporaryDir dir;
+    TPrintState state(96.0);
+    state.ShortSide = 2100;
+    state.LongSide = 2970;
+    state.Margin = 100;
+    state.Sheet.disposition = TDisposition::Grid;
+    state.Sheet.columns = 2;
+    state.Sheet.rows = 2;
+    state.Sheet.copies = 5;
+    FileList list{state, {dir.filePath(QStringLiteral("a.png"))}};
+    QVERIFY(Gradient(600, 400).save(list.paths[0], "PNG"));
+    list.Show(0);
+    state.WaitForSource();
+    TPrintJobs jobs(state, nullptr, list.link());
+    QStringList told;
+    jobs.tell = [&](const QString &text) { told << text; };
+    QVERIFY(jobs.SelectPrinter(m_cups.queue));
+    const int before = LastJobId(m_cups);
+    jobs.aiImprimerExecute();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    const QList<SpooledJob> printed = WaitForJobs(m_cups, before, 1);
+    QCOMPARE(printed.size(), 1);
+    const auto pdf = ReadPdf(printed[0].pdfPath);
+    QVERIFY(pdf);
+    QCOMPARE(pdf->pages, 2);
+    QCOMPARE(pdf->images.size(), 4); // the first sheet full
+  }
+
   void annulerStopsAfterTheShownPhoto() {
     PrintAllPage page(m_cups.queue, 4);
     const int before = LastJobId(m_cups);
