@@ -153,6 +153,8 @@ void TImprimeFrame::createControls() {
   cbProprietes->setGeometry(16, 528, 265, 20);
   cbProprietes->setChecked(true);
 
+  createDispositionControls();
+
   listbox1 = new TFichierListbox(this);
   listbox1->setGeometry(416, 40, 209, 500);
   listbox1->hide();
@@ -185,6 +187,25 @@ void TImprimeFrame::nameControls() {
       {cbImprimantes, "cbImprimantes"},
       {ImprimerBtn, "ImprimerBtn"},
       {cbProprietes, "cbProprietes"},
+      {gbDisposition, "gbDisposition"},
+      {cbDisposition, "cbDisposition"},
+      {cbLegende, "cbLegende"},
+      {cbFormat, "cbFormat"},
+      {lbColonnes, "lbColonnes"},
+      {seColonnes, "seColonnes"},
+      {lbLignes, "lbLignes"},
+      {seLignes, "seLignes"},
+      {lbFormatLargeur, "lbFormatLargeur"},
+      {seFormatLargeur, "seFormatLargeur"},
+      {lbFormatHauteur, "lbFormatHauteur"},
+      {seFormatHauteur, "seFormatHauteur"},
+      {lbExemplaires, "lbExemplaires"},
+      {seExemplaires, "seExemplaires"},
+      {lbEspacement, "lbEspacement"},
+      {seEspacement, "seEspacement"},
+      {cbRemplir, "cbRemplir"},
+      {cbTraits, "cbTraits"},
+      {lbParFeuille, "lbParFeuille"},
       {listbox1, "listbox1"},
       {VideFrame, "VideFrame"},
       {PopImprime, "PopImprime"},

@@ -20,7 +20,9 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -146,6 +148,17 @@ private:
   void iaCadreApply(int v);
   void iaRatioApply(int v);
   void iaCopiesApply(int v);
+  // The disposition of the sheet and its options (imprimedisposition.cpp): each setting writes
+  // its part of the state's sheet options, then the controls and the preview follow.
+  void createDispositionControls();
+  void createDispositionSettings();
+  void sheetOptionsApplied();
+  // The disposition's controls as the state's sheet options give them: the values, which rows
+  // show, the cells a sheet holds, and the page's height (the rows below the choice add to it).
+  void showSheetOptions();
+  // The cells one sheet holds, for the paper, margin and orientation: they change it too.
+  void showCellsPerSheet();
+  void cbFormatChange(int index);
   // The user's pictures folder, else documents folder, else "/".
   static QString DefaultPicturesFolder();
 
@@ -178,6 +191,25 @@ private:
   QComboBox *cbImprimantes;
   QPushButton *ImprimerBtn;
   QCheckBox *cbProprietes;
+  QGroupBox *gbDisposition;
+  QComboBox *cbDisposition;
+  QCheckBox *cbLegende;
+  QComboBox *cbFormat;
+  QLabel *lbColonnes;
+  QSpinBox *seColonnes;
+  QLabel *lbLignes;
+  QSpinBox *seLignes;
+  QLabel *lbFormatLargeur;
+  QDoubleSpinBox *seFormatLargeur;
+  QLabel *lbFormatHauteur;
+  QDoubleSpinBox *seFormatHauteur;
+  QLabel *lbExemplaires;
+  QSpinBox *seExemplaires;
+  QLabel *lbEspacement;
+  QDoubleSpinBox *seEspacement;
+  QCheckBox *cbRemplir;
+  QCheckBox *cbTraits;
+  QLabel *lbParFeuille;
   TFichierListbox *listbox1; // the file list
   TVideFrame *VideFrame;
   QMenu *PopImprime;
@@ -201,6 +233,16 @@ private:
   TIntegerAction *iaCopies;
   TCheckAction *caBasculerListe;
   TWidestringAction *waEditeur;
+  TIntegerAction *iaDisposition;
+  TIntegerAction *iaGrilleColonnes;
+  TIntegerAction *iaGrilleLignes;
+  TIntegerAction *iaFormatLargeur;
+  TIntegerAction *iaFormatHauteur;
+  TIntegerAction *iaExemplaires;
+  TCheckAction *caRemplirFeuille;
+  TIntegerAction *iaEspacement;
+  TCheckAction *caTraitsDeCoupe;
+  TCheckAction *caLegende;
 
   // Handlers and controls the page keeps to itself: reached by its own commands, signals and
   // settings, and by users through its widgets.

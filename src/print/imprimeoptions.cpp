@@ -63,6 +63,7 @@ void TImprimeFrame::iaPapierActifApply(int v) {
   const TPapier &p = *m_papiers[size_t(v)];
   m_state.ShortSide = std::min(p.Largeur, p.Hauteur);
   m_state.LongSide = std::max(p.Largeur, p.Hauteur);
+  showCellsPerSheet();
   m_state.Rebuild();
 }
 
@@ -73,6 +74,7 @@ void TImprimeFrame::iaMargeApply(int v) {
     seMarge->setValue(v / 10);
   }
   m_state.Margin = v;
+  showCellsPerSheet();
   m_state.Rebuild();
 }
 
@@ -81,6 +83,7 @@ void TImprimeFrame::iaOrientationApply(int v) {
     return;
   rgOrientation->SetItemIndex(v);
   m_state.Landscape = v != 0;
+  showCellsPerSheet();
   m_state.Rebuild();
 }
 

@@ -121,6 +121,9 @@ void TImprimeFrame::createSettings() {
   waEditeur = setting<TWidestringAction>(this, alImp, "waEditeur");
   waEditeur->OnApply = [this](const QString &v) { waEditeurApply(v); };
 
+  // The disposition of the sheet and its options, last: files kept before them load unchanged.
+  createDispositionSettings();
+
   addAction(caProprietes);
 }
 

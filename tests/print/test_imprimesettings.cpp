@@ -11,12 +11,16 @@
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
+#include "print/sheet.h"
 #include "printpage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +41,43 @@ struct Page : PrintPage {
   void click(TRadioGroup *group, int item) {
     QTest::mouseClick(group->findChildren<QAbstractButton *>().at(item), Qt::LeftButton);
   }
+
+  // Chooses the line `text` of `box` with the keyboard, from its first line down.
+  void choose(const char *box, const QString &text) {
+    auto *combo = Control<QComboBox>(page, box);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    while (combo->currentText() != text && combo->currentIndex() + 1 < combo->count())
+      QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->currentText(), text);
+  }
+
+  // What the page says one sheet holds, for its paper as it is printed.
+  QString cellsPerSheet() const {
+    const int width = state.Landscape ? state.LongSide : state.ShortSide;
+    const int height = state.Landscape ? state.ShortSide : state.LongSide;
+    return CellsPerSheetText(LayoutSheet(width, height, state.Margin, TRect{}, state.Sheet));
+  }
 };
+
+// The sheet option a stored name sets, as the print state holds it.
+int SheetValue(const TSheetOptions &sheet, const QString &name) {
+  if (name == QLatin1String("Disposition"))
+    return int(sheet.disposition);
+  if (name == QLatin1String("GrilleColonnes"))
+    return sheet.columns;
+  if (name == QLatin1String("GrilleLignes"))
+    return sheet.rows;
+  if (name == QLatin1String("FormatLargeur"))
+    return sheet.cellWidth;
+  if (name == QLatin1String("FormatHauteur"))
+    return sheet.cellHeight;
+  if (name == QLatin1String("Exemplaires"))
+    return sheet.copies;
+  if (name == QLatin1String("Espacement"))
+    return sheet.gutter;
+  qFatal("no sheet option %s", qPrintable(name));
+}
 
 } // namespace
 
@@ -56,6 +96,9 @@ private slots:
   void ratioIsNotSavedButCropIs();
   void cyclingKeys();
   void roundTrip();
+  void fixedSizeFromTheControls();
+  void storedSheetValuesHeld_data();
+  void storedSheetValuesHeld();
   void defaultPicturesFolder_data();
   void defaultPicturesFolder();
 };
@@ -67,8 +110,11 @@ void TestImprimeSettings::settingsInLoadingOrder() {
   QStringList names;
   for (QAction *a : p.page.Settings().Actions())
     names << dynamic_cast<TCustomAbstractAction *>(a)->ScriptName;
-  QCOMPARE(names, QStringList({"PapierActif", "Marge", "Orientation", "Cadre", "Ratio", "Proprietes", "DossierOuvrir",
-                               "DossierPrefere", "Correction", "Imprimante", "Copies", "BasculerListe", "Editeur"}));
+  QCOMPARE(names, QStringList({"PapierActif",  "Marge",         "Orientation",    "Cadre",       "Ratio",
+                               "Proprietes",   "DossierOuvrir", "DossierPrefere", "Correction",  "Imprimante",
+                               "Copies",       "BasculerListe", "Editeur",        "Disposition", "GrilleColonnes",
+                               "GrilleLignes", "FormatLargeur", "FormatHauteur",  "Exemplaires", "RemplirFeuille",
+                               "Espacement",   "TraitsDeCoupe", "Legende"}));
   QCOMPARE(p.page.PreferredFolderSetting().Caption(), QStringLiteral("DossierPreferre"));
   QCOMPARE(Setting<TCheckAction>(p.page, "caProprietes")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
   QCOMPARE(Setting<TCheckAction>(p.page, "caBasculerListe")->shortcut(), QKeySequence(Qt::Key_F6));
@@ -87,6 +133,17 @@ void TestImprimeSettings::settingsInLoadingOrder() {
   QCOMPARE(p.page.List().PreferredFolder, ImprimeFrameTestSeam::DefaultPicturesFolder());
   QCOMPARE(ImprimeFrameTestSeam::InitialDir(p.page), ImprimeFrameTestSeam::DefaultPicturesFolder());
   QVERIFY(p.state.EditorPath.isEmpty());
+  // One photo per sheet: the group holds the choice alone, and the window keeps its height.
+  TSheetOptions sheet;
+  sheet.cellWidth = 350;
+  sheet.cellHeight = 450;
+  QCOMPARE(p.state.Sheet, sheet);
+  QCOMPARE(Control<QComboBox>(p.page, "cbDisposition")->currentText(), QStringLiteral("Une photo par feuille"));
+  const QList<QWidget *> shown =
+      Control<QGroupBox>(p.page, "gbDisposition")->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  for (QWidget *w : shown)
+    QVERIFY2(w->isHidden() == (w->objectName() != QLatin1String("cbDisposition")), qPrintable(w->objectName()));
+  QCOMPARE(p.window.height(), 640);
 }
 
 void TestImprimeSettings::marginFromTheSpinBoxAndFromTheStore() {
@@ -275,6 +332,112 @@ void TestImprimeSettings::roundTrip() {
   QCOMPARE(p.state.EditorPath, QStringLiteral("/usr/bin/gimp"));
   QCOMPARE(p.page.List().PreferredFolder, QStringLiteral("/photos"));
   QCOMPARE(p.state.Correction, 1.1f);
+}
+
+void TestImprimeSettings::fixedSizeFromTheControls() {
+  QTemporaryDir dir;
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
+  Page p(prefs.gp);
+  p.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+  p.choose("cbDisposition", QStringLiteral("Format fixe"));
+  QCOMPARE(p.state.Sheet.disposition, TDisposition::FixedSize);
+  QCOMPARE(Setting<TIntegerAction>(p.page, "iaDisposition")->Value(), 2);
+  // The print size's rows show, the grid's do not; the window grows to hold them.
+  for (const char *name : {"cbFormat", "seFormatLargeur", "seFormatHauteur", "seExemplaires", "lbParFeuille"})
+    QVERIFY2(Control<QWidget>(p.page, name)->isVisible(), name);
+  for (const char *name : {"seColonnes", "seLignes", "cbLegende"})
+    QVERIFY2(!Control<QWidget>(p.page, name)->isVisible(), name);
+  QVERIFY(p.window.height() > 640);
+  const QRect group = Control<QWidget>(p.page, "gbDisposition")->geometry();
+  QVERIFY(p.page.rect().contains(group));
+  QVERIFY(p.window.rect().contains(p.page.geometry()));
+
+  for (const TPrintSizePreset &preset : PrintSizePresets()) {
+    p.choose("cbFormat", preset.name);
+    QCOMPARE(p.state.Sheet.cellWidth, preset.width);
+    QCOMPARE(p.state.Sheet.cellHeight, preset.height);
+    QCOMPARE(Setting<TIntegerAction>(p.page, "iaFormatLargeur")->Value(), preset.width);
+    QCOMPARE(Setting<TIntegerAction>(p.page, "iaFormatHauteur")->Value(), preset.height);
+    QCOMPARE(Control<QDoubleSpinBox>(p.page, "seFormatLargeur")->value(), preset.width / 10.0);
+    QCOMPARE(Control<QDoubleSpinBox>(p.page, "seFormatHauteur")->value(), preset.height / 10.0);
+    QCOMPARE(Control<QLabel>(p.page, "lbParFeuille")->text(), p.cellsPerSheet());
+  }
+  const TPrintSizePreset chosen = PrintSizePresets().at(1);
+  p.choose("cbFormat", chosen.name);
+  QVERIFY(p.page.Settings().SaveToPrefs(prefs.gp));
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("Disposition"), -1), 2);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("FormatLargeur"), -1), chosen.width);
+  QCOMPARE(prefs.gp.ReadInteger(QStringLiteral("FormatHauteur"), -1), chosen.height);
+
+  // A size of the user's own is no preset; typed back to a preset's, the preset shows again.
+  auto *width = Control<QDoubleSpinBox>(p.page, "seFormatLargeur");
+  width->setFocus();
+  width->selectAll();
+  QTest::keyClicks(width, QStringLiteral("123") + width->locale().decimalPoint() + QStringLiteral("4"));
+  QCOMPARE(p.state.Sheet.cellWidth, 1234);
+  QCOMPARE(Control<QComboBox>(p.page, "cbFormat")->currentText(), QStringLiteral("Personnalisé"));
+  width->setValue(chosen.width / 10.0);
+  QCOMPARE(Control<QComboBox>(p.page, "cbFormat")->currentText(), chosen.name);
+
+  // The cells follow the paper too: a wider margin, a sheet turned.
+  Control<QSpinBox>(p.page, "seMarge")->setValue(20);
+  QCOMPARE(Control<QLabel>(p.page, "lbParFeuille")->text(), p.cellsPerSheet());
+  p.click(Control<TRadioGroup>(p.page, "rgOrientation"), 1);
+  QCOMPARE(Control<QLabel>(p.page, "lbParFeuille")->text(), p.cellsPerSheet());
+
+  // Back to one photo per sheet: the window takes its height again.
+  p.choose("cbDisposition", QStringLiteral("Une photo par feuille"));
+  QVERIFY(!Control<QWidget>(p.page, "cbFormat")->isVisible());
+  QCOMPARE(p.window.height(), 640);
+}
+
+void TestImprimeSettings::storedSheetValuesHeld_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<int>("held");
+  QTest::newRow("no columns") << "GrilleColonnes" << 0 << 1;
+  QTest::newRow("too many columns") << "GrilleColonnes" << 11 << 10;
+  QTest::newRow("columns") << "GrilleColonnes" << 7 << 7;
+  QTest::newRow("negative rows") << "GrilleLignes" << -3 << 1;
+  QTest::newRow("too many rows") << "GrilleLignes" << 1000 << 10;
+  QTest::newRow("no copies") << "Exemplaires" << 0 << 1;
+  QTest::newRow("too many copies") << "Exemplaires" << 100 << 99;
+  QTest::newRow("negative gutter") << "Espacement" << -1 << 0;
+  QTest::newRow("wide gutter") << "Espacement" << 201 << 200;
+  QTest::newRow("narrow print") << "FormatLargeur" << 99 << 100;
+  QTest::newRow("wide print") << "FormatLargeur" << 99999 << 5000;
+  QTest::newRow("short print") << "FormatHauteur" << 0 << 100;
+  QTest::newRow("tall print") << "FormatHauteur" << 5001 << 5000;
+  QTest::newRow("unknown disposition") << "Disposition" << 3 << 0;
+  QTest::newRow("negative disposition") << "Disposition" << -1 << 0;
+}
+
+void TestImprimeSettings::storedSheetValuesHeld() {
+  QFETCH(QString, name);
+  QFETCH(int, stored);
+  QFETCH(int, held);
+  QTemporaryDir dir;
+  PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
+  prefs.gp.WriteInteger(name, stored);
+  {
+    Page p(prefs.gp);
+    QCOMPARE(SheetValue(p.state.Sheet, name), held);
+    // The controls show what was applied, and show the disposition's rows.
+    p.choose("cbDisposition", QStringLiteral("Grille"));
+    QCOMPARE(Control<QSpinBox>(p.page, "seColonnes")->value(), p.state.Sheet.columns);
+    QCOMPARE(Control<QSpinBox>(p.page, "seLignes")->value(), p.state.Sheet.rows);
+    QCOMPARE(Control<QSpinBox>(p.page, "seExemplaires")->value(), p.state.Sheet.copies);
+    QCOMPARE(Control<QDoubleSpinBox>(p.page, "seEspacement")->value(), p.state.Sheet.gutter / 10.0);
+    QCOMPARE(Control<QDoubleSpinBox>(p.page, "seFormatLargeur")->value(), p.state.Sheet.cellWidth / 10.0);
+    QCOMPARE(Control<QDoubleSpinBox>(p.page, "seFormatHauteur")->value(), p.state.Sheet.cellHeight / 10.0);
+    // Choosing the grid saved the disposition: set it back to what was stored.
+    if (name == QLatin1String("Disposition"))
+      Setting<TIntegerAction>(p.page, "iaDisposition")->SetValue(stored);
+    QVERIFY(p.page.Settings().SaveToPrefs(prefs.gp));
+  }
+  // Saved as it was applied.
+  QCOMPARE(prefs.gp.ReadInteger(name, -100), held);
 }
 
 void TestImprimeSettings::defaultPicturesFolder_data() {
