@@ -5,6 +5,8 @@
 // choice only while it is chosen: with one photo per sheet the group holds the choice alone.
 #include "print/imprimeframe.h"
 
+#include "print/apercumath.h"
+
 #include "prefs/actionlist.h"
 #include "prefs/scriptaction.h"
 #include "print/printstate.h"
@@ -253,12 +255,10 @@ void TImprimeFrame::cbFormatChange(int index) {
 }
 
 void TImprimeFrame::showCellsPerSheet() {
-  // One sheet of the paper as it is printed, turned in landscape; the printer's borders are
-  // not known here.
-  const int paperWidth = m_state.Landscape ? m_state.LongSide : m_state.ShortSide;
-  const int paperHeight = m_state.Landscape ? m_state.ShortSide : m_state.LongSide;
-  lbParFeuille->setText(
-      CellsPerSheetText(LayoutSheet(paperWidth, paperHeight, m_state.Margin, TRect{}, m_state.Sheet)));
+  // One sheet of the paper as it is printed, on the printer's medium and inside its borders
+  // once they are known.
+  if (lbParFeuille)
+    lbParFeuille->setText(CellsPerSheetText(SheetLayoutOf(m_state)));
 }
 
 void TImprimeFrame::showSheetOptions() {

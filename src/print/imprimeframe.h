@@ -209,7 +209,7 @@ private:
   QDoubleSpinBox *seEspacement;
   QCheckBox *cbRemplir;
   QCheckBox *cbTraits;
-  QLabel *lbParFeuille;
+  QLabel *lbParFeuille = nullptr;
   TFichierListbox *listbox1; // the file list
   TVideFrame *VideFrame;
   QMenu *PopImprime;

@@ -57,6 +57,7 @@ void TImprimeFrame::createPrintJobs() {
   link.confirmPasted = [this] { return ConfirmPasted(); };
   link.jobNameChanged = [this](const QString &name) { JobName = name; };
   link.paperName = [this] { return cbPapiers->currentText(); };
+  link.printerKnown = [this] { showCellsPerSheet(); };
   m_jobs = std::make_unique<TPrintJobs>(m_state, this, std::move(link));
   // The page's own question seam answers the print questions too.
   m_jobs->ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {

@@ -229,9 +229,14 @@ void TPrintJobs::WatchMedia() {
 
 void TPrintJobs::ShowMedia(const PrinterDescription &printer) {
   const QSize before = PreviewPageTenths(m_state);
+  const TRect printableBefore = PrintableOnPage(m_state);
   m_state.Media = printer;
-  if (PreviewPageTenths(m_state) != before)
+  // A sheet of several photos also follows the printer's borders.
+  if (PreviewPageTenths(m_state) != before ||
+      (m_state.Sheet.disposition != TDisposition::OnePerSheet && PrintableOnPage(m_state) != printableBefore))
     m_state.Rebuild();
+  if (m_page.printerKnown)
+    m_page.printerKnown();
 }
 
 bool TPrintJobs::SetPaperSize(int a, int b) {

@@ -52,6 +52,8 @@ struct TPrintPageLink {
   // lines listed when it started, wherever lines arriving meanwhile put them. Unset: the lines
   // keep their places.
   std::function<int(const QString &path)> itemIndexOf;
+  // The printer's description came, and the page is laid out on it.
+  std::function<void()> printerKnown;
 };
 
 // A line of the list as "Imprimer tout" takes it when it starts.
