@@ -259,6 +259,38 @@ private slots:
     }
   }
 
+  // A grid with captions: each photo's file name under it, on the paper.
+  void captionsUnderThePhotos() {
+    QTemporaryDir dir;
+    TPrintState state(96.0);
+    state.ShortSide = 2100;
+    state.LongSide = 2970;
+    state.Margin = 100;
+    state.Sheet.disposition = TDisposition::Grid;
+    state.Sheet.columns = 2;
+    state.Sheet.rows = 1;
+    state.Sheet.caption = true;
+    FileList list{state, {dir.filePath(QStringLiteral("plage.png")), dir.filePath(QStringLiteral("forêt.png"))}};
+    for (const QString &path : std::as_const(list.paths))
+      QVERIFY(Gradient(600, 400).save(path, "PNG"));
+    TPrintJobs jobs(state, nullptr, list.link());
+    QStringList told;
+    jobs.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    jobs.tell = [&](const QString &text) { told << text; };
+    QVERIFY(jobs.SelectPrinter(m_cups.queue));
+    const int before = LastJobId(m_cups);
+    jobs.aiImprimerTousExecute();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    const QList<SpooledJob> printed = WaitForJobs(m_cups, before, 1);
+    QCOMPARE(printed.size(), 1);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {printed[0].pdfPath, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(words.contains(QStringLiteral("plage.png")) && words.contains(QStringLiteral("forêt.png")),
+             qPrintable(words));
+  }
+
   // "Imprimer" prints the sheets the shown photo fills with its copies: one document, a page a
   // sheet.
   void imprimerPrintsTheSheetsOfTheShownPhoto() {
