@@ -236,8 +236,9 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   if (reason.isEmpty())
     reason = Text(job.get(), "job-state-reasons");
   switch (state) {
-    case IPP_JSTATE_COMPLETED:
-    case IPP_JSTATE_HELD: return {JobOutcome::Taken, QString()};
+    case IPP_JSTATE_COMPLETED: return {JobOutcome::Taken, QString()};
+    // Held by someone, or by CUPS until it tries the printer again: not printed yet.
+    case IPP_JSTATE_HELD: return {};
     case IPP_JSTATE_CANCELED: {
       // Cancelled by a person (from the desktop's print queue, `cancel`) rather than refused: the
       // scheduler says so, or the job was cancelled before it was ever processed, which only a

@@ -41,7 +41,8 @@ struct JobOutcome {
 };
 
 // One look at job `id`: refused when CUPS stopped, aborted or cancelled it, or when it waits on
-// a stopped printer; cancelled when a person cancelled it; taken once it is completed or held;
+// a stopped printer; cancelled when a person cancelled it; taken once it is completed (a held
+// job, held by someone or by CUPS until it tries the printer again, is still on its way);
 // its queue deleted when the queue is no longer there; gone when CUPS no longer knows it;
 // unreachable when the request failed.
 JobOutcome LookAtJob(const QString &printerName, int id);

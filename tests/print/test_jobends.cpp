@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -442,6 +443,40 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(m_jobs->FollowedJobs(), 0, 15000);
     QCOMPARE(m_told.size(), 2);
     QCOMPARE(m_told[1], PrintCancelledMessage(kQueue, kPhoto));
+  }
+
+  // A printer that does not answer, on a queue that tries again later: CUPS holds the job until
+  // then. It has not printed: it stays followed, nothing said, and its end is told when it comes.
+  void jobHeldForARetryStaysFollowed() {
+    const QString retry = QStringLiteral("TolvaneRetry");
+    const Ran made =
+        Tool(QStringLiteral("lpadmin"),
+             {QStringLiteral("-h"), m_cups->Server(), QStringLiteral("-p"), retry, QStringLiteral("-E"),
+              QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:9/?contimeout=1"), QStringLiteral("-o"),
+              QStringLiteral("printer-error-policy=retry-job"), QStringLiteral("-m"), kModel});
+    QVERIFY2(made.ok, qPrintable(made.output));
+    const auto removeQueue = qScopeGuard([&] {
+      CancelAll();
+      Tool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), m_cups->Server(), QStringLiteral("-x"), retry});
+    });
+    QVERIFY(m_jobs->SelectPrinter(retry));
+    m_jobs->aiImprimerExecute();
+    const int job = m_jobs->LastJob();
+    QVERIFY(job > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(JobOf(retry, job).state), int(IPP_JSTATE_HELD), 30000);
+    QTest::qWait(2000);
+    QCOMPARE(m_jobs->FollowedJobs(), 1);
+    QVERIFY2(m_told.isEmpty(), qPrintable(m_told.join(QLatin1Char('\n'))));
+    const Ran cancelled =
+        Tool(QStringLiteral("cancel"), {QStringLiteral("-h"), m_cups->Server(), QString::number(job)});
+    QVERIFY2(cancelled.ok, qPrintable(cancelled.output));
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs->FollowedJobs(), 0, 15000);
+    // Cancelled after CUPS tried it, it ends as CUPS says: cancelled, or refused with the
+    // printer's own words (CUPS keeps "the printer is not responding" with it).
+    QCOMPARE(m_told.size(), 1);
+    QVERIFY2(m_told[0] == PrintCancelledMessage(retry, kPhoto) ||
+                 m_told[0] == PrintRefusedMessage(retry, QStringLiteral("The printer is not responding.")),
+             qPrintable(m_told[0]));
   }
 
   // Another program prints on the same queue under the very title the program gives its jobs,
