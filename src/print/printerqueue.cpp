@@ -79,40 +79,6 @@ int Dpi(ipp_attribute_t *attr, int index) {
 
 void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
 
-namespace {
-
-// The queue's media, types and qualities as CUPS lists them; `sizeFor` gives the size a medium is
-// asked for by (none: the medium is left out).
-template <typename SizeFor>
-PrinterDescription ReadMedia(const QString &printerName, SizeFor sizeFor) {
-  PrinterDescription list;
-  const QByteArray queue = QueueName(printerName);
-  std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), nullptr));
-  if (!dest)
-    return list;
-  std::unique_ptr<cups_dinfo_t, DinfoFree> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  if (!info)
-    return list;
-  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA_FLAGS_DEFAULT);
-  for (int i = 0; i < count; ++i) {
-    cups_size_t medium;
-    if (!cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest.get(), info.get(), i, CUPS_MEDIA_FLAGS_DEFAULT, &medium))
-      continue;
-    const bool borderless = medium.left == 0 && medium.right == 0 && medium.top == 0 && medium.bottom == 0;
-    const std::optional<QPageSize> size = sizeFor(medium, borderless);
-    if (!size)
-      continue;
-    list.media << PrinterMedium{
-        *size, QMarginsF(Points(medium.left), Points(medium.top), Points(medium.right), Points(medium.bottom))};
-  }
-  list.mediaTypes = Keywords(cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "media-type"));
-  if (ipp_attribute_t *q = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info.get(), "print-quality"))
-    for (int i = 0; i < ippGetCount(q); ++i)
-      list.qualities << ippGetInteger(q, i);
-  return list;
-}
-
-} // namespace
 
 PrinterDescription ReadPrinterDescription(const QString &printerName) {
   const QPrinterInfo qtInfo = QPrinterInfo::printerInfo(printerName);
