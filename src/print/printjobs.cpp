@@ -348,6 +348,9 @@ bool TPrintJobs::PrintRect(TRect &rect) {
   // Qt's own default margins do not come from the printer: drawing on the whole paper and
   // moving the origin to the printable area gives the printer's real one.
   Printer().setFullPage(true);
+  // Cells of a fixed size keep out of the unprintable borders themselves.
+  if (m_state.Sheet.disposition == TDisposition::FixedSize)
+    return true;
   const auto metrics = PageMetrics();
   if (PrintableRect(metrics, m_state.Margin, false, rect))
     return true;
