@@ -24,6 +24,7 @@
 // the filters of fifty jobs do not take the processors meanwhile. That queue goes at the end,
 // with the benchmark's jobs, cancelled by their numbers.
 
+#include "answerprobe.h"
 #include "benchphoto.h"
 
 #include "filelist/fichierlistbox.h"
@@ -67,25 +68,12 @@
 namespace {
 
 const QString kAwayQueue = QStringLiteral("TolvaneBenchAway");
-constexpr int kProbeMs = 4;           // the answering probe's interval
 constexpr int kSettleMs = 2000;       // how long after a printer is chosen its work left for later still counts
 constexpr int kFollowMs = 10000;      // step 4
 constexpr int kDialogSeenMs = 300;    // the print dialog stays up that long before Escape
 constexpr int kStepTimeoutMs = 60000; // a step of one photo gives up after that
 constexpr int kPrintAllTimeoutMs = 240000;
 constexpr int kRescueMs = 30000; // once the dialogs are closed, how long a stuck key may still take
-
-// Nanoseconds since the first call.
-qint64 Now() {
-  static const QElapsedTimer clock = [] {
-    QElapsedTimer c;
-    c.start();
-    return c;
-  }();
-  return clock.nsecsElapsed();
-}
-
-double Ms(qint64 ns) { return double(ns) / 1e6; }
 
 void RunEventLoop(int ms) {
   QEventLoop loop;
@@ -115,39 +103,6 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs, const std::func
   loop.exec();
   return done();
 }
-
-// Whether the window's thread answers: a timer every few milliseconds on it, and the longest
-// time between two of its turns from Start to Stop.
-class AnswerProbe {
-public:
-  AnswerProbe() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kProbeMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Turn(); });
-  }
-  void Start() {
-    m_last = Now();
-    m_longest = 0;
-    m_timer.start();
-  }
-  bool Running() const { return m_timer.isActive(); }
-  // The longest gap, in milliseconds.
-  double Stop() {
-    Turn();
-    m_timer.stop();
-    return Ms(m_longest);
-  }
-
-private:
-  void Turn() {
-    const qint64 now = Now();
-    m_longest = std::max(m_longest, now - m_last);
-    m_last = now;
-  }
-  QTimer m_timer;
-  qint64 m_last = 0;
-  qint64 m_longest = 0;
-};
 
 // A key pressed and released on a widget as the window system delivers it, in a turn of the
 // event loop of its own: the window's shortcuts first, then the widget. The moment the key went,

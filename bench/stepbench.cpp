@@ -14,6 +14,7 @@
 // it showed before the key, however and whenever that picture arrives.
 //
 //   DISPLAY=:N build/bench/stepbench [runs]      (the runs of the first-photo timings, 5 by default)
+#include "answerprobe.h"
 #include "benchmain.h"
 #include "benchphoto.h"
 #include "filelist/fichier.h"
@@ -59,22 +60,9 @@ constexpr int kHeicHeight = 3024;
 constexpr int kVariants = 4;       // distinct pictures: the photo as it is and mirrored three ways
 constexpr int kStepPhotos = 6;     // in each folder stepped through one key a second
 constexpr int kMemoryPhotos = 200; // stepped through for the memory
-constexpr int kProbeMs = 4;        // the answering probe's interval
 constexpr int kTailMs = 1500;      // how long after the paint work left for later still counts
 constexpr int kKeyIntervalMs = 1000;
 constexpr int kWaitMs = 30000; // the longest wait for a picture before the run gives up
-
-// Nanoseconds since the first call.
-qint64 Now() {
-  static const QElapsedTimer clock = [] {
-    QElapsedTimer c;
-    c.start();
-    return c;
-  }();
-  return clock.nsecsElapsed();
-}
-
-double Ms(qint64 ns) { return double(ns) / 1e6; }
 
 // Runs the event loop until `done` answers true or `timeoutMs` has passed; answers `done()`.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs) {
@@ -158,38 +146,6 @@ protected:
 private:
   QWidget &m_target;
   qint64 m_pressedAt = -1;
-};
-
-// Whether the window's thread answers: a timer every few milliseconds on it, and the longest
-// time between two of its turns from Start to Stop.
-class AnswerProbe {
-public:
-  AnswerProbe() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(kProbeMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { Turn(); });
-  }
-  void Start() {
-    m_last = Now();
-    m_longest = 0;
-    m_timer.start();
-  }
-  // The longest gap, in milliseconds.
-  double Stop() {
-    Turn();
-    m_timer.stop();
-    return Ms(m_longest);
-  }
-
-private:
-  void Turn() {
-    const qint64 now = Now();
-    m_longest = std::max(m_longest, now - m_last);
-    m_last = now;
-  }
-  QTimer m_timer;
-  qint64 m_last = 0;
-  qint64 m_longest = 0;
 };
 
 // The print page and its preview as the main window puts them together, on 10 x 15 cm paper.
