@@ -77,6 +77,16 @@ struct FileList {
   }
 };
 
+// A4 paper with a 10 mm margin, divided into a grid of `columns` x `rows`.
+void GridOnA4(TPrintState &state, int columns, int rows) {
+  state.ShortSide = 2100;
+  state.LongSide = 2970;
+  state.Margin = 100;
+  state.Sheet.disposition = TDisposition::Grid;
+  state.Sheet.columns = columns;
+  state.Sheet.rows = rows;
+}
+
 } // namespace
 
 class TestPrintAll : public QObject {
@@ -204,12 +214,7 @@ private slots:
     QFETCH(QList<QList<int>>, sheets);
     QTemporaryDir dir;
     TPrintState state(96.0);
-    state.ShortSide = 2100; // A4
-    state.LongSide = 2970;
-    state.Margin = 100;
-    state.Sheet.disposition = TDisposition::Grid;
-    state.Sheet.columns = 2;
-    state.Sheet.rows = 2;
+    GridOnA4(state, 2, 2);
     state.Sheet.copies = copies;
     // Ten photos, each of its own colour.
     FileList list{state, {}};
@@ -263,12 +268,7 @@ private slots:
   void captionsUnderThePhotos() {
     QTemporaryDir dir;
     TPrintState state(96.0);
-    state.ShortSide = 2100;
-    state.LongSide = 2970;
-    state.Margin = 100;
-    state.Sheet.disposition = TDisposition::Grid;
-    state.Sheet.columns = 2;
-    state.Sheet.rows = 1;
+    GridOnA4(state, 2, 1);
     state.Sheet.caption = true;
     FileList list{state, {dir.filePath(QStringLiteral("plage.png")), dir.filePath(QStringLiteral("forêt.png"))}};
     for (const QString &path : std::as_const(list.paths))
@@ -296,12 +296,7 @@ private slots:
   void imprimerPrintsTheSheetsOfTheShownPhoto() {
     QTemporaryDir dir;
     TPrintState state(96.0);
-    state.ShortSide = 2100;
-    state.LongSide = 2970;
-    state.Margin = 100;
-    state.Sheet.disposition = TDisposition::Grid;
-    state.Sheet.columns = 2;
-    state.Sheet.rows = 2;
+    GridOnA4(state, 2, 2);
     state.Sheet.copies = 5;
     FileList list{state, {dir.filePath(QStringLiteral("a.png"))}};
     QVERIFY(Gradient(600, 400).save(list.paths[0], "PNG"));
