@@ -1,6 +1,27 @@
 #include "print/cupsworker.h"
 
+#include <QEvent>
 #include <QThread>
+
+namespace {
+
+// Wakes up on the user-interface thread to deliver the worker's answers. The wake-up is a bare
+// event: what it brings is taken from under the worker's lock.
+class AnswerDesk : public QObject {
+public:
+  explicit AnswerDesk(std::function<void()> deliver) : m_deliver(std::move(deliver)) {}
+  bool event(QEvent *event) override {
+    if (event->type() != QEvent::User)
+      return QObject::event(event);
+    m_deliver();
+    return true;
+  }
+
+private:
+  std::function<void()> m_deliver;
+};
+
+} // namespace
 
 TCupsWorker &TCupsWorker::Instance() {
   static TCupsWorker *worker = [] {
@@ -13,7 +34,7 @@ TCupsWorker &TCupsWorker::Instance() {
   return *worker;
 }
 
-TCupsWorker::TCupsWorker() : m_answers(std::make_unique<QObject>()) {
+TCupsWorker::TCupsWorker() : m_answers(std::make_unique<AnswerDesk>([this] { DeliverAnswers(); })) {
   m_thread = std::thread([this] { Run(); });
   m_id = m_thread.get_id();
 }
@@ -48,38 +69,45 @@ void TCupsWorker::Post(std::function<void()> work) {
 }
 
 void TCupsWorker::Answer(std::function<void()> answer) {
-  QMetaObject::invokeMethod(m_answers.get(), std::move(answer), Qt::QueuedConnection);
+  const std::lock_guard<std::mutex> guard(m_answerLock);
+  m_answersWaiting.push_back(std::move(answer));
+  if (!std::exchange(m_wakePosted, true))
+    QCoreApplication::postEvent(m_answers.get(), new QEvent(QEvent::User));
+}
+
+void TCupsWorker::DeliverAnswers() {
+  std::deque<std::function<void()>> ready;
+  {
+    const std::lock_guard<std::mutex> guard(m_answerLock);
+    ready.swap(m_answersWaiting);
+    m_wakePosted = false;
+  }
+  for (std::function<void()> &answer : ready)
+    answer();
 }
 
 void TCupsWorker::AwaitPosted(const std::function<void()> &work) {
   QCoreApplication *app = QCoreApplication::instance();
-  const bool looping = app && QThread::currentThread() == app->thread();
+  if (app && QThread::currentThread() == app->thread()) {
+    // The loop runs until the work is done, however many answers of other work come meanwhile:
+    // its end is an answer too, delivered in the loop's own turns.
+    QEventLoop loop;
+    Post([&] {
+      work();
+      Answer([&loop] { loop.quit(); });
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return;
+  }
   std::mutex doneLock;
   std::condition_variable doneWake;
   bool done = false;
-  QEventLoop loop;
   Post([&] {
     work();
-    // The quit is posted before the waiting thread can see `done`, so that the loop is still
-    // there to take it.
-    std::lock_guard<std::mutex> guard(doneLock);
+    const std::lock_guard<std::mutex> guard(doneLock);
     done = true;
-    if (looping)
-      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     doneWake.notify_all();
   });
-  if (looping) {
-    // The loop runs until the work is done, however many answers of other work come meanwhile.
-    for (;;) {
-      {
-        std::lock_guard<std::mutex> guard(doneLock);
-        if (done)
-          break;
-      }
-      loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return;
-  }
   std::unique_lock<std::mutex> guard(doneLock);
   doneWake.wait(guard, [&] { return done; });
 }

@@ -55,6 +55,10 @@ public:
   }
   void Await(const std::function<void()> &work) { AwaitPosted(work); }
 
+  // Runs `answer` on the user-interface thread, after the answers handed over before it. Callable
+  // from any thread; the answers cross under a lock, so that every thread checker sees them go.
+  void Answer(std::function<void()> answer);
+
   // Whether the calling thread is the worker.
   bool OnWorker() const { return std::this_thread::get_id() == m_id; }
 
@@ -66,9 +70,10 @@ public:
 
 private:
   TCupsWorker();
-  void Answer(std::function<void()> answer);
   void AwaitPosted(const std::function<void()> &work);
   void Run();
+  // On the user-interface thread: runs the answers handed over so far.
+  void DeliverAnswers();
 
   std::mutex m_lock;
   std::condition_variable m_wake;
@@ -77,5 +82,8 @@ private:
   bool m_stopped = false;
   std::thread m_thread;
   std::thread::id m_id;
-  std::unique_ptr<QObject> m_answers; // on the user-interface thread
+  std::unique_ptr<QObject> m_answers; // on the user-interface thread: wakes up to deliver answers
+  std::mutex m_answerLock;
+  std::deque<std::function<void()>> m_answersWaiting;
+  bool m_wakePosted = false;
 };

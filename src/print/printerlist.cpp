@@ -133,7 +133,7 @@ void TPrinterList::Ask() {
   }
   TCupsWorker::Instance().Post([this, question = Question] {
     Take(question());
-    QMetaObject::invokeMethod(this, &TPrinterList::Answered, Qt::QueuedConnection);
+    TCupsWorker::Instance().Answer([this] { emit Answered(); });
   });
 }
 
