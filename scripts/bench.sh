@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 ./scripts/deps.sh
-./scripts/build.sh -DCMAKE_BUILD_TYPE=Release
+./scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_BENCH=ON
 
 . scripts/services.sh
 services_start

@@ -1,18 +1,31 @@
 #!/bin/sh
-# Installs the Debian 12 packages Tolvane needs to build, run and be tested, only when some are
-# missing. Installing needs root: an ordinary user is asked through sudo, and only then.
-# `deps.sh --missing` prints the missing packages, one a line, and installs nothing.
+# Installs the Debian 12 packages Tolvane needs, only when some are missing. Installing needs
+# root: an ordinary user is asked through sudo, and only then.
+#   deps.sh            what building, running, testing and measuring it need (the test command)
+#   deps.sh --run      only what building and running the program need (scripts/run.sh)
+#   deps.sh [--run] --missing   prints the missing packages, one a line, and installs nothing
 set -eu
-packages="
-  qt6-base-dev qt6-translations-l10n libjpeg-dev libpng-dev zlib1g-dev cmake g++ make
+# Building and running the program.
+run_packages="
+  qt6-base-dev qt6-translations-l10n qt6-wayland libjpeg-dev libpng-dev zlib1g-dev cmake g++ make
+  pkgconf libcups2-dev libheif-dev libwebp-dev libtiff-dev libexif-dev liblcms2-dev fonts-dejavu-core"
+# Testing, measuring and packaging it besides.
+test_packages="
   cups cups-bsd printer-driver-cups-pdf poppler-utils xvfb xauth xdotool imagemagick
-  libjpeg-turbo-progs fonts-dejavu-core fonts-liberation2 libx11-dev dbus
+  libjpeg-turbo-progs fonts-liberation2 libx11-dev dbus
   clang libclang-rt-14-dev llvm
   desktop-file-utils appstream librsvg2-bin
   cups-ipp-utils avahi-daemon
-  libheif-dev libheif-examples libwebp-dev webp libtiff-dev libtiff-tools libexiv2-dev
-  libexif-dev liblcms2-dev liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl
-  qt6-wayland weston xclip sudo dpkg-dev lintian file passwd pkgconf locales libcups2-dev"
+  libheif-examples webp libtiff-tools libexiv2-dev
+  liblcms2-utils colord-data icc-profiles-free libimage-exiftool-perl
+  weston xclip sudo dpkg-dev lintian file passwd locales"
+mode=all
+if [ "${1:-}" = "--run" ]; then
+  mode=run
+  shift
+fi
+packages=$run_packages
+[ "$mode" = run ] || packages="$run_packages $test_packages"
 
 # One question to dpkg for the whole list; a package it does not know is missing too.
 # shellcheck disable=SC2086
@@ -28,9 +41,11 @@ if [ "${1:-}" = "--missing" ]; then
   for package in $missing; do echo "$package"; done
   exit 0
 fi
-# The French locale the users run in (the list's benchmark and tests run in it too).
+# The French locale the list's benchmark and tests run in (users run in their own).
 locale_missing=
-locale -a 2>/dev/null | grep -qix 'fr_FR.utf8' || locale_missing=yes
+if [ "$mode" = all ]; then
+  locale -a 2>/dev/null | grep -qix 'fr_FR.utf8' || locale_missing=yes
+fi
 if [ -z "$missing" ] && [ -z "$locale_missing" ]; then
   echo "Les paquets nécessaires sont déjà installés."
   exit 0
@@ -44,6 +59,9 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
   fi
   echo "Leur installation demande les droits d'administration : sudo peut demander votre mot de passe."
+  if [ "$mode" = run ]; then
+    exec sudo "$0" --run
+  fi
   exec sudo "$0"
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -4,12 +4,14 @@
 # a photo program belongs to a desktop user (their settings, their files, their trash).
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh --run
 # Root on a user's clone builds as that user, so that the user can go on building there.
 builder=$(id -un)
 if [ "$(id -u)" -eq 0 ]; then
   builder=$(stat -c %U .)
 fi
+# The program alone: the tests and benchmarks are the test command's (scripts/test.sh).
+program_only="-DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF"
 # A build folder where another user (root, often) wrote files cannot be built on by this one.
 foreign=$(find build ! -user "$builder" -print -quit 2>/dev/null || true)
 if [ -n "$foreign" ]; then
@@ -19,9 +21,11 @@ if [ -n "$foreign" ]; then
 fi
 if [ "$builder" != "$(id -un)" ]; then
   echo "Construction sous le nom de $builder, à qui appartient ce dossier."
-  runuser -u "$builder" -- ./scripts/build.sh
+  # shellcheck disable=SC2086
+  runuser -u "$builder" -- ./scripts/build.sh $program_only
 else
-  ./scripts/build.sh
+  # shellcheck disable=SC2086
+  ./scripts/build.sh $program_only
 fi
 if [ "$(id -u)" -eq 0 ]; then
   echo "Tolvane est construit (build/src/app/tolvane), mais il n'est pas lancé : il est fait pour"

@@ -10,7 +10,7 @@ root=$(pwd)
 jobs=$(nproc)
 
 ./scripts/deps.sh
-./scripts/build.sh -DTOLVANE_BUILD_TESTS=ON
+./scripts/build.sh -DTOLVANE_BUILD_TESTS=ON -DTOLVANE_BUILD_BENCH=ON
 
 . scripts/services.sh
 services_start

@@ -76,15 +76,19 @@ void TestRunScript::runAs_data() {
   QTest::addColumn<QStringList>("said"); // "USER" stands for the ordinary user
   QTest::addColumn<QStringList>("notSaid");
 
-  QTest::newRow("user, nothing missing") << false << false << false << false << 0
-                                         << QStringList{"Les paquets nécessaires sont déjà installés.",
-                                                        "construit par USER", "lancé par USER : photo.jpg"}
-                                         << QStringList{"sudo", "apt-get"};
+  QTest::newRow("user, nothing missing")
+      << false << false << false << false << 0
+      << QStringList{"Les paquets nécessaires sont déjà installés.",
+                     "construit par USER avec : -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF",
+                     "lancé par USER : photo.jpg"}
+      << QStringList{"sudo", "apt-get"};
   QTest::newRow("user, packages missing")
       << false << false << true << false << 0
       << QStringList{"Paquets à installer : qt6-base-dev", "sudo peut demander votre mot de passe",
-                     "sudo appelé : ./scripts/deps.sh", "construit par USER", "lancé par USER : photo.jpg"}
-      << QStringList{"apt-get appelé"};
+                     "sudo appelé : ./scripts/deps.sh --run", "construit par USER", "lancé par USER : photo.jpg"}
+      // Only what running needs: no test tools, no benchmarks or tests built.
+      << QStringList{"apt-get appelé", "weston",      "lintian", "avahi-daemon",
+                     "clang",          "imagemagick", "xvfb",    "TOLVANE_BUILD_TESTS=ON"};
   QTest::newRow("user, root's file in the build folder")
       << false << false << false << true << 1
       << QStringList{"Le dossier build contient des fichiers d'un autre utilisateur (root)", "sudo rm -rf build"}
@@ -133,7 +137,7 @@ cd "$(dirname "$0")/.."
 mkdir -p build/src/app
 printf '#!/bin/sh\necho "lancé par $(id -un) : $*"\n' >build/src/app/tolvane
 chmod +x build/src/app/tolvane
-echo "construit par $(id -un)"
+echo "construit par $(id -un) avec : $*"
 )sh"));
   QVERIFY(WriteScript(bin + QStringLiteral("/sudo"), "#!/bin/sh\necho \"sudo appelé : $*\"\n"));
   QVERIFY(WriteScript(bin + QStringLiteral("/apt-get"), "#!/bin/sh\necho \"apt-get appelé : $*\"\n"));
