@@ -48,8 +48,10 @@ cups_start() {
   lpadmin -p "$cups_pdf_queue" -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o TitlePref=1 2>/dev/null
   lpadmin -p "$cups_borders_queue" -E -v cups-pdf:/ -P "$cups_saved/borders.ppd" -o TitlePref=1 2>/dev/null
 
-  cups_out="$root/build/cups-pdf-out"
-  rm -rf "$cups_out" && mkdir -p "$cups_out" && chmod 1777 "$cups_out"
+  # In a folder of our own making: the clone's owner could swap a folder inside the clone for a
+  # link, and root would then open someone else's folder to all.
+  cups_out=$(mktemp -d /tmp/tolvane-cups-pdf.XXXXXX)
+  chmod 1777 "$cups_out"
   sed -i '/^Out[[:space:]]/d' /etc/cups/cups-pdf.conf
   echo "Out $cups_out" >>/etc/cups/cups-pdf.conf
   cupsctl PreserveJobFiles=Yes
@@ -88,6 +90,8 @@ cups_stop() {
   fi
   cups_own=
   rm -rf "$cups_saved"
+  [ -z "${cups_out:-}" ] || rm -rf "$cups_out"
+  cups_out=
 }
 
 # --- a driverless photo printer ----------------------------------------------------------------
@@ -100,6 +104,7 @@ cups_stop() {
 # needs a system D-Bus: both are started when none runs, and stopped at the end.
 ipp_queue=TolvaneTestIPP
 ipp_pid=
+ipp_dir=
 ipp_daemons=()
 ipp_queue_added=
 
@@ -167,8 +172,10 @@ ipp_start() {
   fi
   # ippeveprinter takes either -f or -a: with -a its formats come from the attribute file, whose
   # document-format-supported (PWG raster alone) is the one the queue's PPD is made from.
-  local dir="$root/build/ipp" port=$(( 20000 + RANDOM % 20000 ))
-  rm -rf "$dir" && mkdir -p "$dir/out"
+  local dir port=$(( 20000 + RANDOM % 20000 ))
+  ipp_dir=$(mktemp -d /tmp/tolvane-ipp.XXXXXX)
+  dir=$ipp_dir
+  mkdir "$dir/out"
   ipp_attributes >"$dir/printer.conf"
   ippeveprinter -v -v -k -a "$dir/printer.conf" -d "$dir/out" -p "$port" "$ipp_queue" >"$dir/printer.log" 2>&1 &
   ipp_pid=$!
@@ -220,6 +227,8 @@ ipp_stop() {
     wait "${ipp_daemons[i]}" 2>/dev/null || true
   done
   ipp_daemons=()
+  [ -z "$ipp_dir" ] || rm -rf "$ipp_dir"
+  ipp_dir=
 }
 
 # --- end of CUPS ------------------------------------------------------------------------------
