@@ -43,7 +43,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" -LE xvfb && ctest --output-on-failure -L xvfb)
 
 # --- short fuzz runs ------------------------------------------------------------------------
-# Thirty seconds each, a group at a time (two, or three for the last). What a run finds goes to
+# Thirty seconds each, a group at a time (two or three). What a run finds goes to
 # a scratch folder; the seeds in fuzz/corpus stay as they are. A finding is printed with the
 # input that caused it.
 # Leaks inside the system's libraries (libheif's AV1 decoder) are not ours to report, as in the
@@ -62,7 +62,7 @@ fuzz_one() {
   grep -h "^Done" "$scratch/$name.log" | sed "s/^/$name: /" || true
 }
 failed=0
-for group in "ini playlist" "link bmp" "jpeg png" "heif webp tiff"; do
+for group in "ini playlist" "link bmp exifwriteback" "jpeg png" "heif webp tiff"; do
   fuzz_pids=()
   for name in $group; do
     fuzz_one "$name" &

@@ -48,6 +48,36 @@ void SetNumber(ExifData *data, ExifIfd ifd, ExifTag tag, unsigned value) {
     exif_set_long(entry->data, order, ExifLong(value));
 }
 
+// Every orientation entry of the block, whatever its type and count, replaced by one SHORT of
+// 1 in IFD0 where there was one: a viewer may read the first of several values, or a LONG, that
+// this program's reader leaves aside, and would turn the upright picture again. An orientation
+// misplaced in another directory goes. False when an entry could not be removed (no memory).
+bool SetUpright(ExifData *data) {
+  bool had = false;
+  for (ExifContent *content : data->ifd) {
+    while (ExifEntry *entry = content ? exif_content_get_entry(content, EXIF_TAG_ORIENTATION) : nullptr) {
+      had = had || content == data->ifd[EXIF_IFD_0];
+      const unsigned int before = content->count;
+      exif_content_remove_entry(content, entry);
+      if (content->count == before)
+        return false;
+    }
+  }
+  if (!had)
+    return true;
+  ExifEntry *entry = exif_entry_new();
+  if (!entry)
+    return true;
+  exif_content_add_entry(data->ifd[EXIF_IFD_0], entry);
+  exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+  if (entry->format == EXIF_FORMAT_SHORT && entry->components == 1 && entry->data && entry->size >= 2)
+    exif_set_short(entry->data, exif_data_get_byte_order(data), 1);
+  else
+    exif_content_remove_entry(data->ifd[EXIF_IFD_0], entry);
+  exif_entry_unref(entry);
+  return true;
+}
+
 } // namespace
 
 int ExifOrientation(const QByteArray &exif) {
@@ -65,7 +95,8 @@ QByteArray ExifForUpright(const QByteArray &exif, QSize size) {
   const ExifDataPtr data = Load(exif);
   if (!data || size.isEmpty())
     return {};
-  SetNumber(data.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION, 1);
+  if (!SetUpright(data.get()))
+    return {};
   SetNumber(data.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, unsigned(size.width()));
   SetNumber(data.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, unsigned(size.height()));
   if (data->data) {

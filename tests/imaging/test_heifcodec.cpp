@@ -23,6 +23,18 @@ void PutBigEndian32(QByteArray &data, qsizetype offset, std::uint32_t value) {
     data[offset + i] = char(value >> (24 - 8 * i) & 0xff);
 }
 
+void PutBigEndian16(QByteArray &data, qsizetype offset, std::uint16_t value) {
+  data[offset] = char(value >> 8);
+  data[offset + 1] = char(value & 0xff);
+}
+
+std::uint32_t ReadBigEndian32(const QByteArray &data, qsizetype offset) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i)
+    value = value << 8 | std::uint8_t(data[offset + i]);
+  return value;
+}
+
 } // namespace
 
 class TestHeifCodec : public QObject {
@@ -38,6 +50,7 @@ private slots:
   void damagedFilesGiveNoPicture();
   void oversizedPictureRefused_data();
   void oversizedPictureRefused();
+  void oversizedCodedFrameRefused();
 
 private:
   // Writes `source` as a PNG and encodes it with heif-enc and `options` into `name`.
@@ -216,6 +229,107 @@ void TestHeifCodec::oversizedPictureRefused() {
   }
   QVERIFY(patched > 0);
   QVERIFY(!DecodeHeif(data));
+}
+
+namespace {
+
+// The bits of a NAL unit's payload, without its emulation prevention bytes, and back.
+QList<int> PayloadBits(const QByteArray &nal) {
+  QList<int> bits;
+  int zeros = 0;
+  for (qsizetype i = 2; i < nal.size(); ++i) {
+    const auto byte = std::uint8_t(nal[i]);
+    if (zeros >= 2 && byte == 3) {
+      zeros = 0;
+      continue;
+    }
+    zeros = byte == 0 ? zeros + 1 : 0;
+    for (int b = 7; b >= 0; --b)
+      bits.append((byte >> b) & 1);
+  }
+  return bits;
+}
+
+QByteArray NalOf(const QByteArray &header, const QList<int> &bits) {
+  QByteArray nal = header;
+  int zeros = 0;
+  for (qsizetype i = 0; i + 8 <= bits.size(); i += 8) {
+    std::uint8_t byte = 0;
+    for (int b = 0; b < 8; ++b)
+      byte = std::uint8_t(byte << 1 | bits[i + b]);
+    if (zeros >= 2 && byte <= 3) {
+      nal.append('\3');
+      zeros = 0;
+    }
+    zeros = byte == 0 ? zeros + 1 : 0;
+    nal.append(char(byte));
+  }
+  return nal;
+}
+
+int ReadGolomb(const QList<int> &bits, qsizetype &at) {
+  int zeros = 0;
+  while (bits[at++] == 0)
+    ++zeros;
+  int value = 1;
+  for (int i = 0; i < zeros; ++i)
+    value = value << 1 | bits[at++];
+  return value - 1;
+}
+
+QList<int> Golomb(int value) {
+  QList<int> bits;
+  for (unsigned v = unsigned(value) + 1; v; v >>= 1)
+    bits.prepend(int(v & 1));
+  return QList<int>(bits.size() - 1, 0) + bits;
+}
+
+} // namespace
+
+// A file that declares a small picture while its HEVC parameter set declares a frame of 20,000
+// by 20,000, which the decoder would allocate as told: refused before decoding.
+void TestHeifCodec::oversizedCodedFrameRefused() {
+  const QString path = encode(TestPhoto(64, 48), QStringLiteral("coded-frame.heic"), {});
+  QVERIFY(!path.isEmpty());
+  QByteArray data = ReadBytes(path);
+  QVERIFY(DecodeHeif(data));
+  // The sequence parameter set, the one NAL unit of its array in the decoder configuration.
+  const qsizetype hvcc = FindBox(data, "hvcC");
+  QVERIFY(hvcc > 0);
+  const qsizetype array = data.indexOf(QByteArray("\x21\x00\x01", 3), hvcc + 8 + 23);
+  QVERIFY(array > 0);
+  const qsizetype nalAt = array + 5;
+  const int nalSize = std::uint8_t(data[array + 3]) << 8 | std::uint8_t(data[array + 4]);
+  const QByteArray sps = data.mid(nalAt, nalSize);
+  QList<int> bits = PayloadBits(sps);
+  // Up to the frame's size: the set's and video set's numbers, the profile and level (one layer
+  // here) and the chroma format.
+  QCOMPARE((bits[4] << 2 | bits[5] << 1 | bits[6]), 0);
+  qsizetype at = 8 + 88 + 8;
+  ReadGolomb(bits, at);
+  QVERIFY(ReadGolomb(bits, at) != 3);
+  const qsizetype sizeAt = at;
+  QCOMPARE(ReadGolomb(bits, at), 64);
+  QCOMPARE(ReadGolomb(bits, at), 64); // 48 rows coded as whole blocks
+  // 20,000 takes 16 bits more than 64 in Exp-Golomb: four bytes in all.
+  bits = bits.first(sizeAt) + Golomb(20000) + Golomb(20000) + bits.sliced(at);
+  const QByteArray larger = NalOf(sps.first(2), bits);
+  QCOMPARE(larger.size(), sps.size() + 4);
+  data.replace(nalAt, nalSize, larger);
+  PutBigEndian16(data, array + 3, std::uint16_t(larger.size()));
+  // The boxes around it grow by those four bytes; the file type box drops its last compatible
+  // brand, so that the coded data stays where the item locations say.
+  for (const char *name : {"meta", "iprp", "ipco", "hvcC"}) {
+    const qsizetype box = FindBox(data, name);
+    QVERIFY(box >= 0 && box < nalAt);
+    PutBigEndian32(data, box, ReadBigEndian32(data, box) + 4);
+  }
+  QCOMPARE(data.mid(16, 12), QByteArray("mif1heicmiaf"));
+  PutBigEndian32(data, 0, ReadBigEndian32(data, 0) - 4);
+  data.remove(ReadBigEndian32(data, 0), 4);
+  QVERIFY(!DecodeHeif(data));
+  QVERIFY(WriteBytes(path, data));
+  QVERIFY(!DecodeFile(path, ImageKind::Heif));
 }
 
 QTEST_GUILESS_MAIN(TestHeifCodec)

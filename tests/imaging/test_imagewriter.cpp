@@ -81,6 +81,97 @@ QJsonObject Tags(const QString &path) {
   return QJsonDocument::fromJson(process.readAllStandardOutput()).array().at(0).toObject();
 }
 
+// A TIFF directory entry as a test writes it: `value` holds the `count` values in the block's
+// byte order, inline when they fit four bytes.
+struct TiffEntry {
+  quint16 tag;
+  quint16 type; // 1 BYTE, 2 ASCII, 3 SHORT, 4 LONG
+  quint32 count;
+  QByteArray value;
+};
+
+class TiffWriter {
+public:
+  explicit TiffWriter(bool bigEndian) : m_big(bigEndian) {}
+  QByteArray U16(quint32 v) const {
+    const char bytes[2] = {char(m_big ? v >> 8 : v), char(m_big ? v : v >> 8)};
+    return QByteArray(bytes, 2);
+  }
+  QByteArray U32(quint32 v) const { return m_big ? U16(v >> 16) + U16(v & 0xffff) : U16(v & 0xffff) + U16(v >> 16); }
+  QByteArray Shorts(std::initializer_list<quint32> values) const {
+    QByteArray bytes;
+    for (quint32 v : values)
+      bytes += U16(v);
+    return bytes;
+  }
+  QByteArray Longs(std::initializer_list<quint32> values) const {
+    QByteArray bytes;
+    for (quint32 v : values)
+      bytes += U32(v);
+    return bytes;
+  }
+  // The directory at `offset`, its values that do not fit inline right behind it.
+  QByteArray Directory(const QList<TiffEntry> &entries, quint32 offset) const {
+    QByteArray head = U16(quint32(entries.size()));
+    QByteArray tail;
+    const quint32 valuesAt = offset + 2 + 12 * quint32(entries.size()) + 4;
+    for (const TiffEntry &e : entries) {
+      head += U16(e.tag) + U16(e.type) + U32(e.count);
+      if (e.value.size() <= 4) {
+        head += e.value + QByteArray(4 - e.value.size(), '\0');
+      } else {
+        head += U32(valuesAt + quint32(tail.size()));
+        tail += e.value;
+      }
+    }
+    return head + U32(0) + tail;
+  }
+  QByteArray Header() const { return (m_big ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4)) + U32(8); }
+
+private:
+  bool m_big;
+};
+
+// Reads a TIFF number of `size` bytes at `at` of `block`.
+quint32 TiffNumber(const QByteArray &block, qsizetype at, int size) {
+  const bool big = block.startsWith('M');
+  quint32 v = 0;
+  for (int i = 0; i < size; ++i) {
+    const quint32 byte = uchar(block.at(at + (big ? i : size - 1 - i)));
+    v = v << 8 | byte;
+  }
+  return v;
+}
+
+// Every orientation entry of IFD0 and of the Exif directory in `block`, as a viewer walking the
+// block meets them: "type count first-value" each.
+QStringList Orientations(const QByteArray &block) {
+  QStringList found;
+  QList<quint32> directories{block.size() >= 8 ? TiffNumber(block, 4, 4) : 0};
+  for (int d = 0; d < directories.size() && d < 2; ++d) {
+    const qsizetype at = directories[d];
+    if (at < 8 || at + 2 > block.size())
+      continue;
+    const quint32 n = TiffNumber(block, at, 2);
+    for (quint32 i = 0; i < n && at + 2 + 12 * (i + 1) <= block.size(); ++i) {
+      const qsizetype e = at + 2 + 12 * i;
+      const quint32 tag = TiffNumber(block, e, 2), type = TiffNumber(block, e + 2, 2),
+                    count = TiffNumber(block, e + 4, 4);
+      if (d == 0 && tag == 0x8769)
+        directories.append(TiffNumber(block, e + 8, 4));
+      if (tag != 0x0112)
+        continue;
+      const int size = type == 3 ? 2 : type == 4 ? 4 : 1;
+      const qsizetype value = qint64(count) * size <= 4 ? e + 8 : TiffNumber(block, e + 8, 4);
+      found << QStringLiteral("%1 %2 %3")
+                   .arg(type)
+                   .arg(count)
+                   .arg(value + size <= block.size() ? TiffNumber(block, value, size) : 0);
+    }
+  }
+  return found;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Format)
@@ -250,6 +341,74 @@ private slots:
     // The thumbnail showed the picture on its side; it goes.
     QVERIFY(!tags.contains("ThumbnailLength"));
     QVERIFY2(!tags.contains("Warning"), qPrintable(tags.value("Warning").toString()));
+  }
+
+  void savedOrientationIsUpright_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<quint32>>("values");
+    QTest::addColumn<bool>("duplicate"); // a second orientation entry in IFD0 behind the first
+    QTest::addColumn<bool>("inExif");    // one more in the Exif directory
+    QTest::addColumn<QString>("name");
+    const QList<quint32> six{6}, twoSixes{6, 6}, threeSixes{6, 6, 6}, threeEights{8, 8, 8};
+    QTest::newRow("SHORT, one value") << false << 3 << six << false << false << "saved.jpg";
+    QTest::newRow("SHORT, two values") << false << 3 << twoSixes << false << false << "saved.jpg";
+    QTest::newRow("SHORT, two values, big-endian") << true << 3 << twoSixes << false << false << "saved.jpg";
+    QTest::newRow("SHORT, two values, png") << false << 3 << twoSixes << false << false << "saved.png";
+    QTest::newRow("SHORT, three values") << false << 3 << threeSixes << false << false << "saved.jpg";
+    QTest::newRow("LONG, one value") << false << 4 << six << false << false << "saved.jpg";
+    QTest::newRow("LONG, three values, big-endian") << true << 4 << threeEights << false << false << "saved.png";
+    QTest::newRow("BYTE, one value") << false << 1 << six << false << false << "saved.jpg";
+    QTest::newRow("twice in IFD0") << false << 3 << twoSixes << true << false << "saved.jpg";
+    QTest::newRow("also in the Exif directory") << false << 3 << six << false << true << "saved.jpg";
+  }
+
+  // Whatever the type and count of a photo's orientation tag, the copy saved of it, whose pixels
+  // are upright, says upright everywhere a viewer might look: no viewer turns it again.
+  void savedOrientationIsUpright() {
+    QFETCH(bool, bigEndian);
+    QFETCH(int, type);
+    QFETCH(QList<quint32>, values);
+    QFETCH(bool, duplicate);
+    QFETCH(bool, inExif);
+    QFETCH(QString, name);
+    const TiffWriter tiff(bigEndian);
+    QByteArray value;
+    for (quint32 v : values)
+      value += type == 3 ? tiff.U16(v) : type == 4 ? tiff.U32(v) : QByteArray(1, char(v));
+    const TiffEntry orientation{0x0112, quint16(type), quint32(values.size()), value};
+    QList<TiffEntry> ifd0{{0x010f, 2, 6, QByteArrayLiteral("Canon\0")}, orientation};
+    if (duplicate)
+      ifd0.append({0x0112, 3, 1, tiff.U16(6)});
+    ifd0.append({0x8769, 4, 1, tiff.U32(0)}); // set below, once IFD0's size is known
+    const quint32 exifAt = 8 + quint32(tiff.Directory(ifd0, 8).size());
+    ifd0.last().value = tiff.U32(exifAt);
+    QList<TiffEntry> exifDirectory;
+    if (inExif)
+      exifDirectory.append({0x0112, 3, 1, tiff.U16(6)});
+    exifDirectory.append({0x9003, 2, 20, QByteArrayLiteral("2024:07:14 10:30:05\0")});
+    const QByteArray exif = tiff.Header() + tiff.Directory(ifd0, 8) + tiff.Directory(exifDirectory, exifAt);
+    QVERIFY(!Orientations(exif).isEmpty());
+
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile file(photo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*EncodeJpeg(Gradient(60, 40), 90, exif));
+    file.close();
+    const std::optional<DecodedImage> original = DecodeFile(photo, ImageKind::Jpeg);
+    QVERIFY(original);
+    const QString saved = dir.filePath(name);
+    QCOMPARE(WriteImageFile(saved, original->image, original->exif), QString());
+
+    const std::optional<DecodedImage> back = DecodeFile(saved, ImageKindFromPath(saved));
+    QVERIFY(back);
+    QCOMPARE(back->image.size(), original->image.size());
+    QCOMPARE(Orientations(back->exif), QStringList{QStringLiteral("3 1 1")});
+    QVERIFY(back->exif.contains("Canon"));
+    QVERIFY(back->exif.contains("2024:07:14 10:30:05"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+      QCOMPARE(Tags(saved).value("Orientation").toInt(), 1);
   }
 
   // A picture with no metadata of its own (pasted) is saved without any.
