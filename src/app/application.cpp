@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "widgets/plainmessagebox.h"
 
 #include <QMessageBox>
 
@@ -28,6 +29,6 @@ bool TApplication::notify(QObject *receiver, QEvent *event) {
     text = ErrorMessage(std::current_exception());
   }
   // Shown once the error is left behind: the message box runs its own event loop.
-  QMessageBox::critical(activeWindow(), applicationName(), text);
+  PlainMessageBox(activeWindow(), QMessageBox::Critical, applicationName(), text);
   return false;
 }

@@ -94,11 +94,10 @@ int RunWindow(TPictureLoader &loader, bool ahead, int argc, char *argv[]) {
 int main(int argc, char *argv[]) {
   // The one picture loader, made first: the photo named first on the command line is decoded for
   // the screen while Qt starts and the window is built, for a screen of the usual density (a
-  // denser screen decodes it again). Qt has not taken its own options out yet, so a first
-  // argument that looks like one waits for it.
+  // denser screen decodes it again).
   auto loader = std::make_unique<TPictureLoader>();
   bool ahead = false;
-  if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
+  if (argc > 1 && argv[1][0] != '\0') {
     const QList<QUrl> first = CommandLineDrop({DecodeLocalName(argv[1])}, QDir::currentPath());
     const QString path = first.isEmpty() ? QString() : LocalPathFromUrl(first.front());
     if (ImageKindFromPath(path) != ImageKind::Unknown) {
@@ -107,7 +106,12 @@ int main(int argc, char *argv[]) {
     }
   }
 
-  TApplication app(argc, argv);
+  // Every argument is the name of a file to open, "tolvane *" in any folder among them: Qt sees
+  // the program's name alone, so that a file named "-platform" or "-style" is never taken for
+  // one of Qt's options (the platform and the rest come from Qt's environment variables).
+  int qtArgc = 1;
+  char *qtArgv[] = {argv[0], nullptr};
+  TApplication app(qtArgc, qtArgv);
   QTranslator french;
   SetUpApplication(french);
   const int status = RunWindow(*loader, ahead, argc, argv);

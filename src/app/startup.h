@@ -13,5 +13,5 @@ void SetUpApplication(QTranslator &translator);
 
 // The files and folders named on the command line (what the menu entry and "Open with" pass),
 // as a drop on the window carries them: local files, made absolute against `currentFolder`.
-// `arguments` are the program's arguments without its own name, once Qt took its options.
+// `arguments` are the program's arguments without its own name, every one a name.
 QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &currentFolder);

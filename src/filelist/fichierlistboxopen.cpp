@@ -73,6 +73,7 @@ void TFichierListbox::StartWorker(TOpenMode mode, const QStringList &inputs) {
     }
     // Not modal: the worker goes on with the other names meanwhile.
     auto *box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), message, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText); // the names it gives are not markup
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   };

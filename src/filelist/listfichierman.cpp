@@ -3,6 +3,7 @@
 
 #include "filelist/playlistwriter.h"
 #include "filelist/showitems.h"
+#include "widgets/plainmessagebox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,11 +36,12 @@ TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner) {
     // The very question of Qt's file dialogs, in their translation.
     const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
                              .arg(QFileInfo(fileName).fileName());
-    return QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Sauver la playlist sous..."), text,
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return PlainMessageBox(QApplication::activeWindow(), QMessageBox::Warning,
+                           QStringLiteral("Sauver la playlist sous..."), text, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) == QMessageBox::Yes;
   };
   ShowError = [](const QString &message) {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Erreur"), message);
+    PlainMessageBox(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Erreur"), message);
   };
 }
 

@@ -1,6 +1,7 @@
 #include "prefs/morvekpreferences.h"
 
 #include "prefs/saveprefsform.h"
+#include "widgets/plainmessagebox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ TMorvekPreferences::TMorvekPreferences(QWidget *owner, TPrefsPlaces places)
       m_places(std::move(places)),
       m_store(std::make_unique<TNonePreferencesMan>()),
       m_dialog(std::make_unique<TSavePrefsForm>(owner)) {
-  m_reportError = [this](const QString &message) { QMessageBox::warning(m_owner, m_titre, message); };
+  m_reportError = [this](const QString &message) { PlainMessageBox(m_owner, QMessageBox::Warning, m_titre, message); };
   if (owner && owner->isWindow()) {
     owner->installEventFilter(this);
     m_hooked = true;

@@ -40,6 +40,8 @@ namespace {
 QMessageBox::StandardButton askWithMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
                                               QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
+  // File, paper and printer names and the printer's own messages are shown as they are written.
+  box.setTextFormat(Qt::PlainText);
   return QMessageBox::StandardButton(box.exec());
 }
 
@@ -84,6 +86,7 @@ void TImprimeFrame::createControls() {
   nomlabel = new QLabel(this);
   nomlabel->setGeometry(24, 283, 342, 19);
   nomlabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  nomlabel->setTextFormat(Qt::PlainText); // a file name, whatever it holds
   QFont bold(QStringLiteral("Arial"));
   bold.setStyleHint(QFont::SansSerif);
   bold.setPixelSize(15);

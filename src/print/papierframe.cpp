@@ -2,6 +2,7 @@
 
 #include "print/imprimeframe.h"
 #include "widgets/dragcontroller.h"
+#include "widgets/plainmessagebox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,7 +124,7 @@ void TPapierFrame::ListBox1Click() {
 }
 
 void TPapierFrame::refuse(const QString &text) {
-  QMessageBox::critical(this, QStringLiteral("Erreur"), text, QMessageBox::Ok);
+  PlainMessageBox(this, QMessageBox::Critical, QStringLiteral("Erreur"), text, QMessageBox::Ok);
 }
 
 void TPapierFrame::AjouterBtnClick() {

@@ -140,11 +140,22 @@ QString CupsAwayMessage(const QString &printerName, const QString &jobName, cons
       .arg(reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason, jobName, printerName, productName());
 }
 
+namespace {
+
+// The marks and embeddings that turn the text around it: a title holding them would show, in
+// the spooler's lists, another name than the photo's.
+bool IsBidiControl(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) || u == 0x200e || u == 0x200f || u == 0x061c;
+}
+
+} // namespace
+
 QString SafeJobTitle(const QString &title, int maxBytes) {
   QString clean;
   clean.reserve(title.size());
   for (const QChar c : title)
-    clean += c.category() == QChar::Other_Control ? QLatin1Char('_') : c;
+    clean += c.category() == QChar::Other_Control || IsBidiControl(c) ? QLatin1Char('_') : c;
   if (clean.toUtf8().size() <= maxBytes)
     return clean;
   // Cut at the last grapheme boundary that keeps the title within the limit.

@@ -81,6 +81,7 @@ QString QueueDeletedMessage(const QString &printerName, const QString &jobName);
 QString JobGoneMessage(const QString &printerName, const QString &jobName);
 QString CupsAwayMessage(const QString &printerName, const QString &jobName, const QString &reason);
 
-// A job title the spooler accepts: control characters replaced by "_", cut on a character
+// A job title the spooler accepts: control characters and the bidirectional marks, embeddings,
+// overrides and isolates replaced by "_", cut on a character
 // boundary so that its UTF-8 form stays within `maxBytes`.
 QString SafeJobTitle(const QString &title, int maxBytes = 230);

@@ -12,6 +12,7 @@
 #include "print/printsetup.h"
 #include "print/printstate.h"
 #include "print/sheet.h"
+#include "widgets/plainmessagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,9 +118,11 @@ private:
 TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
     : m_state(state), m_parent(parent), m_page(std::move(page)) {
   ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
-    return QMessageBox::warning(m_parent, productName(), ForDisplay(text), buttons);
+    return PlainMessageBox(m_parent, QMessageBox::Warning, productName(), ForDisplay(text), buttons);
   };
-  tell = [this](const QString &text) { QMessageBox::critical(m_parent, productName(), ForDisplay(text)); };
+  tell = [this](const QString &text) {
+    PlainMessageBox(m_parent, QMessageBox::Critical, productName(), ForDisplay(text));
+  };
   printDialog = [this](QPrinter &printer) { return ExecPrintDialog(printer, m_parent); };
   m_follower = std::make_unique<TJobFollower>();
   QObject::connect(m_follower.get(), &TJobFollower::Looked, m_follower.get(),

@@ -49,6 +49,7 @@ void TrDragController::SetListBox(QListWidget *box) {
   if (box && box->selectionMode() != QAbstractItemView::SingleSelection &&
       box->selectionMode() != QAbstractItemView::NoSelection) {
     QMessageBox refusal(QMessageBox::NoIcon, RefusalCaption(), RefusalText(), QMessageBox::Ok, box->window());
+    refusal.setTextFormat(Qt::PlainText);
     refusal.exec();
     return;
   }

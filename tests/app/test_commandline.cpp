@@ -61,6 +61,18 @@ void TestCommandLine::initTestCase() {
   Write(QStringLiteral("dossier/sous-dossier/e.png"), png);
   Write(QStringLiteral("dossier/notes.txt"), "pas une photo\n");
   Write(QStringLiteral("liste.txt"), QFile::encodeName(m_dir.filePath(QStringLiteral("b.png"))) + "\r\n");
+  // Names that Qt would read as its own options, beside names that would be their values: a
+  // platform that does not exist (Qt would end the program without it), a folder of platform
+  // plugins, a style. Each holds a photo when it is a folder, so that it shows in the list.
+  Write(QStringLiteral("-platform"), "pas une photo\n");
+  Write(QStringLiteral("aucune/f.jpg"), jpeg);
+  Write(QStringLiteral("-platformpluginpath"), "pas une photo\n");
+  Write(QStringLiteral("greffons/g.jpg"), jpeg);
+  Write(QStringLiteral("-style/s.jpg"), jpeg);
+  Write(QStringLiteral("-stylesheet"), "QWidget { color: red; }\n");
+  Write(QStringLiteral("-qwindowgeometry"), "pas une photo\n");
+  Write(QStringLiteral("-session"), "pas une photo\n");
+  Write(QStringLiteral("-reverse.jpg"), jpeg);
 }
 
 void TestCommandLine::namedFilesComeInAsADrop_data() {
@@ -77,8 +89,20 @@ void TestCommandLine::namedFilesComeInAsADrop_data() {
                                         << QStringList{"dossier/d.jpg", "dossier/sous-dossier/e.png"};
   // A ".txt" file is read as a playlist, as in a drop.
   QTest::newRow("playlist") << QStringList{"liste.txt"} << QStringList{"b.png"};
-  // Qt takes its own options out before the names are read.
-  QTest::newRow("a Qt option first") << QStringList{"-style", "fusion", "a.jpg"} << QStringList{"a.jpg"};
+  // Every argument is a name, even one that Qt would read as its own option with its value.
+  QTest::newRow("-platform and a platform name")
+      << QStringList{"-platform", "aucune", "a.jpg"} << QStringList{"aucune/f.jpg", "a.jpg"};
+  QTest::newRow("-platformpluginpath and a folder")
+      << QStringList{"-platformpluginpath", "greffons", "a.jpg"} << QStringList{"greffons/g.jpg", "a.jpg"};
+  QTest::newRow("-style, a folder, and a style name")
+      << QStringList{"-style", "a.jpg", "fusion"} << QStringList{"-style/s.jpg", "a.jpg"};
+  QTest::newRow("more of Qt's options") << QStringList{"-stylesheet", "a.jpg",   "-qwindowgeometry", "b.png",
+                                                       "-session",    "été.jpg", "-display",         "-reverse.jpg"}
+                                        << QStringList{"-reverse.jpg", "a.jpg", "b.png", "été.jpg"};
+  // Several of them together, in the order a shell's "tolvane *" gives them.
+  QTest::newRow("all of them")
+      << QStringList{"-platform", "-platformpluginpath", "-reverse.jpg", "-style", "a.jpg", "aucune", "greffons"}
+      << QStringList{"-reverse.jpg", "-style/s.jpg", "a.jpg", "aucune/f.jpg", "greffons/g.jpg"};
   QTest::newRow("others left out") << QStringList{"lisezmoi.md", "absente.jpg", "", "a.jpg"} << QStringList{"a.jpg"};
 }
 

@@ -14,7 +14,9 @@
 #include "print/radiogroup.h"
 #include "printpage.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -26,10 +28,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -520,6 +525,49 @@ private slots:
     } else {
       QCOMPARE(p.questions.size(), size_t(1));
     }
+  }
+
+  // The question shows the file's name as it is, in Qt's own box: a name that looks like markup
+  // is not read as markup.
+  void trashQuestionShowsTheNameAsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a tag") << QStringLiteral("<u>x.jpg");
+    QTest::newRow("an entity") << QStringLiteral("R&amp;D.jpg");
+    QTest::newRow("an image tag") << QStringLiteral("<img src=y.png> été.jpg");
+  }
+  void trashQuestionShowsTheNameAsWritten() {
+    QFETCH(QString, name);
+    Page p;
+    p.page.Ask = p.messageBox;
+    QVERIFY(QDir().mkpath(QDir::homePath()));
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
+    const QString path = dir.filePath(name);
+    QVERIFY(photo(8, 8).save(path, "JPEG"));
+    p.add(path);
+    QCOMPARE(p.page.List().count(), 1);
+
+    // The box is read, then answered "Non", from inside its own event loop.
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    bool seen = false;
+    std::function<void()> answer = [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (!box) {
+        QTimer::singleShot(0, answer);
+        return;
+      }
+      seen = true;
+      text = box->text();
+      format = box->textFormat();
+      box->button(QMessageBox::No)->click();
+    };
+    QTimer::singleShot(0, answer);
+    QTest::keyClick(&p.window, Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(seen);
+    QCOMPARE(text, QStringLiteral("Voulez-vous vraiment envoyer le fichier %1 à la corbeille ?").arg(name));
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(p.page.List().count(), 1);
   }
 
   // A Latin-1 name ("café.jpg" from an old camera card) beside a file literally named "caf?.jpg",

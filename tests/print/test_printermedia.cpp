@@ -79,6 +79,16 @@ private slots:
     QTest::addColumn<QString>("expected");
     QTest::newRow("plain") << QStringLiteral("Tolvane imprime été.jpg") << QStringLiteral("Tolvane imprime été.jpg");
     QTest::newRow("controls") << QStringLiteral("a\nb\x7f\tc") << QStringLiteral("a_b__c");
+    // A right-to-left override would show "gpj.exe" reversed as another name.
+    QTest::newRow("bidi override") << QStringLiteral("photo\u202Egpj.exe") << QStringLiteral("photo_gpj.exe");
+    QTest::newRow("bidi embeddings and overrides")
+        << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202E") << QStringLiteral("_a_b_c_d_");
+    QTest::newRow("bidi isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069") << QStringLiteral("_a_b_c_");
+    QTest::newRow("bidi marks") << QStringLiteral("a\u200Eb\u200Fc\u061Cd") << QStringLiteral("a_b_c_d");
+    // Their neighbours stay: the zero-width joiner of emoji, the Arabic semicolon, the narrow
+    // no-break space of French punctuation.
+    QTest::newRow("neighbours kept") << QStringLiteral("a\u200Db\u061Bc\u202F!")
+                                     << QStringLiteral("a\u200Db\u061Bc\u202F!");
     // 2-byte characters: 115 of them fill 230 bytes; the 116th is left out whole.
     QTest::newRow("long, two-byte characters") << QString(300, QChar(0x00e9)) << QString(115, QChar(0x00e9));
     // A base letter and its combining accent stay together.

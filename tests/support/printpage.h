@@ -18,6 +18,8 @@ struct PrintPage {
   QWidget window;
   QWidget apercu;
   TImprimeFrame page{state, &window, &window};
+  // The page's own way of asking, Qt's message box, for the tests that look at the box itself.
+  const TImprimeFrame::AskFunction messageBox = page.Ask;
   std::vector<QString> questions;
   std::vector<QMessageBox::StandardButton> answers;
   QMessageBox::StandardButton answer = QMessageBox::Cancel;
