@@ -106,11 +106,11 @@ bool TImprimeFrame::SaveShownImage() {
   const QString name = AskSaveName(this, folder);
   if (name.isEmpty())
     return false;
-  // An enlarged screen copy is never written in the photo's place.
+  // An enlarged screen copy, or the photo without its turn, is never written in the photo's place.
   WaitForShown();
-  if (m_state.FullPictureMissing()) {
-    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Save),
-        QMessageBox::Ok);
+  if (const QString problem = m_state.FullResolutionProblem(nomlabel->text(), TFullPictureUse::Save);
+      !problem.isEmpty()) {
+    Ask(this, QMessageBox::Critical, problem, QMessageBox::Ok);
     return false;
   }
   const QString problem = WriteImageFile(name, m_state.Output, m_state.SourceExif);
@@ -135,9 +135,9 @@ void TImprimeFrame::aiCopierImageExecute() {
   WaitForShown();
   if (m_state.Source.isNull())
     return;
-  if (m_state.FullPictureMissing()) {
-    Ask(this, QMessageBox::Critical, FullPictureMissingMessage(nomlabel->text(), TFullPictureUse::Copy),
-        QMessageBox::Ok);
+  if (const QString problem = m_state.FullResolutionProblem(nomlabel->text(), TFullPictureUse::Copy);
+      !problem.isEmpty()) {
+    Ask(this, QMessageBox::Critical, problem, QMessageBox::Ok);
     return;
   }
   QGuiApplication::clipboard()->setImage(m_state.Source);

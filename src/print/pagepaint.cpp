@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,11 +113,12 @@ void PaintSheet(QPainter &canvas, const TSheetPage &sheet, double scale, QPointF
     const TPagePhoto &photo = sheet.photos[i];
     canvas.save();
     if (cell.turned) {
-      if (turned.isNull() || turnedKey != photo.pixels.cacheKey()) {
+      if (photo.turned.isNull() && (turned.isNull() || turnedKey != photo.pixels.cacheKey())) {
         turned = TurnedQuarters(photo.pixels, 1);
         turnedKey = photo.pixels.cacheKey();
       }
-      PaintPhoto(canvas, place, TPagePhoto{turned, photo.full.transposed(), photo.crop}, keep);
+      PaintPhoto(canvas, place,
+                 TPagePhoto{photo.turned.isNull() ? turned : photo.turned, photo.full.transposed(), photo.crop}, keep);
     } else {
       PaintPhoto(canvas, place, photo, keep);
     }
@@ -143,4 +145,8 @@ void PaintSheet(QPainter &canvas, const TSheetPage &sheet, double scale, QPointF
       canvas.drawLine(QLineF(origin + mark.p1() * scale, origin + mark.p2() * scale));
     canvas.restore();
   }
+}
+
+bool TurnsPhotos(const TSheetLayout &layout) {
+  return std::any_of(layout.cells.begin(), layout.cells.end(), [](const TSheetCell &cell) { return cell.turned; });
 }

@@ -29,6 +29,9 @@ struct TPagePhoto {
   QImage pixels;
   QSize full;
   bool crop = false;
+  // The pixels turned a quarter turn for the turned cells of a sheet, made ahead by the print
+  // jobs (where a turn short of memory can still be told); when none, PaintSheet turns them.
+  QImage turned{};
 };
 
 // Paints `photo` into `rect`: fitted whole and centred, or cropped to fill it, the rectangles
@@ -69,3 +72,5 @@ TRect SheetToCanvas(const TRect &tenths, double scale, QPointF origin);
 // `outlineEmpty` (the preview), left blank on paper.
 void PaintSheet(QPainter &canvas, const TSheetPage &sheet, double scale, QPointF origin, bool outlineEmpty,
                 TScaledCopy *keep = nullptr);
+// Whether a cell of `layout` holds its photo turned.
+bool TurnsPhotos(const TSheetLayout &layout);

@@ -345,23 +345,39 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
     QImage output;
     QSize full = m_state.Output.size();
     if (picture) {
+      // Short of memory for its shape or its turn, the page stops the run rather than going
+      // out blank or unturned.
       output = TurnedQuarters(ReducedShaped(picture->image(), sourceSize, ratio), rotation);
+      if (output.isNull()) {
+        TellUser(FullOutputMissingMessage(m_jobName, TFullPictureUse::Print));
+        return;
+      }
     } else {
       // No file of its own (or it cannot be decoded again): the shown image's full picture,
-      // never an enlarged screen copy in its place.
-      if (m_state.FullPictureMissing()) {
-        TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
+      // never an enlarged screen copy nor the picture unturned in its place.
+      if (const QString problem = m_state.FullResolutionProblem(m_jobName, TFullPictureUse::Print);
+          !problem.isEmpty()) {
+        TellUser(problem);
         return;
       }
       output = m_state.PrintOutput();
       full = output.size();
     }
     if (sheets) {
+      // Turned for the sheet's turned cells here, where a turn short of memory is told.
+      TPagePhoto photo{output, full, crop};
+      if (TurnsPhotos(layout)) {
+        photo.turned = TurnedQuarters(output, 1);
+        if (photo.turned.isNull()) {
+          TellUser(FullOutputMissingMessage(m_jobName, TFullPictureUse::Print));
+          return;
+        }
+      }
       // The photo's copies join the sheet; each full sheet goes.
       for (int copy = 0; copy < copiesEach; ++copy) {
         if (cells.isEmpty())
           sheetName = lines[i].text;
-        cells << TPagePhoto{output, full, crop};
+        cells << photo;
         captions << lines[i].text;
         if (int(cells.size()) == perSheet && !handSheet())
           return;

@@ -477,9 +477,9 @@ std::optional<int> TPrintJobs::HandPage(const PageDraw &draw, int pagesSent, int
 }
 
 bool TPrintJobs::PrintDocument(const TRect &rect) {
-  // An enlarged screen copy is never printed in the photo's place.
-  if (m_state.FullPictureMissing()) {
-    TellUser(FullPictureMissingMessage(m_jobName, TFullPictureUse::Print));
+  // An enlarged screen copy, or the photo without its turn, is never printed in the photo's place.
+  if (const QString problem = m_state.FullResolutionProblem(m_jobName, TFullPictureUse::Print); !problem.isEmpty()) {
+    TellUser(problem);
     return false;
   }
   if (m_state.Sheet.disposition != TDisposition::OnePerSheet)
@@ -502,7 +502,15 @@ bool TPrintJobs::PrintSheets() {
     return false;
   }
   const QList<QList<int>> plan = PlanSheets(1, int(layout.cells.size()), m_state.Sheet.copies, m_state.Sheet.fillSheet);
-  const TPagePhoto photo{m_state.PrintOutput(), m_state.PrintOutput().size(), PlaceCropped(m_state)};
+  TPagePhoto photo{m_state.PrintOutput(), m_state.PrintOutput().size(), PlaceCropped(m_state)};
+  // Turned for its cells here, where a turn short of memory is told rather than left blank.
+  if (TurnsPhotos(layout)) {
+    photo.turned = TurnedQuarters(photo.pixels, 1);
+    if (photo.turned.isNull()) {
+      TellUser(FullOutputMissingMessage(m_jobName, TFullPictureUse::Print));
+      return false;
+    }
+  }
   const QString caption = m_state.Caption;
   const std::optional<int> id = HandPage(
       [&](QPainter &painter, int page, const PageSetup &setup) {

@@ -117,6 +117,15 @@ bool TPrintState::FullPictureMissing() const {
   return m_pictureState == TPictureState::Failed;
 }
 
+QString TPrintState::FullResolutionProblem(const QString &name, TFullPictureUse use) const {
+  if (FullPictureMissing())
+    return FullPictureMissingMessage(name, use);
+  if (use == TFullPictureUse::Copy || StageSize(TImageStage::kOutput).isEmpty())
+    return QString();
+  const QImage &made = use == TFullPictureUse::Print ? PrintOutput() : StageImage(TImageStage::kOutput);
+  return made.isNull() ? FullOutputMissingMessage(name, use) : QString();
+}
+
 void TPrintState::TakeFullPicture() const {
   const std::shared_ptr<PendingDecode> job = m_pending;
   const bool waited = !job->done;
@@ -185,7 +194,7 @@ const QImage &TPrintState::StageImage(TImageStage::Which which) const {
   Made &made = which == TImageStage::kShaped ? m_shaped24 : m_output24;
   if (!made.matches(m_generation, m_builtRatio, m_builtRotation)) {
     const QImage &wide = which == TImageStage::kShaped ? Shaped32() : PrintOutput();
-    made = Made{m_generation, m_builtRatio, m_builtRotation, wide.convertToFormat(QImage::Format_RGB888)};
+    made = Kept(m_builtRatio, m_builtRotation, TPictureMemory::Checked(wide.convertToFormat(QImage::Format_RGB888)));
   }
   return made.image;
 }
@@ -199,8 +208,9 @@ const QImage &TPrintState::Shaped32() const {
     if (size == flat.size())
       shaped = flat;
     else if (!size.isEmpty())
-      shaped = flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    m_shaped32 = Made{m_generation, m_builtRatio, m_builtRotation, std::move(shaped)};
+      shaped = TPictureMemory::Checked(
+          flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
+    m_shaped32 = Kept(m_builtRatio, m_builtRotation, std::move(shaped));
   }
   return m_shaped32.image;
 }
@@ -210,7 +220,7 @@ const QImage &TPrintState::PrintOutput() const {
   if (StageSize(TImageStage::kOutput).isEmpty())
     return none;
   if (!m_output32.matches(m_generation, m_builtRatio, m_builtRotation))
-    m_output32 = Made{m_generation, m_builtRatio, m_builtRotation, TurnedQuarters(Shaped32(), m_builtRotation)};
+    m_output32 = Kept(m_builtRatio, m_builtRotation, TurnedQuarters(Shaped32(), m_builtRotation));
   return m_output32.image;
 }
 
@@ -223,8 +233,8 @@ void TPrintState::Rebuild() {
     QImage shaped = ReducedShaped(screen, m_fullSize, Ratio);
     m_screenOutput = TurnedQuarters(shaped, Rotation);
     if (screen.size() == m_fullSize) { // the screen works on the full picture: so will the printer
-      m_shaped32 = Made{m_generation, Ratio, Rotation, std::move(shaped)};
-      m_output32 = Made{m_generation, Ratio, Rotation, m_screenOutput};
+      m_shaped32 = Kept(Ratio, Rotation, std::move(shaped));
+      m_output32 = Kept(Ratio, Rotation, m_screenOutput);
     }
   }
   if (OnRebuilt)
@@ -245,12 +255,17 @@ void TPrintState::DrawScreenOutput(QPainter &canvas, const TRect &rect, bool cro
   // The same part of the reduced copy; when it holds fewer pixels than the screen shows (a
   // large zoom), the full picture serves instead once it is ready. Until then the copy is
   // shown enlarged, and the preview is painted again when the state says the picture is ready.
+  // Short of memory for the full one, the copy is shown enlarged still.
   const TRect reduced = ReducedPart(source, m_screenOutput.size(), full);
   if ((reduced.Width() < dest.Width() || reduced.Height() < dest.Height()) &&
-      m_pictureState == TPictureState::FullReady)
-    StretchImage(canvas, dest, PrintOutput(), source);
-  else
-    StretchImage(canvas, dest, m_screenOutput, reduced);
+      m_pictureState == TPictureState::FullReady) {
+    const QImage &fullOutput = PrintOutput();
+    if (!fullOutput.isNull()) {
+      StretchImage(canvas, dest, fullOutput, source);
+      return;
+    }
+  }
+  StretchImage(canvas, dest, m_screenOutput, reduced);
 }
 
 TSourceStage &TSourceStage::operator=(const QImage &image) {
@@ -282,5 +297,6 @@ QImage ReducedShaped(const QImage &reduced, QSize fullSource, int ratio) {
   const QImage flat = To32Bits(reduced);
   if (size == flat.size())
     return flat;
-  return flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+  return TPictureMemory::Checked(
+      flat.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32));
 }

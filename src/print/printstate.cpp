@@ -18,12 +18,21 @@ QSize ShapedSize(int w, int h, int ratio) {
   }
 }
 
+QImage TPictureMemory::Checked(QImage made) {
+  const qint64 refusedFrom = s_refusedFrom;
+  if (refusedFrom > 0 && qint64(made.width()) * made.height() >= refusedFrom)
+    return QImage();
+  return made;
+}
+
 QImage TurnedQuarters(const QImage &image, int quarters) {
   const int q = ((quarters % 4) + 4) % 4;
   if (q == 0 || image.isNull())
     return image;
   // Qt turns quarter turns by moving whole pixels; a positive angle turns clockwise on screen.
-  return image.transformed(QTransform().rotate(-90.0 * q)).convertToFormat(QImage::Format_RGB32);
+  // Short of memory, the turn comes out null.
+  return TPictureMemory::Checked(
+      image.transformed(QTransform().rotate(-90.0 * q)).convertToFormat(QImage::Format_RGB32));
 }
 
 int TPrintState::ToScreen(int t) const {
@@ -48,11 +57,13 @@ QImage Rotate90(int angle, const QImage &bitmap) {
   const int q = (angle / 90) % 4;
   const int W = bitmap.width();
   const int H = bitmap.height();
-  if (q == 0)
-    return bitmap.copy();
-  QImage out = (q == 2) ? QImage(W, H, QImage::Format_RGB888) : QImage(H, W, QImage::Format_RGB888);
-  if (out.isNull())
+  QImage out = TPictureMemory::Checked(q == 0   ? bitmap.copy()
+                                       : q == 2 ? QImage(W, H, QImage::Format_RGB888)
+                                                : QImage(H, W, QImage::Format_RGB888));
+  if (out.isNull() && !bitmap.isNull())
     throw EBitmapError("Rotate90: out of memory");
+  if (q == 0)
+    return out;
   uchar *const base = out.bits();
   const qsizetype bpl = out.bytesPerLine();
   for (int y = 0; y < H; ++y) {
@@ -101,5 +112,15 @@ QString FullPictureMissingMessage(const QString &name, TFullPictureUse use) {
   return QStringLiteral(
              "L'image %1 n'a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier "
              "abîmé) : elle n'a pas été %2, plutôt qu'une copie agrandie de l'écran.")
+      .arg(name, notDone);
+}
+
+QString FullOutputMissingMessage(const QString &name, TFullPictureUse use) {
+  const QString notDone = use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
+                          : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
+                                                         : QStringLiteral("copiée");
+  return QStringLiteral(
+             "L'image %1 n'a pas pu être préparée en pleine résolution telle que l'aperçu la montre "
+             "(mémoire insuffisante) : elle n'a pas été %2, plutôt que de l'être sans sa rotation ou son format.")
       .arg(name, notDone);
 }

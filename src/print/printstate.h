@@ -31,6 +31,21 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The memory of the pictures that the print stages make (shaped, turned, converted for the
+// printer or a file). QImage answers a picture whose memory cannot be had (a photo of a hundred
+// million pixels on a loaded system) with a null image, which the stages pass on as "could not
+// be made", never as the picture before the step. Tests have pictures past a size refused as
+// if memory had run out through PictureMemoryTestSeam (tests/support/picturememoryseam.h).
+class TPictureMemory {
+public:
+  // `made` as it came, or a null image when its memory is refused.
+  static QImage Checked(QImage made);
+
+private:
+  friend struct PictureMemoryTestSeam;
+  static inline std::atomic<qint64> s_refusedFrom{0}; // pixels from which pictures are refused; 0: none
+};
+
 // A new bitmap holding `bitmap` (24 bits per pixel) turned counter-clockwise by `angle` degrees,
 // a non-negative multiple of 90.
 QImage Rotate90(int angle, const QImage &bitmap);
@@ -94,6 +109,9 @@ struct TSourcePicture {
   std::function<std::optional<QImage>(const std::atomic<bool> &cancel)> full;
   QByteArray exif{}; // the EXIF block of its file (TIFF header on), empty for none
 };
+
+// What is asked of the current picture at full resolution.
+enum class TFullPictureUse { Print, Save, Copy };
 
 // How far the current picture is read. A photo shown from a reduced copy is ScreenReady while
 // its full picture is decoded by the loader, then FullReady, or Failed when that decode gives no
@@ -160,7 +178,8 @@ public:
   int ScreenDetail() const;
   // The copy of Source that the screen shows (the full picture itself when there is no other).
   const QImage &ScreenSource() const;
-  // Output at full resolution as 32-bit RGB (QImage::Format_RGB32), for the printer.
+  // Output at full resolution as 32-bit RGB (QImage::Format_RGB32), for the printer; an empty
+  // image when there is not memory enough to make it (see FullResolutionProblem).
   const QImage &PrintOutput() const;
   // Waits for a background decode of Source, if one runs; the window goes on painting and
   // answering meanwhile, but takes no key or click (see TPictureLoader::Await).
@@ -177,6 +196,12 @@ public:
   // decode failed, short of memory, say): the full-resolution stages are then the screen's copy
   // enlarged, which must not be printed or saved as if it were the photo.
   bool FullPictureMissing() const;
+  // What the user is told of the image `name` when what `use` hands over cannot be made at full
+  // resolution, empty when it can (and has then been made): the full picture missing, or too
+  // little memory to shape, turn or convert it for the printer (Print) or the file (Save). The
+  // stage is then an empty image, never printed nor written in the photo's place. Copying hands
+  // over the picture as read, which no step of the stages touches.
+  QString FullResolutionProblem(const QString &name, TFullPictureUse use) const;
   // The preview's drawing: Output placed into `rect` on the screen as DrawImage places it (the
   // rectangles come from the full-resolution sizes), its pixels taken from the screen's copy,
   // or from the full picture where the copy is too coarse for `rect` and the full picture is
@@ -248,6 +273,11 @@ private:
     QImage image;
     bool matches(quint64 g, int r, int q) const { return generation == g && ratio == r && rotation == q; }
   };
+  // `image` made for those options; a picture that could not be made is not kept, so that the
+  // next reading tries again (the user may have freed memory meanwhile).
+  Made Kept(int ratio, int rotation, QImage image) const {
+    return image.isNull() ? Made{} : Made{m_generation, ratio, rotation, std::move(image)};
+  }
   mutable Made m_shaped32, m_output32, m_shaped24, m_output24;
   QImage m_screenOutput; // Output at the screen copy's scale, made by Rebuild
   int m_builtRatio = 0;  // the options of the last Rebuild
@@ -283,5 +313,7 @@ inline constexpr float kMaxCorrection = 4.0f;
 float SaneCorrection(float x);
 // What the user is told when the full picture of the image `name` could not be made for what
 // was asked of it: printing, saving or copying.
-enum class TFullPictureUse { Print, Save, Copy };
 QString FullPictureMissingMessage(const QString &name, TFullPictureUse use);
+// What the user is told when the image `name`, its full picture decoded, could not be shaped,
+// turned or converted at full resolution for printing or saving: memory ran short.
+QString FullOutputMissingMessage(const QString &name, TFullPictureUse use);

@@ -7,8 +7,11 @@
 #include "imaging/imagefile.h"
 #include "imprimeframeseam.h"
 #include "pagecontrols.h"
+#include "picturememoryseam.h"
 #include "pictures.h"
+#include "print/apercumath.h"
 #include "print/imprimeframe.h"
+#include "print/pagepaint.h"
 #include "print/printjobs.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
@@ -733,6 +736,76 @@ private slots:
       QVERIFY(p.questions[1].contains(QStringLiteral("pas été enregistrée")));
       QVERIFY(p.questions[2].contains(QStringLiteral("pas été imprimée")));
     }
+  }
+
+  // Short of memory for the turned photo at full resolution: saving, "Imprimer" and "Imprimer
+  // tout" tell so and write nothing, rather than the photo unturned or a blank page; copying
+  // hands over the photo as read, which needs no turn.
+  void aTurnShortOfMemoryIsNeitherSavedNorPrinted() {
+    Page p;
+    QTemporaryDir dir;
+    p.add(save(QStringLiteral("grande.png"), photo(640, 480)));
+    const PictureMemoryTestSeam::Short shortOfMemory(100000);
+    p.run("aiRotationGauche");
+    QCOMPARE(p.state.Output.size(), QSize(480, 640));
+
+    QGuiApplication::clipboard()->clear();
+    p.run("aiCopierImage");
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(640, 480));
+    p.saveName = dir.filePath(QStringLiteral("tournee.png"));
+    p.run("aiEnregistrerFichier");
+    QVERIFY(!QFile::exists(p.saveName));
+
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
+    ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
+    p.run("aiImprimer");
+    QVERIFY(!QFile::exists(pdf));
+    p.answers = {QMessageBox::Yes}; // "Imprimer tout" asks first
+    p.run("aiImprimerTous");
+    QVERIFY(!QFile::exists(pdf));
+
+    QCOMPARE(p.questions.size(), size_t(4));
+    const QString name = QStringLiteral("grande.png");
+    QCOMPARE(p.questions[0], FullOutputMissingMessage(name, TFullPictureUse::Save));
+    QCOMPARE(p.questions[1], FullOutputMissingMessage(name, TFullPictureUse::Print));
+    QCOMPARE(p.questions[3], FullOutputMissingMessage(name, TFullPictureUse::Print));
+    QVERIFY(p.questions[3].contains(QStringLiteral("mémoire insuffisante")));
+
+    // With the memory back, the same commands save and print the photo turned.
+    PictureMemoryTestSeam::SetRefusedFrom(0);
+    p.run("aiEnregistrerFichier");
+    QCOMPARE(readBack(p.saveName).size(), QSize(480, 640));
+    p.run("aiImprimer");
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(p.questions.size(), size_t(4));
+  }
+
+  // The same for a sheet whose cells hold the photo turned: told, and no sheet with blank cells.
+  void aTurnedCellShortOfMemoryIsNotPrinted() {
+    Page p;
+    QTemporaryDir dir;
+    p.add(save(QStringLiteral("grande.png"), photo(640, 480)));
+    p.state.Sheet.disposition = TDisposition::FixedSize;
+    p.state.Sheet.cellWidth = 1400; // only turned does it fit across the paper
+    p.state.Sheet.cellHeight = 900;
+    p.state.Rebuild();
+    QVERIFY(TurnsPhotos(SheetLayoutOf(p.state)));
+    const QString pdf = dir.filePath(QStringLiteral("feuille.pdf"));
+    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
+    ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
+    {
+      const PictureMemoryTestSeam::Short shortOfMemory(100000);
+      p.run("aiImprimer");
+    }
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(p.questions,
+             std::vector<QString>{FullOutputMissingMessage(QStringLiteral("grande.png"), TFullPictureUse::Print)});
+    p.run("aiImprimer");
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(p.questions.size(), size_t(1));
   }
 
   void quitClosesTheWindow() {

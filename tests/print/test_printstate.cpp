@@ -1,4 +1,5 @@
 // The image pipeline (forced aspect, quarter turns), the preview scale and the drawing paths.
+#include "picturememoryseam.h"
 #include "print/printstate.h"
 
 #include <QPainter>
@@ -203,6 +204,52 @@ private slots:
     QCOMPARE(output, Rotate90(rotation * 90, st.Shaped));
     QCOMPARE(st.PrintOutput().format(), QImage::Format_RGB32);
     QCOMPARE(st.PrintOutput().convertToFormat(QImage::Format_RGB888), output);
+  }
+
+  // Short of memory for the photo's shape or turn at full resolution, the state says so for
+  // printing and saving, and hands over an empty picture rather than the photo unshaped or
+  // unturned; the picture as read is still copied. Once memory is there again, the next reading
+  // makes it.
+  void shapeOrTurnShortOfMemory_data() {
+    QTest::addColumn<bool>("whole"); // the picture given whole rather than from a reduced copy
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<int>("rotation");
+    QTest::newRow("quarter turn") << false << 0 << 1;
+    QTest::newRow("4:3") << false << 1 << 0;
+    QTest::newRow("three quarters, picture given whole") << true << 0 << 3;
+  }
+  void shapeOrTurnShortOfMemory() {
+    QFETCH(bool, whole);
+    QFETCH(int, ratio);
+    QFETCH(int, rotation);
+    const QImage full = coordinates(240, 160);
+    TPrintState st;
+    // The reduced copy's 2400 pixels are made; the full picture's 34080 or 38400 are not.
+    PictureMemoryTestSeam::Short shortOfMemory(30000);
+    if (whole)
+      st.SetSource(TSourcePicture{full, full.size(), 24, {}});
+    else
+      st.SetSource(reducedPicture(full.scaled(60, 40), full));
+    st.Ratio = quint8(ratio);
+    st.Rotation = rotation;
+    st.Rebuild();
+    QVERIFY(!st.FullPictureMissing());
+    const QString name = QStringLiteral("photo.tif");
+    QCOMPARE(st.FullResolutionProblem(name, TFullPictureUse::Print),
+             FullOutputMissingMessage(name, TFullPictureUse::Print));
+    QCOMPARE(st.FullResolutionProblem(name, TFullPictureUse::Save),
+             FullOutputMissingMessage(name, TFullPictureUse::Save));
+    QVERIFY(st.PrintOutput().isNull());
+    QVERIFY(st.Output.get().isNull());
+    QCOMPARE(st.FullResolutionProblem(name, TFullPictureUse::Copy), QString());
+    QCOMPARE(st.Source.get(), full);
+
+    PictureMemoryTestSeam::SetRefusedFrom(0);
+    QCOMPARE(st.FullResolutionProblem(name, TFullPictureUse::Print), QString());
+    QCOMPARE(st.FullResolutionProblem(name, TFullPictureUse::Save), QString());
+    const QSize shaped = ShapedSize(240, 160, ratio);
+    QCOMPARE(st.PrintOutput().size(), rotation % 2 ? shaped.transposed() : shaped);
+    QCOMPARE(st.Output.get(), Rotate90(rotation * 90, st.Shaped));
   }
 
   // A new image abandons the decode still running for the one before; its late result never
