@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,14 +74,82 @@ QByteArray Candidate(const QByteArray &name, int attempt) {
   return base.left(cut) + ' ' + QByteArray::number(attempt) + base.mid(cut);
 }
 
-// A trash folder: `trash`/files and `trash`/info, made when missing.
+// A folder held open. Below the disk's top every step goes through the folder already checked,
+// by its descriptor, so that a folder renamed or swapped meanwhile cannot lead the file elsewhere.
+class Folder {
+public:
+  Folder() = default;
+  explicit Folder(int fd) : fd_(fd) {}
+  Folder(Folder &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Folder &operator=(Folder &&other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Folder(const Folder &) = delete;
+  Folder &operator=(const Folder &) = delete;
+  ~Folder() {
+    if (fd_ >= 0)
+      close(fd_);
+  }
+
+  int fd() const { return fd_; }
+  bool isOpen() const { return fd_ >= 0; }
+
+private:
+  int fd_ = -1;
+};
+
+// Why a trash could not be had: a folder there that is not the user's own, or the system's error.
+struct Refusal {
+  QByteArray folder; // the folder refused, empty for an error
+  int error = 0;
+};
+
+// `name` in `parent` (whose path is `path`) as a folder of the user's own: made (0700) when
+// missing, then taken only when it is a real folder, not a symbolic link, owned by the user and on
+// `device`. A folder made by someone else in its place before it is opened is seen as theirs.
+Folder OwnFolder(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device, Refusal &refusal) {
+  if (mkdirat(parent.fd(), name.constData(), 0700) != 0 && errno != EEXIST) {
+    refusal = {{}, errno};
+    return {};
+  }
+  Folder folder(openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (!folder.isOpen() && errno != ELOOP && errno != ENOTDIR) {
+    refusal = {{}, errno};
+    return {};
+  }
+  if (!folder.isOpen() || fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+      info.st_dev != device) {
+    refusal = {path + '/' + name, 0};
+    return {};
+  }
+  return folder;
+}
+
+// A trash: its "files" and "info" folders, held open.
 struct TrashPlace {
-  QByteArray folder;
+  Folder files;
+  Folder info;
   QByteArray pathBase; // what the info file's Path is relative to, empty for absolute paths
 };
 
-bool Prepare(const QByteArray &trash) {
-  return MakeFolder(trash, 0700) && MakeFolder(trash + "/files", 0700) && MakeFolder(trash + "/info", 0700);
+// The trash `name` in `parent` (whose path is `path`), made when missing: it and its "files" and
+// "info" folders of the user's own.
+std::optional<TrashPlace> OpenTrash(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device,
+                                    Refusal &refusal) {
+  const Folder trash = OwnFolder(parent, path, name, device, refusal);
+  if (!trash.isOpen())
+    return std::nullopt;
+  const QByteArray folder = path + '/' + name;
+  TrashPlace place;
+  place.files = OwnFolder(trash, folder, "files", device, refusal);
+  if (!place.files.isOpen())
+    return std::nullopt;
+  place.info = OwnFolder(trash, folder, "info", device, refusal);
+  if (!place.info.isOpen())
+    return std::nullopt;
+  return place;
 }
 
 bool SameDevice(const QByteArray &path, dev_t device) {
@@ -88,8 +157,15 @@ bool SameDevice(const QByteArray &path, dev_t device) {
   return stat(path.constData(), &info) == 0 && info.st_dev == device;
 }
 
-// The trash that takes a file of `device` in `folder`, made when missing; empty when there is
-// none that can take it by a rename.
+QString RefusalReason(const Refusal &refusal) {
+  return QStringLiteral(
+             "La corbeille de ce disque, %1, n'est pas un dossier qui vous appartient ; "
+             "elle n'a pas été utilisée.")
+      .arg(DecodeLocalName(refusal.folder));
+}
+
+// The trash that takes a file of `device` in `folder`, made when missing; none when there is no
+// trash of the user's own that can take it by a rename.
 std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QString &reason) {
   const QByteArray data = EncodeLocalName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   if (!data.isEmpty()) {
@@ -102,28 +178,48 @@ std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QStri
       MakeFolder(made, 0700);
     }
     if (SameDevice(data, device)) {
-      const QByteArray trash = data + "/Trash";
-      if (!Prepare(trash)) {
-        reason = QStringLiteral("La corbeille n'a pas pu être créée : %1").arg(SystemReason(errno));
-        return std::nullopt;
-      }
-      return TrashPlace{trash, {}};
+      const Folder home(open(data.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      Refusal refusal;
+      std::optional<TrashPlace> place;
+      if (home.isOpen())
+        place = OpenTrash(home, data, "Trash", device, refusal);
+      else
+        refusal.error = errno;
+      if (!place)
+        reason = refusal.folder.isEmpty()
+                     ? QStringLiteral("La corbeille n'a pas pu être créée : %1").arg(SystemReason(refusal.error))
+                     : RefusalReason(refusal);
+      return place;
     }
   }
   const QByteArray top = TopFolder(folder, device);
   const QByteArray topBase = top == "/" ? QByteArray() : top;
   const QByteArray uid = QByteArray::number(qulonglong(getuid()));
-  // $topdir/.Trash/$uid, when an administrator made $topdir/.Trash a sticky folder.
-  struct stat shared {};
-  if (lstat((topBase + "/.Trash").constData(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
-    const QByteArray trash = topBase + "/.Trash/" + uid;
-    if (Prepare(trash) && SameDevice(trash, device))
-      return TrashPlace{trash, topBase};
+  const Folder topFolder(open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  Refusal refusal;
+  if (topFolder.isOpen() && fstat(topFolder.fd(), &info) == 0 && info.st_dev == device) {
+    // $topdir/.Trash/$uid, when an administrator made $topdir/.Trash a sticky folder: a real one,
+    // not a symbolic link, where no user can take away another's folder.
+    const Folder shared(openat(topFolder.fd(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (shared.isOpen() && fstat(shared.fd(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) &&
+        info.st_dev == device) {
+      std::optional<TrashPlace> place = OpenTrash(shared, topBase + "/.Trash", uid, device, refusal);
+      if (place) {
+        place->pathBase = topBase;
+        return place;
+      }
+    }
+    // Else $topdir/.Trash-$uid.
+    refusal = {};
+    std::optional<TrashPlace> place = OpenTrash(topFolder, topBase, ".Trash-" + uid, device, refusal);
+    if (place) {
+      place->pathBase = topBase;
+      return place;
+    }
   }
-  const QByteArray trash = topBase + "/.Trash-" + uid;
-  if (Prepare(trash) && SameDevice(trash, device))
-    return TrashPlace{trash, topBase};
-  reason = QStringLiteral("Aucune corbeille n'est disponible sur le disque de ce fichier.");
+  reason = refusal.folder.isEmpty() ? QStringLiteral("Aucune corbeille n'est disponible sur le disque de ce fichier.")
+                                    : RefusalReason(refusal);
   return std::nullopt;
 }
 
@@ -173,6 +269,11 @@ bool MoveToTrash(const QString &path, QString *reason) {
       problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
       return false;
     }
+    const Folder from(open(FolderOf(source).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!from.isOpen()) {
+      problem = SystemReason(errno);
+      return false;
+    }
     const std::optional<TrashPlace> place = TrashFor(FolderOf(source), info.st_dev, problem);
     if (!place)
       return false;
@@ -180,8 +281,9 @@ bool MoveToTrash(const QString &path, QString *reason) {
     const QByteArray text = InfoText(source, *place);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
       const QByteArray trashed = Candidate(name, attempt);
-      const QByteArray infoFile = place->folder + "/info/" + trashed + kInfoSuffix;
-      const int fd = open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      const QByteArray infoFile = trashed + kInfoSuffix;
+      const int fd =
+          openat(place->info.fd(), infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd < 0 && errno == EEXIST)
         continue; // the name is taken in the trash: the next one
       if (fd < 0) {
@@ -192,15 +294,14 @@ bool MoveToTrash(const QString &path, QString *reason) {
       const bool closed = close(fd) == 0;
       if (!written || !closed) {
         problem = QStringLiteral("écriture impossible dans la corbeille");
-        unlink(infoFile.constData());
+        unlinkat(place->info.fd(), infoFile.constData(), 0);
         return false;
       }
       // A file already there under that name (left without its info file) is never replaced.
-      const QByteArray target = place->folder + "/files/" + trashed;
-      if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+      if (renameat2(from.fd(), name.constData(), place->files.fd(), trashed.constData(), RENAME_NOREPLACE) == 0)
         return true;
       const int error = errno;
-      unlink(infoFile.constData());
+      unlinkat(place->info.fd(), infoFile.constData(), 0);
       if (error == EEXIST)
         continue;
       problem = SystemReason(error);
