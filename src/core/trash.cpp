@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -38,11 +39,59 @@ QByteArray FolderOf(const QByteArray &path) {
 
 QByteArray NameOf(const QByteArray &path) { return path.mid(path.lastIndexOf('/') + 1); }
 
-// The top folder of the disk holding `folder`: the last one up the tree on the same device.
+// A mount point as /proc/self/mountinfo writes it: space, tab, newline and backslash as octal
+// escapes.
+QByteArray Unescaped(const QByteArray &field) {
+  QByteArray plain;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    if (field.at(i) == '\\' && i + 3 < field.size()) {
+      bool ok = false;
+      const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+      if (ok && code > 0 && code < 256) {
+        plain += char(code);
+        i += 3;
+        continue;
+      }
+    }
+    plain += field.at(i);
+  }
+  return plain;
+}
+
+// The deepest mount point holding `folder` (a path without symbolic links), as the system lists
+// them; empty when the list cannot be read.
+QByteArray MountPointOf(const QByteArray &folder) {
+  FILE *list = std::fopen("/proc/self/mountinfo", "re");
+  if (!list)
+    return {};
+  QByteArray found;
+  char *line = nullptr;
+  size_t size = 0;
+  while (getline(&line, &size, list) > 0) {
+    // "id parent major:minor root mount-point options ..."
+    const QList<QByteArray> fields = QByteArray(line).split(' ');
+    if (fields.size() < 5)
+      continue;
+    const QByteArray point = Unescaped(fields.at(4));
+    const bool holds = point == "/" || folder == point || folder.startsWith(point + '/');
+    // A later mount on the same point hides the earlier one.
+    if (holds && point.size() >= found.size())
+      found = point;
+  }
+  std::free(line);
+  std::fclose(list);
+  return found;
+}
+
+// The top folder of the disk holding `folder` (a path without symbolic links): the mount point
+// the file is reached through, else the last folder up the tree on the same device.
 QByteArray TopFolder(QByteArray folder, dev_t device) {
+  const QByteArray mountPoint = MountPointOf(folder);
+  struct stat info {};
+  if (!mountPoint.isEmpty() && stat(mountPoint.constData(), &info) == 0 && info.st_dev == device)
+    return mountPoint;
   while (folder != "/") {
     const QByteArray parent = FolderOf(folder);
-    struct stat info {};
     if (stat(parent.constData(), &info) != 0 || info.st_dev != device)
       break;
     folder = parent;
@@ -255,29 +304,37 @@ QString HomeTrashFolder() {
 bool MoveToTrash(const QString &path, QString *reason) {
   QString problem;
   const bool moved = [&] {
-    QByteArray source = EncodeLocalName(path);
-    if (!source.startsWith('/')) {
+    QByteArray given = EncodeLocalName(path);
+    if (!given.startsWith('/')) {
       char here[4096];
       if (!getcwd(here, sizeof here)) {
         problem = SystemReason(errno);
         return false;
       }
-      source = QByteArray(here) + '/' + source;
+      given = QByteArray(here) + '/' + given;
     }
-    struct stat info {};
-    if (lstat(source.constData(), &info) != 0) {
+    while (given.size() > 1 && given.endsWith('/'))
+      given.chop(1);
+    // The file by the real path of its folder: reached through a symbolic link to a folder on
+    // another disk, it goes to that disk's trash, where file managers look for it.
+    const QByteArray name = NameOf(given);
+    char *real = realpath(FolderOf(given).constData(), nullptr);
+    if (!real) {
       problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
       return false;
     }
-    const Folder from(open(FolderOf(source).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!from.isOpen()) {
-      problem = SystemReason(errno);
+    const QByteArray folder(real);
+    std::free(real);
+    const QByteArray source = (folder == "/" ? QByteArray() : folder) + '/' + name;
+    const Folder from(open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (!from.isOpen() || fstatat(from.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
       return false;
     }
-    const std::optional<TrashPlace> place = TrashFor(FolderOf(source), info.st_dev, problem);
+    const std::optional<TrashPlace> place = TrashFor(folder, info.st_dev, problem);
     if (!place)
       return false;
-    const QByteArray name = NameOf(source);
     const QByteArray text = InfoText(source, *place);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
       const QByteArray trashed = Candidate(name, attempt);

@@ -235,6 +235,65 @@ private slots:
     QVERIFY(OwnFolder(place + QStringLiteral("/info"), mode));
   }
 
+  void aFolderReachedByALinkIsTrashedOnItsOwnDisk_data() {
+    // In the paths, $disk is the other disk and $home a folder in the home.
+    QTest::addColumn<QStringList>("links"); // "path -> target" a symbolic link, "path on folder" a mount
+    QTest::addColumn<QString>("photo");     // where the photo is
+    QTest::addColumn<QString>("given");     // the path it is trashed by
+    QTest::addColumn<QString>("trash");     // the trash taking it
+    QTest::addColumn<QString>("shown");     // the path its info file gives
+    QTest::newRow("a folder of the home on the disk")
+        << QStringList{QStringLiteral("$home/Photos -> $disk/DCIM")} << QStringLiteral("$disk/DCIM/photo.jpg")
+        << QStringLiteral("$home/Photos/photo.jpg") << QStringLiteral("$disk/.Trash-$uid")
+        << QStringLiteral("DCIM/photo.jpg");
+    QTest::newRow("a folder of the disk in the home")
+        << QStringList{QStringLiteral("$disk/DCIM/maison -> $home/Images")} << QStringLiteral("$home/Images/photo.jpg")
+        << QStringLiteral("$disk/DCIM/maison/photo.jpg") << HomeTrashFolder()
+        << QStringLiteral("$home/Images/photo.jpg");
+    QTest::newRow("a folder of the disk mounted again on it")
+        << QStringList{QStringLiteral("$disk/DCIM/Photos on $disk/copie")}
+        << QStringLiteral("$disk/DCIM/Photos/photo.jpg") << QStringLiteral("$disk/copie/photo.jpg")
+        << QStringLiteral("$disk/copie/.Trash-$uid") << QStringLiteral("photo.jpg");
+  }
+
+  void aFolderReachedByALinkIsTrashedOnItsOwnDisk() {
+    QFETCH(QStringList, links);
+    QFETCH(QString, photo);
+    QFETCH(QString, given);
+    QFETCH(QString, trash);
+    QFETCH(QString, shown);
+    OtherDisk disk;
+    if (!disk.mounted())
+      QSKIP("no disk of the test's own (it mounts a tmpfs, which needs root)");
+    QTemporaryDir home(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
+    const QString homePath = QFileInfo(home.path()).canonicalFilePath();
+    const auto place = [&](QString text) {
+      return WithUid(text.replace(QStringLiteral("$disk"), disk.path()).replace(QStringLiteral("$home"), homePath));
+    };
+    QVERIFY(QDir().mkpath(place(QStringLiteral("$disk/DCIM/Photos"))));
+    QVERIFY(QDir().mkpath(place(QStringLiteral("$disk/copie"))));
+    QVERIFY(QDir().mkpath(place(QStringLiteral("$home/Images"))));
+    QVERIFY(QFileInfo(photo).path() != QFileInfo(given).path());
+    Touch(place(photo), "photo");
+    for (const QString &link : links) {
+      const QStringList words = place(link).split(' ');
+      const QByteArray path = QFile::encodeName(words.at(0));
+      const QByteArray target = QFile::encodeName(words.at(2));
+      if (words.at(1) == QStringLiteral("on"))
+        QVERIFY(mount(path.constData(), target.constData(), nullptr, MS_BIND, nullptr) == 0);
+      else
+        QVERIFY(symlink(target.constData(), path.constData()) == 0);
+    }
+    QString reason;
+    QVERIFY2(MoveToTrash(place(given), &reason), qPrintable(reason));
+    QVERIFY(!QFile::exists(place(photo)));
+    QCOMPARE(ReadAll(place(trash) + QStringLiteral("/files/photo.jpg")), QByteArray("photo"));
+    const QByteArray info = ReadAll(place(trash) + QStringLiteral("/info/photo.jpg.trashinfo"));
+    QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QFile::encodeName(place(shown)).toPercentEncoding("/") +
+                             "\nDeletionDate="),
+             info.constData());
+  }
+
   void aMissingFileIsTold() {
     QString reason;
     QVERIFY(!MoveToTrash(QDir::homePath() + QStringLiteral("/absente.jpg"), &reason));
