@@ -295,6 +295,30 @@ bool WriteAll(int fd, const QByteArray &bytes) {
   return true;
 }
 
+// Moves `name` from `from` to `target` in `to`, never replacing a file there; answers 0 or the
+// error. File systems that do not know RENAME_NOREPLACE (NFS, some FUSE ones) get a second link
+// instead, which a taken name refuses just as well, and then the first one removed.
+int MoveInto(const Folder &from, const QByteArray &name, const Folder &to, const QByteArray &target) {
+  if (TrashRename(from.fd(), name.constData(), to.fd(), target.constData(), RENAME_NOREPLACE) == 0)
+    return 0;
+  const int error = errno;
+  if (error != EINVAL && error != ENOSYS && error != ENOTSUP) // ENOTSUP is EOPNOTSUPP on Linux
+    return error;
+  if (linkat(from.fd(), name.constData(), to.fd(), target.constData(), 0) != 0)
+    return errno;
+  // Only the very file linked leaves its folder; another put in its place meanwhile stays.
+  struct stat linked {
+  }, left{};
+  errno = 0;
+  if (fstatat(to.fd(), target.constData(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+      fstatat(from.fd(), name.constData(), &left, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == left.st_dev &&
+      linked.st_ino == left.st_ino && unlinkat(from.fd(), name.constData(), 0) == 0)
+    return 0;
+  const int failure = errno != 0 ? errno : EBUSY;
+  unlinkat(to.fd(), target.constData(), 0);
+  return failure;
+}
+
 } // namespace
 
 QString HomeTrashFolder() {
@@ -355,9 +379,9 @@ bool MoveToTrash(const QString &path, QString *reason) {
         return false;
       }
       // A file already there under that name (left without its info file) is never replaced.
-      if (renameat2(from.fd(), name.constData(), place->files.fd(), trashed.constData(), RENAME_NOREPLACE) == 0)
+      const int error = MoveInto(from, name, place->files, trashed);
+      if (error == 0)
         return true;
-      const int error = errno;
       unlinkat(place->info.fd(), infoFile.constData(), 0);
       if (error == EEXIST)
         continue;
@@ -371,3 +395,5 @@ bool MoveToTrash(const QString &path, QString *reason) {
     *reason = problem;
   return moved;
 }
+
+TrashRenameFunction TrashRename = renameat2;

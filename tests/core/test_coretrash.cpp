@@ -102,6 +102,15 @@ QByteArray ReadAll(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A file system without RENAME_NOREPLACE, answering `gRenameError` to it.
+int gRenameError = 0;
+int gRenames = 0;
+int RenameWithoutNoReplace(int, const char *, int, const char *, unsigned int) {
+  ++gRenames;
+  errno = gRenameError;
+  return -1;
+}
+
 } // namespace
 
 class TestCoreTrash : public QObject {
@@ -292,6 +301,38 @@ private slots:
     QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QFile::encodeName(place(shown)).toPercentEncoding("/") +
                              "\nDeletionDate="),
              info.constData());
+  }
+
+  void withoutNoReplaceTheFileIsLinkedThere_data() {
+    QTest::addColumn<int>("error");
+    QTest::newRow("EINVAL (NFS)") << EINVAL;
+    QTest::newRow("ENOSYS") << ENOSYS;
+    QTest::newRow("ENOTSUP (FUSE)") << ENOTSUP;
+  }
+
+  void withoutNoReplaceTheFileIsLinkedThere() {
+    QFETCH(int, error);
+    gRenameError = error;
+    gRenames = 0;
+    const TrashRenameFunction rename = TrashRename;
+    TrashRename = RenameWithoutNoReplace;
+    const auto restore = qScopeGuard([rename] { TrashRename = rename; });
+    // A file left in the trash without its info file holds the first name.
+    const QString files = HomeTrashFolder() + QStringLiteral("/files/");
+    QVERIFY(QDir().mkpath(files));
+    QVERIFY(QDir().mkpath(HomeTrashFolder() + QStringLiteral("/info")));
+    Touch(files + QStringLiteral("photo.jpg"), "restée");
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    Touch(photo, "jetée");
+    QString reason;
+    QVERIFY2(MoveToTrash(photo, &reason), qPrintable(reason));
+    QCOMPARE(gRenames, 2);
+    QVERIFY(!QFile::exists(photo));
+    QCOMPARE(ReadAll(files + QStringLiteral("photo.jpg")), QByteArray("restée"));
+    QCOMPARE(ReadAll(files + QStringLiteral("photo 2.jpg")), QByteArray("jetée"));
+    QCOMPARE(QDir(HomeTrashFolder() + QStringLiteral("/info")).entryList(QDir::Files),
+             QStringList{QStringLiteral("photo 2.jpg.trashinfo")});
   }
 
   void aMissingFileIsTold() {
