@@ -155,14 +155,17 @@ struct Refusal {
 };
 
 // `name` in `parent` (whose path is `path`) as a folder of the user's own: made (0700) when
-// missing, then taken only when it is a real folder, not a symbolic link, owned by the user and on
-// `device`. A folder made by someone else in its place before it is opened is seen as theirs.
-Folder OwnFolder(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device, Refusal &refusal) {
+// missing, then taken only when it is a real folder, not a symbolic link (unless `followLink`),
+// owned by the user and on `device`. A folder made by someone else in its place before it is opened
+// is seen as theirs.
+Folder OwnFolder(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device, Refusal &refusal,
+                 bool followLink = false) {
   if (mkdirat(parent.fd(), name.constData(), 0700) != 0 && errno != EEXIST) {
     refusal = {{}, errno};
     return {};
   }
-  Folder folder(openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Folder folder(
+      openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | (followLink ? 0 : O_NOFOLLOW) | O_CLOEXEC));
   struct stat info {};
   if (!folder.isOpen() && errno != ELOOP && errno != ENOTDIR) {
     refusal = {{}, errno};
@@ -184,10 +187,11 @@ struct TrashPlace {
 };
 
 // The trash `name` in `parent` (whose path is `path`), made when missing: it and its "files" and
-// "info" folders of the user's own.
+// "info" folders of the user's own. The home trash may be a link the user made to a folder of the
+// same disk.
 std::optional<TrashPlace> OpenTrash(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device,
-                                    Refusal &refusal) {
-  const Folder trash = OwnFolder(parent, path, name, device, refusal);
+                                    Refusal &refusal, bool followLink = false) {
+  const Folder trash = OwnFolder(parent, path, name, device, refusal, followLink);
   if (!trash.isOpen())
     return std::nullopt;
   const QByteArray folder = path + '/' + name;
@@ -231,7 +235,7 @@ std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QStri
       Refusal refusal;
       std::optional<TrashPlace> place;
       if (home.isOpen())
-        place = OpenTrash(home, data, "Trash", device, refusal);
+        place = OpenTrash(home, data, "Trash", device, refusal, true);
       else
         refusal.error = errno;
       if (!place)

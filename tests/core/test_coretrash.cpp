@@ -335,6 +335,20 @@ private slots:
              QStringList{QStringLiteral("photo 2.jpg.trashinfo")});
   }
 
+  void aHomeTrashLinkedByTheUserServes() {
+    QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
+    const QString real = dir.filePath(QStringLiteral("vraie corbeille"));
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(QFile::link(real, HomeTrashFolder()));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    Touch(photo, "photo");
+    QString reason;
+    const bool moved = MoveToTrash(photo, &reason);
+    QVERIFY(QFile::remove(HomeTrashFolder()));
+    QVERIFY2(moved, qPrintable(reason));
+    QCOMPARE(ReadAll(real + QStringLiteral("/files/photo.jpg")), QByteArray("photo"));
+  }
+
   void aMissingFileIsTold() {
     QString reason;
     QVERIFY(!MoveToTrash(QDir::homePath() + QStringLiteral("/absente.jpg"), &reason));
