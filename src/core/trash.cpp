@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,11 +39,59 @@ QByteArray FolderOf(const QByteArray &path) {
 
 QByteArray NameOf(const QByteArray &path) { return path.mid(path.lastIndexOf('/') + 1); }
 
-// The top folder of the disk holding `folder`: the last one up the tree on the same device.
+// A mount point as /proc/self/mountinfo writes it: space, tab, newline and backslash as octal
+// escapes.
+QByteArray Unescaped(const QByteArray &field) {
+  QByteArray plain;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    if (field.at(i) == '\\' && i + 3 < field.size()) {
+      bool ok = false;
+      const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+      if (ok && code > 0 && code < 256) {
+        plain += char(code);
+        i += 3;
+        continue;
+      }
+    }
+    plain += field.at(i);
+  }
+  return plain;
+}
+
+// The deepest mount point holding `folder` (a path without symbolic links), as the system lists
+// them; empty when the list cannot be read.
+QByteArray MountPointOf(const QByteArray &folder) {
+  FILE *list = std::fopen("/proc/self/mountinfo", "re");
+  if (!list)
+    return {};
+  QByteArray found;
+  char *line = nullptr;
+  size_t size = 0;
+  while (getline(&line, &size, list) > 0) {
+    // "id parent major:minor root mount-point options ..."
+    const QList<QByteArray> fields = QByteArray(line).split(' ');
+    if (fields.size() < 5)
+      continue;
+    const QByteArray point = Unescaped(fields.at(4));
+    const bool holds = point == "/" || folder == point || folder.startsWith(point + '/');
+    // A later mount on the same point hides the earlier one.
+    if (holds && point.size() >= found.size())
+      found = point;
+  }
+  std::free(line);
+  std::fclose(list);
+  return found;
+}
+
+// The top folder of the disk holding `folder` (a path without symbolic links): the mount point
+// the file is reached through, else the last folder up the tree on the same device.
 QByteArray TopFolder(QByteArray folder, dev_t device) {
+  const QByteArray mountPoint = MountPointOf(folder);
+  struct stat info {};
+  if (!mountPoint.isEmpty() && stat(mountPoint.constData(), &info) == 0 && info.st_dev == device)
+    return mountPoint;
   while (folder != "/") {
     const QByteArray parent = FolderOf(folder);
-    struct stat info {};
     if (stat(parent.constData(), &info) != 0 || info.st_dev != device)
       break;
     folder = parent;
@@ -73,14 +123,86 @@ QByteArray Candidate(const QByteArray &name, int attempt) {
   return base.left(cut) + ' ' + QByteArray::number(attempt) + base.mid(cut);
 }
 
-// A trash folder: `trash`/files and `trash`/info, made when missing.
+// A folder held open. Below the disk's top every step goes through the folder already checked,
+// by its descriptor, so that a folder renamed or swapped meanwhile cannot lead the file elsewhere.
+class Folder {
+public:
+  Folder() = default;
+  explicit Folder(int fd) : fd_(fd) {}
+  Folder(Folder &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Folder &operator=(Folder &&other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  Folder(const Folder &) = delete;
+  Folder &operator=(const Folder &) = delete;
+  ~Folder() {
+    if (fd_ >= 0)
+      close(fd_);
+  }
+
+  int fd() const { return fd_; }
+  bool isOpen() const { return fd_ >= 0; }
+
+private:
+  int fd_ = -1;
+};
+
+// Why a trash could not be had: a folder there that is not the user's own, or the system's error.
+struct Refusal {
+  QByteArray folder; // the folder refused, empty for an error
+  int error = 0;
+};
+
+// `name` in `parent` (whose path is `path`) as a folder of the user's own: made (0700) when
+// missing, then taken only when it is a real folder, not a symbolic link (unless `followLink`),
+// owned by the user and on `device`. A folder made by someone else in its place before it is opened
+// is seen as theirs.
+Folder OwnFolder(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device, Refusal &refusal,
+                 bool followLink = false) {
+  if (mkdirat(parent.fd(), name.constData(), 0700) != 0 && errno != EEXIST) {
+    refusal = {{}, errno};
+    return {};
+  }
+  Folder folder(
+      openat(parent.fd(), name.constData(), O_RDONLY | O_DIRECTORY | (followLink ? 0 : O_NOFOLLOW) | O_CLOEXEC));
+  struct stat info {};
+  if (!folder.isOpen() && errno != ELOOP && errno != ENOTDIR) {
+    refusal = {{}, errno};
+    return {};
+  }
+  if (!folder.isOpen() || fstat(folder.fd(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+      info.st_dev != device) {
+    refusal = {path + '/' + name, 0};
+    return {};
+  }
+  return folder;
+}
+
+// A trash: its "files" and "info" folders, held open.
 struct TrashPlace {
-  QByteArray folder;
+  Folder files;
+  Folder info;
   QByteArray pathBase; // what the info file's Path is relative to, empty for absolute paths
 };
 
-bool Prepare(const QByteArray &trash) {
-  return MakeFolder(trash, 0700) && MakeFolder(trash + "/files", 0700) && MakeFolder(trash + "/info", 0700);
+// The trash `name` in `parent` (whose path is `path`), made when missing: it and its "files" and
+// "info" folders of the user's own. The home trash may be a link the user made to a folder of the
+// same disk.
+std::optional<TrashPlace> OpenTrash(const Folder &parent, const QByteArray &path, const QByteArray &name, dev_t device,
+                                    Refusal &refusal, bool followLink = false) {
+  const Folder trash = OwnFolder(parent, path, name, device, refusal, followLink);
+  if (!trash.isOpen())
+    return std::nullopt;
+  const QByteArray folder = path + '/' + name;
+  TrashPlace place;
+  place.files = OwnFolder(trash, folder, "files", device, refusal);
+  if (!place.files.isOpen())
+    return std::nullopt;
+  place.info = OwnFolder(trash, folder, "info", device, refusal);
+  if (!place.info.isOpen())
+    return std::nullopt;
+  return place;
 }
 
 bool SameDevice(const QByteArray &path, dev_t device) {
@@ -88,8 +210,15 @@ bool SameDevice(const QByteArray &path, dev_t device) {
   return stat(path.constData(), &info) == 0 && info.st_dev == device;
 }
 
-// The trash that takes a file of `device` in `folder`, made when missing; empty when there is
-// none that can take it by a rename.
+QString RefusalReason(const Refusal &refusal) {
+  return QStringLiteral(
+             "La corbeille de ce disque, %1, n'est pas un dossier qui vous appartient ; "
+             "elle n'a pas été utilisée.")
+      .arg(DecodeLocalName(refusal.folder));
+}
+
+// The trash that takes a file of `device` in `folder`, made when missing; none when there is no
+// trash of the user's own that can take it by a rename.
 std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QString &reason) {
   const QByteArray data = EncodeLocalName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
   if (!data.isEmpty()) {
@@ -102,28 +231,48 @@ std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QStri
       MakeFolder(made, 0700);
     }
     if (SameDevice(data, device)) {
-      const QByteArray trash = data + "/Trash";
-      if (!Prepare(trash)) {
-        reason = QStringLiteral("La corbeille n'a pas pu être créée : %1").arg(SystemReason(errno));
-        return std::nullopt;
-      }
-      return TrashPlace{trash, {}};
+      const Folder home(open(data.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      Refusal refusal;
+      std::optional<TrashPlace> place;
+      if (home.isOpen())
+        place = OpenTrash(home, data, "Trash", device, refusal, true);
+      else
+        refusal.error = errno;
+      if (!place)
+        reason = refusal.folder.isEmpty()
+                     ? QStringLiteral("La corbeille n'a pas pu être créée : %1").arg(SystemReason(refusal.error))
+                     : RefusalReason(refusal);
+      return place;
     }
   }
   const QByteArray top = TopFolder(folder, device);
   const QByteArray topBase = top == "/" ? QByteArray() : top;
   const QByteArray uid = QByteArray::number(qulonglong(getuid()));
-  // $topdir/.Trash/$uid, when an administrator made $topdir/.Trash a sticky folder.
-  struct stat shared {};
-  if (lstat((topBase + "/.Trash").constData(), &shared) == 0 && S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX)) {
-    const QByteArray trash = topBase + "/.Trash/" + uid;
-    if (Prepare(trash) && SameDevice(trash, device))
-      return TrashPlace{trash, topBase};
+  const Folder topFolder(open(top.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  Refusal refusal;
+  if (topFolder.isOpen() && fstat(topFolder.fd(), &info) == 0 && info.st_dev == device) {
+    // $topdir/.Trash/$uid, when an administrator made $topdir/.Trash a sticky folder: a real one,
+    // not a symbolic link, where no user can take away another's folder.
+    const Folder shared(openat(topFolder.fd(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (shared.isOpen() && fstat(shared.fd(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) &&
+        info.st_dev == device) {
+      std::optional<TrashPlace> place = OpenTrash(shared, topBase + "/.Trash", uid, device, refusal);
+      if (place) {
+        place->pathBase = topBase;
+        return place;
+      }
+    }
+    // Else $topdir/.Trash-$uid.
+    refusal = {};
+    std::optional<TrashPlace> place = OpenTrash(topFolder, topBase, ".Trash-" + uid, device, refusal);
+    if (place) {
+      place->pathBase = topBase;
+      return place;
+    }
   }
-  const QByteArray trash = topBase + "/.Trash-" + uid;
-  if (Prepare(trash) && SameDevice(trash, device))
-    return TrashPlace{trash, topBase};
-  reason = QStringLiteral("Aucune corbeille n'est disponible sur le disque de ce fichier.");
+  reason = refusal.folder.isEmpty() ? QStringLiteral("Aucune corbeille n'est disponible sur le disque de ce fichier.")
+                                    : RefusalReason(refusal);
   return std::nullopt;
 }
 
@@ -150,6 +299,30 @@ bool WriteAll(int fd, const QByteArray &bytes) {
   return true;
 }
 
+// Moves `name` from `from` to `target` in `to`, never replacing a file there; answers 0 or the
+// error. File systems that do not know RENAME_NOREPLACE (NFS, some FUSE ones) get a second link
+// instead, which a taken name refuses just as well, and then the first one removed.
+int MoveInto(const Folder &from, const QByteArray &name, const Folder &to, const QByteArray &target) {
+  if (TrashRename(from.fd(), name.constData(), to.fd(), target.constData(), RENAME_NOREPLACE) == 0)
+    return 0;
+  const int error = errno;
+  if (error != EINVAL && error != ENOSYS && error != ENOTSUP) // ENOTSUP is EOPNOTSUPP on Linux
+    return error;
+  if (linkat(from.fd(), name.constData(), to.fd(), target.constData(), 0) != 0)
+    return errno;
+  // Only the very file linked leaves its folder; another put in its place meanwhile stays.
+  struct stat linked {
+  }, left{};
+  errno = 0;
+  if (fstatat(to.fd(), target.constData(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+      fstatat(from.fd(), name.constData(), &left, AT_SYMLINK_NOFOLLOW) == 0 && linked.st_dev == left.st_dev &&
+      linked.st_ino == left.st_ino && unlinkat(from.fd(), name.constData(), 0) == 0)
+    return 0;
+  const int failure = errno != 0 ? errno : EBUSY;
+  unlinkat(to.fd(), target.constData(), 0);
+  return failure;
+}
+
 } // namespace
 
 QString HomeTrashFolder() {
@@ -159,29 +332,43 @@ QString HomeTrashFolder() {
 bool MoveToTrash(const QString &path, QString *reason) {
   QString problem;
   const bool moved = [&] {
-    QByteArray source = EncodeLocalName(path);
-    if (!source.startsWith('/')) {
+    QByteArray given = EncodeLocalName(path);
+    if (!given.startsWith('/')) {
       char here[4096];
       if (!getcwd(here, sizeof here)) {
         problem = SystemReason(errno);
         return false;
       }
-      source = QByteArray(here) + '/' + source;
+      given = QByteArray(here) + '/' + given;
     }
-    struct stat info {};
-    if (lstat(source.constData(), &info) != 0) {
+    while (given.size() > 1 && given.endsWith('/'))
+      given.chop(1);
+    // The file by the real path of its folder: reached through a symbolic link to a folder on
+    // another disk, it goes to that disk's trash, where file managers look for it.
+    const QByteArray name = NameOf(given);
+    char *real = realpath(FolderOf(given).constData(), nullptr);
+    if (!real) {
       problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
       return false;
     }
-    const std::optional<TrashPlace> place = TrashFor(FolderOf(source), info.st_dev, problem);
+    const QByteArray folder(real);
+    std::free(real);
+    const QByteArray source = (folder == "/" ? QByteArray() : folder) + '/' + name;
+    const Folder from(open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (!from.isOpen() || fstatat(from.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
+      return false;
+    }
+    const std::optional<TrashPlace> place = TrashFor(folder, info.st_dev, problem);
     if (!place)
       return false;
-    const QByteArray name = NameOf(source);
     const QByteArray text = InfoText(source, *place);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
       const QByteArray trashed = Candidate(name, attempt);
-      const QByteArray infoFile = place->folder + "/info/" + trashed + kInfoSuffix;
-      const int fd = open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      const QByteArray infoFile = trashed + kInfoSuffix;
+      const int fd =
+          openat(place->info.fd(), infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd < 0 && errno == EEXIST)
         continue; // the name is taken in the trash: the next one
       if (fd < 0) {
@@ -192,15 +379,14 @@ bool MoveToTrash(const QString &path, QString *reason) {
       const bool closed = close(fd) == 0;
       if (!written || !closed) {
         problem = QStringLiteral("écriture impossible dans la corbeille");
-        unlink(infoFile.constData());
+        unlinkat(place->info.fd(), infoFile.constData(), 0);
         return false;
       }
       // A file already there under that name (left without its info file) is never replaced.
-      const QByteArray target = place->folder + "/files/" + trashed;
-      if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+      const int error = MoveInto(from, name, place->files, trashed);
+      if (error == 0)
         return true;
-      const int error = errno;
-      unlink(infoFile.constData());
+      unlinkat(place->info.fd(), infoFile.constData(), 0);
       if (error == EEXIST)
         continue;
       problem = SystemReason(error);
@@ -213,3 +399,5 @@ bool MoveToTrash(const QString &path, QString *reason) {
     *reason = problem;
   return moved;
 }
+
+TrashRenameFunction TrashRename = renameat2;

@@ -17,3 +17,8 @@ bool MoveToTrash(const QString &path, QString *reason = nullptr);
 
 // The home trash, $XDG_DATA_HOME/Trash (its "files" and "info" folders are made when missing).
 QString HomeTrashFolder();
+
+// The rename that moves a file into the trash, renameat2(2) without replacing anything; a test
+// puts another in its place to play a file system that does not know RENAME_NOREPLACE.
+using TrashRenameFunction = int (*)(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags);
+extern TrashRenameFunction TrashRename;
