@@ -1,7 +1,11 @@
-// Reading playlists: encodings, line ends, NUL, trimming and comments, on files the test writes.
+// Reading playlists: encodings, line ends, NUL, trimming and comments, on files the test writes;
+// lines that name one file by its bytes.
+#include "core/localfile.h"
 #include "filelist/playlistreader.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(TPlayListEntry)
 
 class TestPlayListReader : public QObject {
   Q_OBJECT
@@ -46,6 +50,45 @@ private slots:
         "#-----\n#   Titre\n\n     /p/a.jpg\r\n\t\t/p/b c.jpg  \n   # not a path\n\x01/p/c.jpg\x1F\n";
     QCOMPARE(PlayListPatterns(bytes), QStringList({"/p/a.jpg", "/p/b c.jpg", "/p/c.jpg"}));
     QCOMPARE(TrimPlayListLine(QStringLiteral(" \t x y \r")), QStringLiteral("x y"));
+  }
+
+  // The lines of older playlists read as they always did: every comment but a "#file://" one is
+  // still a comment, and every other line is still a pattern as it is written, percent signs
+  // and wildcards included ("file://" there is a relative path, as it was).
+  // A "#file://" line names one file by its bytes, blanks, wildcards and line breaks included.
+  void nameLineIsOneName() {
+    const QByteArray bytes = "  #file:///p/a%2A%20b.jpg%0A \r\n#file://rel%E9?\r\n#file:///%C3%A9%E9";
+    const QList<TPlayListEntry> expected{{QStringLiteral("/p/a* b.jpg\n"), true},
+                                         {DecodeLocalName("rel\xE9?"), true},
+                                         {DecodeLocalName("/\xC3\xA9\xE9"), true}};
+    QCOMPARE(PlayListEntries(bytes), expected);
+  }
+
+  void oldLinesReadAsBefore_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<TPlayListEntry>>("entries");
+    const auto pattern = [](const char *p) { return QList<TPlayListEntry>{{QString::fromUtf8(p), false}}; };
+    QTest::newRow("wildcards") << "  /p/*.j?g \t" << pattern("/p/*.j?g");
+    QTest::newRow("percent") << "/p/a%2A.jpg" << pattern("/p/a%2A.jpg");
+    QTest::newRow("file url") << "file:///p/a.jpg" << pattern("file:///p/a.jpg");
+    QTest::newRow("relative") << "p/a.jpg" << pattern("p/a.jpg");
+    QTest::newRow("semicolon") << ";p.jpg" << pattern(";p.jpg");
+    QTest::newRow("comment") << "# file:///p/a.jpg" << QList<TPlayListEntry>{};
+    QTest::newRow("other case") << "#FILE:///p/a.jpg" << QList<TPlayListEntry>{};
+    QTest::newRow("one slash") << "#file:/p/a.jpg" << QList<TPlayListEntry>{};
+    QTest::newRow("no name") << "#file://" << QList<TPlayListEntry>{};
+    QTest::newRow("rule") << QStringLiteral("#") + QString(61, QLatin1Char('-')) << QList<TPlayListEntry>{};
+    QTest::newRow("hash") << "#" << QList<TPlayListEntry>{};
+    QTest::newRow("blank") << " \t " << QList<TPlayListEntry>{};
+  }
+  void oldLinesReadAsBefore() {
+    QFETCH(QString, line);
+    QFETCH(QList<TPlayListEntry>, entries);
+    const QByteArray bytes = (QStringLiteral("/p/avant.jpg\r\n") + line + QStringLiteral("\r\n/p/apres.jpg")).toUtf8();
+    QList<TPlayListEntry> expected{{QStringLiteral("/p/avant.jpg"), false}};
+    expected += entries;
+    expected.append({QStringLiteral("/p/apres.jpg"), false});
+    QCOMPARE(PlayListEntries(bytes), expected);
   }
 };
 
