@@ -15,17 +15,40 @@ QStringList SplitPlayListLines(const QString &text) { return splitLines(text, Li
 
 QString TrimPlayListLine(const QString &line) { return trimmedBlanks(line); }
 
+bool PlayListEntryOf(const QString &trimmedLine, TPlayListEntry &entry) {
+  if (trimmedLine.startsWith(QLatin1String(kPlayListNamePrefix))) {
+    // The bytes of the name go through the local encoding both ways, so that a hand-edited
+    // line with unencoded characters (or the bytes of a name that is not UTF-8) keeps them.
+    const QString name = DecodeLocalName(QByteArray::fromPercentEncoding(
+        EncodeLocalName(trimmedLine.sliced(qsizetype(sizeof kPlayListNamePrefix) - 1))));
+    if (name.isEmpty())
+      return false;
+    entry = {name, true};
+    return true;
+  }
+  if (trimmedLine.isEmpty() || trimmedLine.startsWith(QLatin1Char('#')))
+    return false;
+  entry = {trimmedLine, false};
+  return true;
+}
+
+QList<TPlayListEntry> PlayListEntries(const QByteArray &data) {
+  QList<TPlayListEntry> entries;
+  TPlayListEntry entry;
+  for (const QString &line : SplitPlayListLines(DecodePlayListText(data)))
+    if (PlayListEntryOf(TrimPlayListLine(line), entry))
+      entries.append(entry);
+  return entries;
+}
+
 QStringList PlayListPatterns(const QByteArray &data) {
   QStringList patterns;
-  for (const QString &line : SplitPlayListLines(DecodePlayListText(data))) {
-    const QString trimmed = TrimPlayListLine(line);
-    if (!trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char('#')))
-      patterns.append(trimmed);
-  }
+  for (const TPlayListEntry &entry : PlayListEntries(data))
+    patterns.append(entry.Path);
   return patterns;
 }
 
-TPlayListRead ReadPlayListFile(const QString &fileName, QStringList &patterns) {
+TPlayListRead ReadPlayListFile(const QString &fileName, QList<TPlayListEntry> &entries) {
   QFile file;
   switch (OpenRegularFile(fileName, file, kMaxPlayListBytes)) {
     case TOpenRefusal::None: break;
@@ -37,6 +60,6 @@ TPlayListRead ReadPlayListFile(const QString &fileName, QStringList &patterns) {
     return TPlayListRead::Unreadable;
   if (data.size() > kMaxPlayListBytes)
     return TPlayListRead::TooLarge;
-  patterns = PlayListPatterns(data);
+  entries = PlayListEntries(data);
   return TPlayListRead::Read;
 }

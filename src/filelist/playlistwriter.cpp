@@ -3,6 +3,7 @@
 
 #include "core/localfile.h"
 #include "filelist/fichier.h"
+#include "filelist/playlistreader.h"
 
 #include <QLocale>
 #include <QStringEncoder>
@@ -11,7 +12,42 @@ namespace {
 
 const QString kRule = QStringLiteral("#") + QString(61, QLatin1Char('-'));
 
+// Whether the reader would take `path`, written as it is, for something else than that one file.
+bool NeedsNameLine(const QString &path) {
+  if (path.isEmpty())
+    return false; // an empty line, as it always was: it names nothing either way
+  if (TrimPlayListLine(path).size() != path.size() || path.startsWith(QLatin1Char('#')))
+    return true;
+  const qsizetype n = path.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = path.at(i).unicode();
+    switch (c) {
+      case u'\r':
+      case u'\n':
+      case u'\0':
+      case u'\u2028':
+      case u'*':
+      case u'?': return true;
+      default: break;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(path.at(i + 1).unicode())) {
+      ++i;
+      continue;
+    }
+    // A lone surrogate: the byte of a name that is not UTF-8.
+    if (QChar::isSurrogate(c))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
+
+QString PlayListLine(const QString &path) {
+  if (!NeedsNameLine(path))
+    return path;
+  return QLatin1String(kPlayListNamePrefix) + QString::fromLatin1(EncodeLocalName(path).toPercentEncoding("/"));
+}
 
 QString PlayListFileName(const QString &name) {
   const QString ext = PathExtension(name);
@@ -54,7 +90,7 @@ QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const Q
   line(QString());
   for (const QString &path : paths) {
     text += indent;
-    text += path;
+    text += PlayListLine(path);
     text += eol;
   }
   line(QString());

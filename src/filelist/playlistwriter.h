@@ -17,7 +17,13 @@ QString PlayListFileName(const QString &name);
 // The count text of the footer: "Aucun fichier - tri ", "Un fichier - tri ", "n fichiers triés ".
 QString PlayListCountText(qsizetype n);
 
-// The whole file, byte-order mark included. `now` is written in the user's long date and time
+// The line that names `path` in a playlist: the path itself whenever the reader takes that line
+// back as exactly this one file, else kPlayListNamePrefix and the path's bytes, percent-encoded
+// (playlistreader.h). The second form is for a path with a line break, blanks at either end,
+// "*" or "?", a "#" first, or bytes that are not UTF-8 (which UTF-16 text cannot carry).
+QString PlayListLine(const QString &path);
+
+// The whole file, byte-order mark included, one PlayListLine per path. `now` is written in the user's long date and time
 // formats.
 QByteArray PlayListBytes(const QStringList &paths, const QString &titre, const QString &slogan,
                          const QString &sortDescription, const QDateTime &now);

@@ -264,8 +264,8 @@ bool TThreadOpen::TakeFile(const QString &folder, const TSearchRecord &match) {
 }
 
 void TThreadOpen::LoadPlayList(const QString &fileName) {
-  QStringList patterns;
-  const TPlayListRead read = ReadPlayListFile(fileName, patterns);
+  QList<TPlayListEntry> entries;
+  const TPlayListRead read = ReadPlayListFile(fileName, entries);
   if (read == TPlayListRead::TooLarge && m_handlers.Refused) {
     const QString message = QStringLiteral("La liste « %1 » n'a pas été lue : elle dépasse %2 Mo.")
                                 .arg(fileName)
@@ -273,10 +273,10 @@ void TThreadOpen::LoadPlayList(const QString &fileName) {
     HandOver([handler = m_handlers.Refused, message] { handler(message); });
   }
   m_names = std::make_unique<TFolderNames>();
-  for (const QString &pattern : patterns) {
+  for (const TPlayListEntry &entry : entries) {
     if (Stopping())
       break;
-    m_total += ListPath(pattern, false);
+    m_total += ListPath(entry.Path, false, 0, entry.Literal);
   }
   m_names.reset();
 }

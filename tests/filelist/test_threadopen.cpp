@@ -2,6 +2,7 @@
 // thread, link loops, playlists, drops, stopping.
 #include "core/localfile.h"
 #include "filelist/playlistreader.h"
+#include "filelist/playlistwriter.h"
 #include "filelist/sortorders.h"
 #include "filelist/threadopen.h"
 #include "testfiles.h"
@@ -335,6 +336,75 @@ private slots:
     file.write(dir.filePath("photo?.jpg").toUtf8() + "\n");
     file.close();
     QCOMPARE(RunWorker(TOpenMode::omPlayList, {list}).total, 3);
+  }
+
+  // A saved playlist opens every file it was saved with, whatever its name: exactly that file,
+  // once, and not the look-alikes beside it that a plain line would name. Names the reader takes
+  // back as they are keep being written as they always were.
+  void savedNamesComeBack_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QList<QByteArray>>("beside");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("line feed") << QByteArray("un.jpg\ndeux.jpg") << QList<QByteArray>{"un.jpg"} << false;
+    QTest::newRow("carriage return") << QByteArray("un.jpg\rdeux.jpg") << QList<QByteArray>{"un.jpg"} << false;
+    QTest::newRow("line separator") << QByteArray(
+                                           "un.jpg\xE2\x80\xA8"
+                                           "deux.jpg")
+                                    << QList<QByteArray>{"un.jpg"} << false;
+    QTest::newRow("trailing blank") << QByteArray("fin.jpg ") << QList<QByteArray>{"fin.jpg"} << false;
+    QTest::newRow("trailing tab") << QByteArray("fin.jpg\t") << QList<QByteArray>{"fin.jpg"} << false;
+    QTest::newRow("star") << QByteArray("a*.jpg") << QList<QByteArray>{"ab.jpg", "a.jpg"} << false;
+    QTest::newRow("question mark") << QByteArray("b?.jpg") << QList<QByteArray>{"bc.jpg"} << false;
+    QTest::newRow("not utf-8") << QByteArray("caf\xE9.jpg") << QList<QByteArray>{"caf\xC3\xA9.jpg", "caf\xE8.jpg"}
+                               << false;
+    QTest::newRow("not utf-8 and star") << QByteArray("\xE9*.jpg") << QList<QByteArray>{"\xE9t\xE9.jpg"} << false;
+    // The line begins with the folder: blanks and comment marks at the start of the name are
+    // inside it.
+    QTest::newRow("leading blank") << QByteArray(" debut.jpg") << QList<QByteArray>{"debut.jpg"} << true;
+    QTest::newRow("hash first") << QByteArray("#photo.jpg") << QList<QByteArray>{"photo.jpg"} << true;
+    QTest::newRow("semicolon first") << QByteArray(";photo.jpg") << QList<QByteArray>{"photo.jpg"} << true;
+    QTest::newRow("bracket") << QByteArray("[1].jpg") << QList<QByteArray>{"1.jpg"} << true;
+    QTest::newRow("percent") << QByteArray("100%25.jpg") << QList<QByteArray>{"100%.jpg"} << true;
+    QTest::newRow("url look") << QByteArray("file:%2A.jpg") << QList<QByteArray>{"file:*.jpg"} << true;
+    QTest::newRow("accents and blanks") << QByteArray("\xC3\xA9t\xC3\xA9 2024.jpg") << QList<QByteArray>{} << true;
+    QTest::newRow("ascii") << QByteArray("a.jpg") << QList<QByteArray>{"b.jpg"} << true;
+  }
+  void savedNamesComeBack() {
+    QFETCH(QByteArray, name);
+    QFETCH(QList<QByteArray>, beside);
+    QFETCH(bool, plain);
+    QTemporaryDir dir;
+    const QByteArray root = EncodeLocalName(dir.path()) + '/';
+    QList<QByteArray> made{root + name};
+    for (const QByteArray &other : beside)
+      made.append(root + other);
+    // QTemporaryDir cannot remove names that are not UTF-8: they go by their bytes.
+    auto cleanup = qScopeGuard([&made] {
+      for (const QByteArray &file : made)
+        unlink(file.constData());
+    });
+    for (const QByteArray &file : made) {
+      const int fd = open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      QVERIFY2(fd >= 0, file.constData());
+      close(fd);
+    }
+    const QString path = DecodeLocalName(root + name);
+    const QString list = dir.filePath(QStringLiteral("saved.txt"));
+    QVERIFY(
+        WritePlayListFile(list, PlayListBytes({path}, QStringLiteral("Titre"), QStringLiteral("Slogan"),
+                                              QStringLiteral("par ordre alphabétique"), QDateTime::currentDateTime())));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = SplitPlayListLines(DecodePlayListText(file.readAll()));
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines[10] == QStringLiteral("     ") + path, plain);
+
+    const Run run = RunWorker(TOpenMode::omPlayList, {list}, [](const QString &) { return true; });
+    QList<QByteArray> found;
+    for (const QString &f : run.files)
+      found.append(EncodeLocalName(f));
+    QCOMPARE(found, QList<QByteArray>{root + name});
+    QCOMPARE(run.total, 1);
   }
 
   void oversizedPlaylistIsRefused() {
