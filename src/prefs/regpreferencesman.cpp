@@ -11,7 +11,9 @@
 #include <cstdio>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 #endif
 
 namespace {
@@ -38,14 +40,43 @@ void SortNaturally(QStringList &names) {
   std::sort(names.begin(), names.end(), [&key](const QString &a, const QString &b) { return key(a) < key(b); });
 }
 
+#ifndef Q_OS_WIN
+// The name under which a save keeps the previous settings file until the new one reads back
+// whole, beside the file QSettings writes.
+constexpr char kKeptSuffix[] = ".ancien";
+
+// The file QSettings writes for the settings file `name`: when `name` is a link (a dotfile
+// manager's), QSettings replaces the file at its end, link after link, and leaves the link.
+QByteArray SettingsTarget(const QByteArray &name) {
+  QByteArray target = name;
+  for (int depth = 0; depth < 40; ++depth) {
+    char buffer[PATH_MAX];
+    const ssize_t size = readlink(target.constData(), buffer, sizeof buffer);
+    if (size < 0 || size_t(size) >= sizeof buffer)
+      return target;
+    QByteArray next(buffer, size);
+    const qsizetype slash = target.lastIndexOf('/');
+    if (!next.startsWith('/') && slash >= 0)
+      next.prepend(target.left(slash + 1));
+    target = next;
+  }
+  return name; // links in a loop: QSettings writes the name itself
+}
+
+#endif
+
 } // namespace
 
 std::unique_ptr<QSettings> TUserSettingsLocation::Open(const QString &title) const {
-  if (m_configFolder.isEmpty()) {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanel"), title);
-  }
-  return std::make_unique<QSettings>(m_configFolder + QStringLiteral("/Orvanel/") + title + QStringLiteral(".conf"),
-                                     QSettings::IniFormat);
+  const auto open = [this, &title] {
+    if (m_configFolder.isEmpty()) {
+      return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanel"),
+                                         title);
+    }
+    return std::make_unique<QSettings>(m_configFolder + QStringLiteral("/Orvanel/") + title + QStringLiteral(".conf"),
+                                       QSettings::IniFormat);
+  };
+  return open();
 }
 
 TRegPreferencesMan::TRegPreferencesMan(const TUserSettingsLocation &location, const QString &title, bool canCreate)
@@ -267,13 +298,15 @@ bool TRegPreferencesMan::Flush(QString *error) {
   // QSettings writes its file through a buffer and does not see the last block fail (a full
   // disk): the old file is kept under a second name (a hard link, which takes no room), the new
   // one read back under a third, and when it lost anything the old one takes its place again.
-  const QByteArray file = EncodeLocalName(m_settings->fileName());
-  const QByteArray kept = file + ".ancien";
+  // All of it happens beside the file QSettings writes, the target of the user's link when the
+  // settings file is one.
+  const QByteArray file = SettingsTarget(EncodeLocalName(m_settings->fileName()));
+  const QByteArray kept = file + kKeptSuffix;
   unlink(kept.constData());
   const bool existed = access(file.constData(), F_OK) == 0;
   const bool keeping = existed && link(file.constData(), kept.constData()) == 0;
   m_settings->sync();
-  if (m_settings->status() == QSettings::NoError && !WrittenWhole()) {
+  if (m_settings->status() == QSettings::NoError && !WrittenWhole(file)) {
     reason = QStringLiteral("écriture incomplète (disque plein ?)");
     if (keeping)
       rename(kept.constData(), file.constData());
@@ -293,16 +326,15 @@ bool TRegPreferencesMan::Flush(QString *error) {
   return false;
 }
 
-bool TRegPreferencesMan::WrittenWhole() {
+bool TRegPreferencesMan::WrittenWhole([[maybe_unused]] const QByteArray &file) {
 #ifdef Q_OS_WIN
   return true;
 #else
   // Read under a name of its own: QSettings would answer a file it knows from its memory.
   static std::atomic<int> reads{0};
-  const QByteArray file = EncodeLocalName(m_settings->fileName());
   const QByteArray alias = file + ".relu-" + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(++reads);
   if (link(file.constData(), alias.constData()) != 0)
-    return QFileInfo::exists(m_settings->fileName()); // nothing to compare with, but a file
+    return access(file.constData(), F_OK) == 0; // nothing to compare with, but a file
   bool same = true;
   {
     QSettings back(DecodeLocalName(alias), QSettings::IniFormat);

@@ -56,8 +56,8 @@ public:
   QString CurrentPath() const { return m_path.join(QLatin1Char('\\')); }
 
 private:
-  // Whether the file the last sync wrote reads back as the values held here.
-  bool WrittenWhole();
+  // Whether `file`, the one the last sync wrote, reads back as the values held here.
+  bool WrittenWhole(const QByteArray &file);
   // The stored spelling of the value `name` in the current key, empty when there is none.
   QString FindValue(const QString &name);
   bool WriteValue(const QString &name, const QVariant &value);
