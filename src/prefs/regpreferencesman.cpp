@@ -63,6 +63,23 @@ QByteArray SettingsTarget(const QByteArray &name) {
   return name; // links in a loop: QSettings writes the name itself
 }
 
+bool SameFile(const QByteArray &a, const QByteArray &b) {
+  struct stat sa {};
+  struct stat sb {};
+  return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// Puts the copy kept beside `file` back in its place. True when there was one.
+bool TakeBackKeptCopy(const QByteArray &file) {
+  const QByteArray kept = file + kKeptSuffix;
+  struct stat info {};
+  if (lstat(kept.constData(), &info) != 0 || !S_ISREG(info.st_mode) || rename(kept.constData(), file.constData()) != 0)
+    return false;
+  // Two names of one file stay both through a rename: the kept one is not needed then.
+  unlink(kept.constData());
+  return true;
+}
 #endif
 
 } // namespace
@@ -76,7 +93,17 @@ std::unique_ptr<QSettings> TUserSettingsLocation::Open(const QString &title) con
     return std::make_unique<QSettings>(m_configFolder + QStringLiteral("/Orvanel/") + title + QStringLiteral(".conf"),
                                        QSettings::IniFormat);
   };
-  return open();
+  std::unique_ptr<QSettings> settings = open();
+#ifndef Q_OS_WIN
+  // A copy still kept beside the file is the last good one of a save cut off before its check
+  // (a crash, a power cut): the file itself may have been cut, and the copy takes its place
+  // before anything is read from it.
+  if (TakeBackKeptCopy(SettingsTarget(EncodeLocalName(settings->fileName())))) {
+    settings.reset();
+    settings = open();
+  }
+#endif
+  return settings;
 }
 
 TRegPreferencesMan::TRegPreferencesMan(const TUserSettingsLocation &location, const QString &title, bool canCreate)
@@ -298,23 +325,28 @@ bool TRegPreferencesMan::Flush(QString *error) {
   // QSettings writes its file through a buffer and does not see the last block fail (a full
   // disk): the old file is kept under a second name (a hard link, which takes no room), the new
   // one read back under a third, and when it lost anything the old one takes its place again.
-  // All of it happens beside the file QSettings writes, the target of the user's link when the
-  // settings file is one.
+  // The kept copy goes only once the new file read back whole. All of it happens beside the
+  // file QSettings writes, the target of the user's link when the settings file is one.
   const QByteArray file = SettingsTarget(EncodeLocalName(m_settings->fileName()));
   const QByteArray kept = file + kKeptSuffix;
-  unlink(kept.constData());
+  // A copy still kept is the last good file of a save that never came to its check.
+  TakeBackKeptCopy(file);
   const bool existed = access(file.constData(), F_OK) == 0;
   const bool keeping = existed && link(file.constData(), kept.constData()) == 0;
   m_settings->sync();
-  if (m_settings->status() == QSettings::NoError && !WrittenWhole(file)) {
-    reason = QStringLiteral("écriture incomplète (disque plein ?)");
+  // A write that failed before its end replaced nothing: the file is still the kept one.
+  const bool wrote = m_settings->status() == QSettings::NoError;
+  const bool whole = wrote ? WrittenWhole(file) : !keeping || SameFile(file, kept) || WrittenWhole(file);
+  if (!whole) {
+    if (wrote)
+      reason = QStringLiteral("écriture incomplète (disque plein ?)");
     if (keeping)
-      rename(kept.constData(), file.constData());
-    else if (!existed) // a first file, cut: none at all, as before
+      TakeBackKeptCopy(file);
+    else if (!existed && wrote) // a first file, cut: none at all, as before
       unlink(file.constData());
-  }
-  if (keeping)
+  } else if (keeping) {
     unlink(kept.constData());
+  }
 #endif
   if (reason.isEmpty() && m_settings->status() != QSettings::NoError)
     reason = m_settings->status() == QSettings::AccessError ? QStringLiteral("accès refusé")

@@ -21,6 +21,8 @@ public:
   // Settings kept in `configFolder`/Orvanel/<title>.conf instead of the user's own.
   explicit TUserSettingsLocation(const QString &configFolder) : m_configFolder(configFolder) {}
 
+  // The title's settings. A good copy left beside the file by a save that did not come to its
+  // end takes the file's place first.
   std::unique_ptr<QSettings> Open(const QString &title) const;
   QString ConfigFolder() const { return m_configFolder; }
 

@@ -25,6 +25,8 @@ private slots:
   void deletesBranchThenOrvanelWhenEmpty();
   void fullDiskKeepsThePreviousFile_data();
   void fullDiskKeepsThePreviousFile();
+  void keptCopyOfACutSaveIsTakenBack_data();
+  void keptCopyOfACutSaveIsTakenBack();
 
 private:
   std::unique_ptr<QTemporaryDir> m_dir;
@@ -243,6 +245,69 @@ void TestRegPreferencesMan::fullDiskKeepsThePreviousFile() {
   QCOMPARE(Entries(dotfiles), link.isEmpty() ? QStringList() : QStringList{"Tolvane.conf"});
   TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), false);
   QVERIFY(HoldsMany(store));
+}
+
+// A save cut off between the writing of the new file and its check (a crash, a power cut)
+// leaves the new file, perhaps cut, and the previous one kept beside it as Tolvane.conf.ancien.
+// `whileOpen`: that happens while a store is already open (another run of the program).
+void TestRegPreferencesMan::keptCopyOfACutSaveIsTakenBack_data() {
+  QTest::addColumn<QString>("link");
+  QTest::addColumn<bool>("whileOpen");
+  QTest::newRow("found at the start") << QString() << false;
+  QTest::newRow("found at the next save") << QString() << true;
+  QTest::newRow("found at the start, through a link") << QStringLiteral("../dotfiles/Tolvane.conf") << false;
+  QTest::newRow("found at the next save, through a link") << QStringLiteral("../dotfiles/Tolvane.conf") << true;
+}
+
+void TestRegPreferencesMan::keptCopyOfACutSaveIsTakenBack() {
+  QFETCH(QString, link);
+  QFETCH(bool, whileOpen);
+  const QString orvanel = m_dir->filePath(QStringLiteral("Orvanel"));
+  const QString dotfiles = m_dir->filePath(QStringLiteral("dotfiles"));
+  const QString file = orvanel + QStringLiteral("/Tolvane.conf");
+  const QString real = link.isEmpty() ? file : dotfiles + QStringLiteral("/Tolvane.conf");
+  const QString kept = real + QStringLiteral(".ancien");
+  QVERIFY(QDir().mkpath(orvanel));
+  QVERIFY(QDir().mkpath(dotfiles));
+  if (!link.isEmpty())
+    QCOMPARE(symlink(QFile::encodeName(link).constData(), QFile::encodeName(file).constData()), 0);
+  {
+    TRegPreferencesMan store(m_location, QStringLiteral("Tolvane"), true);
+    WriteMany(store);
+    QVERIFY(store.Flush());
+  }
+  QVERIFY(!QFileInfo::exists(kept));
+  const QByteArray good = ReadWhole(real);
+  const auto crash = [&] {
+    // The save keeps the good file under a second name, then puts a new one, here cut in the
+    // middle of ImprimeFrame, in its place.
+    QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(kept).constData()), 0);
+    QFile cut(real + QStringLiteral(".nouveau"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    QCOMPARE(cut.write(good.left(good.size() / 2)), good.size() / 2);
+    cut.close();
+    QCOMPARE(rename(QFile::encodeName(cut.fileName()).constData(), QFile::encodeName(real).constData()), 0);
+  };
+  std::unique_ptr<TRegPreferencesMan> store;
+  if (whileOpen)
+    store = std::make_unique<TRegPreferencesMan>(m_location, QStringLiteral("Tolvane"), true);
+  crash();
+  if (!whileOpen) {
+    store = std::make_unique<TRegPreferencesMan>(m_location, QStringLiteral("Tolvane"), true);
+    QVERIFY(HoldsMany(*store));
+  }
+  QVERIFY(store->WriteString(QStringLiteral("Nouvelle"), QStringLiteral("valeur")));
+  QVERIFY(store->Flush());
+  store.reset();
+  QCOMPARE(LinkText(file), link.toUtf8());
+  QVERIFY(!QFileInfo::exists(kept));
+  QCOMPARE(Entries(orvanel), QStringList{"Tolvane.conf"});
+  QCOMPARE(Entries(dotfiles), link.isEmpty() ? QStringList() : QStringList{"Tolvane.conf"});
+  TRegPreferencesMan back(m_location, QStringLiteral("Tolvane"), false);
+  QVERIFY(HoldsMany(back));
+  QString nouvelle;
+  QVERIFY(back.ReadString(QStringLiteral("Nouvelle"), nouvelle));
+  QCOMPARE(nouvelle, QStringLiteral("valeur"));
 }
 
 QTEST_GUILESS_MAIN(TestRegPreferencesMan)
