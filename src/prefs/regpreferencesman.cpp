@@ -11,7 +11,9 @@
 #include <cstdio>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 #endif
 
 namespace {
@@ -38,14 +40,70 @@ void SortNaturally(QStringList &names) {
   std::sort(names.begin(), names.end(), [&key](const QString &a, const QString &b) { return key(a) < key(b); });
 }
 
+#ifndef Q_OS_WIN
+// The name under which a save keeps the previous settings file until the new one reads back
+// whole, beside the file QSettings writes.
+constexpr char kKeptSuffix[] = ".ancien";
+
+// The file QSettings writes for the settings file `name`: when `name` is a link (a dotfile
+// manager's), QSettings replaces the file at its end, link after link, and leaves the link.
+QByteArray SettingsTarget(const QByteArray &name) {
+  QByteArray target = name;
+  for (int depth = 0; depth < 40; ++depth) {
+    char buffer[PATH_MAX];
+    const ssize_t size = readlink(target.constData(), buffer, sizeof buffer);
+    if (size < 0 || size_t(size) >= sizeof buffer)
+      return target;
+    QByteArray next(buffer, size);
+    const qsizetype slash = target.lastIndexOf('/');
+    if (!next.startsWith('/') && slash >= 0)
+      next.prepend(target.left(slash + 1));
+    target = next;
+  }
+  return name; // links in a loop: QSettings writes the name itself
+}
+
+bool SameFile(const QByteArray &a, const QByteArray &b) {
+  struct stat sa {};
+  struct stat sb {};
+  return stat(a.constData(), &sa) == 0 && stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// Puts the copy kept beside `file` back in its place. True when there was one.
+bool TakeBackKeptCopy(const QByteArray &file) {
+  const QByteArray kept = file + kKeptSuffix;
+  struct stat info {};
+  if (lstat(kept.constData(), &info) != 0 || !S_ISREG(info.st_mode) || rename(kept.constData(), file.constData()) != 0)
+    return false;
+  // Two names of one file stay both through a rename: the kept one is not needed then.
+  unlink(kept.constData());
+  return true;
+}
+#endif
+
 } // namespace
 
 std::unique_ptr<QSettings> TUserSettingsLocation::Open(const QString &title) const {
-  if (m_configFolder.isEmpty()) {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanel"), title);
+  const auto open = [this, &title] {
+    if (m_configFolder.isEmpty()) {
+      return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Orvanel"),
+                                         title);
+    }
+    return std::make_unique<QSettings>(m_configFolder + QStringLiteral("/Orvanel/") + title + QStringLiteral(".conf"),
+                                       QSettings::IniFormat);
+  };
+  std::unique_ptr<QSettings> settings = open();
+#ifndef Q_OS_WIN
+  // A copy still kept beside the file is the last good one of a save cut off before its check
+  // (a crash, a power cut): the file itself may have been cut, and the copy takes its place
+  // before anything is read from it.
+  if (TakeBackKeptCopy(SettingsTarget(EncodeLocalName(settings->fileName())))) {
+    settings.reset();
+    settings = open();
   }
-  return std::make_unique<QSettings>(m_configFolder + QStringLiteral("/Orvanel/") + title + QStringLiteral(".conf"),
-                                     QSettings::IniFormat);
+#endif
+  return settings;
 }
 
 TRegPreferencesMan::TRegPreferencesMan(const TUserSettingsLocation &location, const QString &title, bool canCreate)
@@ -267,21 +325,28 @@ bool TRegPreferencesMan::Flush(QString *error) {
   // QSettings writes its file through a buffer and does not see the last block fail (a full
   // disk): the old file is kept under a second name (a hard link, which takes no room), the new
   // one read back under a third, and when it lost anything the old one takes its place again.
-  const QByteArray file = EncodeLocalName(m_settings->fileName());
-  const QByteArray kept = file + ".ancien";
-  unlink(kept.constData());
+  // The kept copy goes only once the new file read back whole. All of it happens beside the
+  // file QSettings writes, the target of the user's link when the settings file is one.
+  const QByteArray file = SettingsTarget(EncodeLocalName(m_settings->fileName()));
+  const QByteArray kept = file + kKeptSuffix;
+  // A copy still kept is the last good file of a save that never came to its check.
+  TakeBackKeptCopy(file);
   const bool existed = access(file.constData(), F_OK) == 0;
   const bool keeping = existed && link(file.constData(), kept.constData()) == 0;
   m_settings->sync();
-  if (m_settings->status() == QSettings::NoError && !WrittenWhole()) {
-    reason = QStringLiteral("écriture incomplète (disque plein ?)");
+  // A write that failed before its end replaced nothing: the file is still the kept one.
+  const bool wrote = m_settings->status() == QSettings::NoError;
+  const bool whole = wrote ? WrittenWhole(file) : !keeping || SameFile(file, kept) || WrittenWhole(file);
+  if (!whole) {
+    if (wrote)
+      reason = QStringLiteral("écriture incomplète (disque plein ?)");
     if (keeping)
-      rename(kept.constData(), file.constData());
-    else if (!existed) // a first file, cut: none at all, as before
+      TakeBackKeptCopy(file);
+    else if (!existed && wrote) // a first file, cut: none at all, as before
       unlink(file.constData());
-  }
-  if (keeping)
+  } else if (keeping) {
     unlink(kept.constData());
+  }
 #endif
   if (reason.isEmpty() && m_settings->status() != QSettings::NoError)
     reason = m_settings->status() == QSettings::AccessError ? QStringLiteral("accès refusé")
@@ -293,16 +358,15 @@ bool TRegPreferencesMan::Flush(QString *error) {
   return false;
 }
 
-bool TRegPreferencesMan::WrittenWhole() {
+bool TRegPreferencesMan::WrittenWhole([[maybe_unused]] const QByteArray &file) {
 #ifdef Q_OS_WIN
   return true;
 #else
   // Read under a name of its own: QSettings would answer a file it knows from its memory.
   static std::atomic<int> reads{0};
-  const QByteArray file = EncodeLocalName(m_settings->fileName());
   const QByteArray alias = file + ".relu-" + QByteArray::number(qint64(getpid())) + '-' + QByteArray::number(++reads);
   if (link(file.constData(), alias.constData()) != 0)
-    return QFileInfo::exists(m_settings->fileName()); // nothing to compare with, but a file
+    return access(file.constData(), F_OK) == 0; // nothing to compare with, but a file
   bool same = true;
   {
     QSettings back(DecodeLocalName(alias), QSettings::IniFormat);

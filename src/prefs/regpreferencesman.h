@@ -21,6 +21,8 @@ public:
   // Settings kept in `configFolder`/Orvanel/<title>.conf instead of the user's own.
   explicit TUserSettingsLocation(const QString &configFolder) : m_configFolder(configFolder) {}
 
+  // The title's settings. A good copy left beside the file by a save that did not come to its
+  // end takes the file's place first.
   std::unique_ptr<QSettings> Open(const QString &title) const;
   QString ConfigFolder() const { return m_configFolder; }
 
@@ -56,8 +58,8 @@ public:
   QString CurrentPath() const { return m_path.join(QLatin1Char('\\')); }
 
 private:
-  // Whether the file the last sync wrote reads back as the values held here.
-  bool WrittenWhole();
+  // Whether `file`, the one the last sync wrote, reads back as the values held here.
+  bool WrittenWhole(const QByteArray &file);
   // The stored spelling of the value `name` in the current key, empty when there is none.
   QString FindValue(const QString &name);
   bool WriteValue(const QString &name, const QVariant &value);
