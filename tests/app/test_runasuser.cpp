@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,23 @@ QStringList Entries(const QString &base, const QString &folder) {
   return found;
 }
 
+// Runs `program` to its end with `input` on its standard input; its output, or nothing when it
+// failed.
+std::optional<QByteArray> RunWithInput(const QString &program, const QStringList &arguments, const QByteArray &input) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted())
+    return std::nullopt;
+  process.write(input);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    process.kill();
+    process.waitForFinished();
+    return std::nullopt;
+  }
+  return process.readAllStandardOutput();
+}
+
 uid_t OwnerOf(const QString &path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_uid : uid_t(-1);
@@ -54,11 +72,14 @@ private slots:
 
 private:
   bool Own(const QString &path) const { return ::chown(QFile::encodeName(path).constData(), m_uid, m_gid) == 0; }
+  // The cookie of the test X server, when it asks for one, in a file of the user's own.
+  void HandOverDisplayCookie();
 
   QTemporaryDir m_dir;
   ProgramRun m_run;
   std::optional<CupsSetup> m_cups;
   bool m_madeUser = false;
+  QString m_xauthority; // the user's copy of the display's cookie; empty when none is needed
   uid_t m_uid = ::getuid();
   gid_t m_gid = ::getgid();
 };
@@ -108,6 +129,28 @@ void TestRunAsUser::initTestCase() {
   photo.write(MakeJpeg(picture));
   photo.close();
   m_run = {qEnvironmentVariable("TOLVANE_TEST_DISPLAY"), m_dir.path()};
+  HandOverDisplayCookie();
+}
+
+// A desktop user reaches the display through the cookie their session gave them; the user made
+// for the test cannot read the test's own (root's) authority file, so without a copy of its own
+// an X server with access control turns the program away at start-up ("Authorization required",
+// then "could not connect to display"). The copy lies beside the user's folders, written before
+// the program runs, and is not among the files it writes.
+void TestRunAsUser::HandOverDisplayCookie() {
+  if (QStandardPaths::findExecutable(QStringLiteral("xauth")).isEmpty())
+    return;
+  const std::optional<QByteArray> cookie =
+      RunWithInput(QStringLiteral("xauth"), {QStringLiteral("nlist"), m_run.display}, {});
+  if (!cookie || cookie->trimmed().isEmpty())
+    return; // the display lets every local client in
+  const QString file = m_dir.filePath(QStringLiteral("xauthority"));
+  QVERIFY(RunWithInput(
+      QStringLiteral("xauth"),
+      {QStringLiteral("-q"), QStringLiteral("-f"), file, QStringLiteral("nmerge"), QStringLiteral("-")}, *cookie));
+  QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+  QVERIFY(Own(file));
+  m_xauthority = file;
 }
 
 void TestRunAsUser::cleanupTestCase() {
@@ -137,6 +180,8 @@ void TestRunAsUser::printsAndKeepsOnlyItsOwnFiles() {
   env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
   env.insert(QStringLiteral("DISPLAY"), m_run.display);
+  if (!m_xauthority.isEmpty())
+    env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
   env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("PRINTER"), m_cups->queue);
   // A sanitized build keeps its checker's settings (the leaks of system libraries left out).
