@@ -6,6 +6,7 @@
 #include "filelist/fichierlistbox.h"
 #include "imaging/imagefile.h"
 #include "imaging/pictureloader.h"
+#include "print/cupsworker.h"
 #include "print/imprimeframe.h"
 #include "print/picturebox.h"
 #include "print/printstate.h"
@@ -115,7 +116,9 @@ int main(int argc, char *argv[]) {
   QTranslator french;
   SetUpApplication(french);
   const int status = RunWindow(*loader, ahead, argc, argv);
-  // The loader's workers end while the application still stands.
+  // The loader's workers and the CUPS worker (with the jobs' last looks, posted as the window
+  // went) end while the application and Qt's printer support still stand.
   loader.reset();
+  TCupsWorker::Instance().Stop();
   return status;
 }

@@ -26,9 +26,13 @@ private:
 TCupsWorker &TCupsWorker::Instance() {
   static TCupsWorker *worker = [] {
     auto *made = new TCupsWorker;
-    // The jobs' last looks, posted as the window goes, are done before the application ends.
-    if (QCoreApplication *app = QCoreApplication::instance())
+    // The worker ends while Qt's printer support still stands: once the event loop has ended (what
+    // is posted later, the jobs' last looks as the window goes, runs at once on the caller's
+    // thread), or at the latest when the application object goes.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+      QObject::connect(app, &QCoreApplication::aboutToQuit, made->m_answers.get(), [made] { made->Stop(); });
       QObject::connect(app, &QObject::destroyed, [made] { made->Stop(); });
+    }
     return made;
   }();
   return *worker;

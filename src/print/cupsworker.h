@@ -63,7 +63,7 @@ public:
   bool OnWorker() const { return std::this_thread::get_id() == m_id; }
 
   // Lets the work posted so far finish, then stops the thread; later work runs at once on the
-  // caller's thread. Called when the application ends.
+  // caller's thread. Called when the event loop ends (and when the application object goes).
   void Stop();
 
   ~TCupsWorker();
