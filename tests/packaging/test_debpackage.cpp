@@ -5,17 +5,19 @@
 // module. lintian finds no error in it; the program inside it runs without the build tree and
 // reads a HEIC through the module the package holds. As root, where tolvane is not installed
 // yet, apt-get installs it (on the PATH, in the menu, reading HEIC) and removes it without a
-// trace.
+// trace, even when the test is stopped half-way (killed by ctest's timeout, or crashed).
 #include "shownrun.h"
 #include "testfiles.h"
 #include "toolrun.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,11 +25,56 @@
 #include <functional>
 #include <optional>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kId = QStringLiteral("fr.orvanel.tolvane");
+
+// Set for the test run as a child of itself: the package it installs, already built, and
+// whether it kills itself right after installing it.
+const char kGivenDeb[] = "TOLVANE_TEST_DEB";
+const char kKillAfterInstall[] = "TOLVANE_TEST_KILL_AFTER_INSTALL";
+
+// Made by the test process `pid` right before it installs the package, gone once it removed
+// the package itself: while it is there, the package on the machine is the test's.
+QString InstalledMarker(qint64 pid) {
+  return QDir::tempPath() + QStringLiteral("/tolvane-debpackage-%1.installed").arg(pid);
+}
+
+// dpkg's two letters for tolvane ("ii" installed, "rc" configuration left), or what dpkg-query
+// says when it knows of no such package.
+QString PackageStatus() {
+  return RunTool(QStringLiteral("dpkg-query"),
+                 {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tolvane")})
+      .output;
+}
+
+bool IsOnTheMachine(const QString &status) {
+  return status.startsWith(QLatin1String("ii")) || status.startsWith(QLatin1String("rc"));
+}
+
+// Removes the package once this process is gone, however it went, if `marker` is still there
+// then: a test killed half-way (by ctest's timeout, say) leaves no package behind it. The
+// watcher, a shell of its own session, outlives the process; with the marker gone (the test
+// removed the package itself), it does nothing.
+bool WatchForEnd(const QString &marker, const QProcessEnvironment &env) {
+  QProcess watcher;
+  watcher.setProgram(QStringLiteral("/bin/sh"));
+  // apt-get refuses to work after a dpkg killed half-way; dpkg itself still removes the package.
+  watcher.setArguments({QStringLiteral("-c"),
+                        QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.5; done; "
+                                       "if [ -e \"$2\" ]; then "
+                                       "apt-get -o DPkg::Lock::Timeout=120 remove -y tolvane || "
+                                       "dpkg --remove tolvane; rm -f -- \"$2\"; fi"),
+                        QStringLiteral("sh"), QString::number(getpid()), marker});
+  watcher.setProcessEnvironment(env);
+  watcher.setStandardInputFile(QProcess::nullDevice());
+  watcher.setStandardOutputFile(QProcess::nullDevice());
+  watcher.setStandardErrorFile(QProcess::nullDevice());
+  return watcher.startDetached();
+}
 
 // What the package installs, below the root.
 QStringList ExpectedFiles() {
@@ -58,6 +105,7 @@ private slots:
   void programRunsFromThePackage();
   void heicReadThroughThePackagedModule();
   void installsAndRemovesCleanly();
+  void removedWhenKilledAfterInstalling();
 
 private:
   QString Field(const QString &name) const;
@@ -81,15 +129,20 @@ void TestDebPackage::initTestCase() {
   QVERIFY(m_out.isValid());
   QVERIFY(m_photos.isValid());
   QVERIFY(m_heifPhotos.isValid());
-  m_manifest.emplace(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
 
-  const ToolRun cpack = RunTool(QStringLiteral(CPACK_EXE),
-                                {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path()},
-                                QProcessEnvironment::systemEnvironment(), QStringLiteral(BUILD_DIR));
-  QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
-  const QString arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).output.trimmed();
-  m_deb = m_out.filePath(QStringLiteral("tolvane_%1_%2.deb").arg(QStringLiteral(PACKAGE_VERSION), arch));
-  QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(QDir(m_out.path()).entryList().join(QLatin1Char(' '))));
+  if (qEnvironmentVariableIsSet(kGivenDeb)) {
+    // Run by the test itself, with the package it built.
+    m_deb = qEnvironmentVariable(kGivenDeb);
+  } else {
+    m_manifest.emplace(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
+    const ToolRun cpack = RunTool(QStringLiteral(CPACK_EXE),
+                                  {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), m_out.path()},
+                                  QProcessEnvironment::systemEnvironment(), QStringLiteral(BUILD_DIR));
+    QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.output));
+    const QString arch = RunTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")}).output.trimmed();
+    m_deb = m_out.filePath(QStringLiteral("tolvane_%1_%2.deb").arg(QStringLiteral(PACKAGE_VERSION), arch));
+  }
+  QVERIFY2(QFileInfo(m_deb).isFile(), qPrintable(m_deb));
 
   QImage picture(24, 16, QImage::Format_RGB32);
   picture.fill(Qt::darkGreen);
@@ -252,25 +305,28 @@ void TestDebPackage::heicReadThroughThePackagedModule() {
 void TestDebPackage::installsAndRemovesCleanly() {
   if (geteuid() != 0)
     QSKIP("installing a package needs root");
-  const QString status =
-      RunTool(QStringLiteral("dpkg-query"),
-              {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tolvane")})
-          .output;
-  if (status.startsWith(QLatin1String("ii")) || status.startsWith(QLatin1String("rc")))
+  if (IsOnTheMachine(PackageStatus()))
     QSKIP("tolvane is already installed on this machine: left as it is");
 
   const QStringList lockWait{QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120")};
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
-  const ToolRun install = RunTool(QStringLiteral("apt-get"),
-                                  lockWait + QStringList{QStringLiteral("install"), QStringLiteral("-y"),
-                                                         QStringLiteral("--no-install-recommends"), m_deb},
-                                  env);
-  // Whatever happens next, the machine is left without the package.
+  // Whatever happens next, the machine is left without the package: removed here, or, when
+  // this process is stopped before, by the watcher once it is gone.
+  const QString marker = InstalledMarker(QCoreApplication::applicationPid());
+  QVERIFY(WatchForEnd(marker, env));
+  {
+    QFile made(marker);
+    QVERIFY2(made.open(QIODevice::WriteOnly), qPrintable(made.errorString()));
+  }
   const auto removeIt = [&] {
-    return RunTool(QStringLiteral("apt-get"),
-                   lockWait + QStringList{QStringLiteral("remove"), QStringLiteral("-y"), QStringLiteral("tolvane")},
-                   env);
+    const ToolRun run =
+        RunTool(QStringLiteral("apt-get"),
+                lockWait + QStringList{QStringLiteral("remove"), QStringLiteral("-y"), QStringLiteral("tolvane")}, env);
+    // Left for the watcher to try again when it failed.
+    if (run.exitCode == 0)
+      QFile::remove(marker);
+    return run;
   };
   struct Remover {
     std::function<ToolRun()> remove;
@@ -280,7 +336,13 @@ void TestDebPackage::installsAndRemovesCleanly() {
         remove();
     }
   } remover{removeIt};
+  const ToolRun install = RunTool(QStringLiteral("apt-get"),
+                                  lockWait + QStringList{QStringLiteral("install"), QStringLiteral("-y"),
+                                                         QStringLiteral("--no-install-recommends"), m_deb},
+                                  env);
   QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+  if (qEnvironmentVariableIsSet(kKillAfterInstall))
+    raise(SIGKILL);
 
   // On the PATH, in the menu, and working.
   QCOMPARE(QStandardPaths::findExecutable(QStringLiteral("tolvane"), {QStringLiteral("/usr/bin")}),
@@ -304,11 +366,58 @@ void TestDebPackage::installsAndRemovesCleanly() {
   for (const QString &path : listed)
     if (path.contains(QLatin1String("tolvane")))
       QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
-  const QString after =
-      RunTool(QStringLiteral("dpkg-query"),
-              {QStringLiteral("-W"), QStringLiteral("-f=${db:Status-Abbrev}"), QStringLiteral("tolvane")})
-          .output;
-  QVERIFY2(!after.startsWith(QLatin1String("ii")) && !after.startsWith(QLatin1String("rc")), qPrintable(after));
+  const QString after = PackageStatus();
+  QVERIFY2(!IsOnTheMachine(after), qPrintable(after));
+  QVERIFY(!QFile::exists(marker));
+}
+
+void TestDebPackage::removedWhenKilledAfterInstalling() {
+  if (geteuid() != 0)
+    QSKIP("installing a package needs root");
+  if (qEnvironmentVariableIsSet(kGivenDeb))
+    QSKIP("run by the test itself");
+  if (IsOnTheMachine(PackageStatus()))
+    QSKIP("tolvane is already installed on this machine: left as it is");
+  // Should the package outlive the child, it goes all the same, this test's child having
+  // installed it: at the end of this test, or once this process is gone if it is stopped first.
+  QProcessEnvironment aptEnv = QProcessEnvironment::systemEnvironment();
+  aptEnv.insert(QStringLiteral("DEBIAN_FRONTEND"), QStringLiteral("noninteractive"));
+  const QString ownMarker = InstalledMarker(QCoreApplication::applicationPid());
+  QVERIFY(WatchForEnd(ownMarker, aptEnv));
+  {
+    QFile made(ownMarker);
+    QVERIFY2(made.open(QIODevice::WriteOnly), qPrintable(made.errorString()));
+  }
+  const auto removeLeftover = qScopeGuard([&] {
+    if (IsOnTheMachine(PackageStatus()))
+      RunTool(QStringLiteral("apt-get"),
+              {QStringLiteral("-o"), QStringLiteral("DPkg::Lock::Timeout=120"), QStringLiteral("purge"),
+               QStringLiteral("-y"), QStringLiteral("tolvane")},
+              aptEnv);
+    if (!IsOnTheMachine(PackageStatus()))
+      QFile::remove(ownMarker);
+  });
+
+  // This test, run again, killed (as by ctest's timeout) right once the package is installed.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kGivenDeb), m_deb);
+  env.insert(QString::fromLatin1(kKillAfterInstall), QStringLiteral("1"));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("installsAndRemovesCleanly")});
+  QVERIFY(child.waitForStarted());
+  const QString marker = InstalledMarker(child.processId());
+  const auto removeMarker = qScopeGuard([&] { QFile::remove(marker); });
+  QVERIFY(child.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  QVERIFY2(child.exitStatus() == QProcess::CrashExit, qPrintable(output));
+  QVERIFY2(child.exitCode() == SIGKILL, qPrintable(output));
+
+  // Gone from the machine, and the marker with it. (Waited for without QTRY, whose second,
+  // longer wait on a failure would outlast the test function's own time limit.)
+  const bool gone = QTest::qWaitFor([&] { return !IsOnTheMachine(PackageStatus()) && !QFile::exists(marker); }, 150000);
+  QVERIFY2(gone, qPrintable(PackageStatus() + (QFile::exists(marker) ? QStringLiteral(", marker left") : QString())));
 }
 
 QTEST_GUILESS_MAIN(TestDebPackage)
