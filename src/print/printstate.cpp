@@ -105,22 +105,27 @@ float SaneCorrection(float x) {
   return std::isnan(x) || x <= 0.0f ? kDefaultCorrection : std::clamp(x, kMinCorrection, kMaxCorrection);
 }
 
+namespace {
+
+// What was not done with the image, for the messages below.
+QString NotDone(TFullPictureUse use) {
+  return use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
+         : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
+                                        : QStringLiteral("copiée");
+}
+
+} // namespace
+
 QString FullPictureMissingMessage(const QString &name, TFullPictureUse use) {
-  const QString notDone = use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
-                          : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
-                                                         : QStringLiteral("copiée");
   return QStringLiteral(
              "L'image %1 n'a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier "
              "abîmé) : elle n'a pas été %2, plutôt qu'une copie agrandie de l'écran.")
-      .arg(name, notDone);
+      .arg(name, NotDone(use));
 }
 
 QString FullOutputMissingMessage(const QString &name, TFullPictureUse use) {
-  const QString notDone = use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
-                          : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
-                                                         : QStringLiteral("copiée");
   return QStringLiteral(
              "L'image %1 n'a pas pu être préparée en pleine résolution telle que l'aperçu la montre "
              "(mémoire insuffisante) : elle n'a pas été %2, plutôt que de l'être sans sa rotation ou son format.")
-      .arg(name, notDone);
+      .arg(name, NotDone(use));
 }
