@@ -189,3 +189,28 @@ int PrintResolution(const PrinterDescription &printer, const QStringList &option
       dpi = std::max(dpi, listed);
   return dpi;
 }
+
+QString ReasonText(const QString &keyword) {
+  // The state's severity ("-error", "-warning", "-report") says nothing more to the user.
+  QString base = keyword.trimmed();
+  for (const char *suffix : {"-error", "-warning", "-report"})
+    if (base.endsWith(QLatin1String(suffix)))
+      base.chop(qsizetype(qstrlen(suffix)));
+  static const QList<std::pair<const char *, const char *>> words = {
+      {"paused", "l'imprimante est en pause"},
+      {"offline", "l'imprimante est hors ligne"},
+      {"media-empty", "il n'y a plus de papier"},
+      {"media-needed", "il faut mettre du papier"},
+      {"media-jam", "le papier est coincé"},
+      {"toner-empty", "il n'y a plus d'encre"},
+      {"marker-supply-empty", "il n'y a plus d'encre"},
+      {"cover-open", "le capot est ouvert"},
+      {"door-open", "une porte de l'imprimante est ouverte"},
+      {"aborted-by-system", "le système d'impression a abandonné le travail"},
+      {"job-canceled-at-device", "le travail a été annulé sur l'imprimante"},
+  };
+  for (const auto &[name, text] : words)
+    if (base == QLatin1String(name))
+      return QString::fromUtf8(text);
+  return keyword;
+}

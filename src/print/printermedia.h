@@ -67,6 +67,10 @@ QStringList MediaNames(const PrinterDescription &list);
 QString PaperNotTakenMessage(const QString &paperName, int shortSide, int longSide, const QString &printerName,
                              const QStringList &formats);
 
+// A reason CUPS gives only as an IPP keyword ("paused", "media-empty-error"), in the user's
+// words where it is a common one ("l'imprimante est en pause"); other keywords stay as they are.
+QString ReasonText(const QString &keyword);
+
 // "L'imprimante « … » a refusé l'impression : …" with the spooler's reason.
 QString PrintRefusedMessage(const QString &printerName, const QString &reason);
 

@@ -79,7 +79,6 @@ int Dpi(ipp_attribute_t *attr, int index) {
 
 void CancelJob(const QString &printerName, int id) { cupsCancelJob2(CUPS_HTTP_DEFAULT, QueueName(printerName), id, 0); }
 
-
 PrinterDescription ReadPrinterDescription(const QString &printerName) {
   const QPrinterInfo qtInfo = QPrinterInfo::printerInfo(printerName);
   const QList<QPageSize> qtSizes = qtInfo.supportedPageSizes();
@@ -200,7 +199,7 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   if (reason.isEmpty())
     reason = Text(job.get(), "job-state-message");
   if (reason.isEmpty())
-    reason = Text(job.get(), "job-state-reasons");
+    reason = ReasonText(Text(job.get(), "job-state-reasons"));
   switch (state) {
     case IPP_JSTATE_COMPLETED: return {JobOutcome::Taken, QString()};
     // Held by someone, or by CUPS until it tries the printer again: not printed yet.
@@ -241,7 +240,7 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
     return {};
   reason = Text(printer.get(), "printer-state-message");
   if (reason.isEmpty())
-    reason = Text(printer.get(), "printer-state-reasons");
+    reason = ReasonText(Text(printer.get(), "printer-state-reasons"));
   return {JobOutcome::Refused, reason};
 }
 

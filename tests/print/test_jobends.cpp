@@ -532,7 +532,9 @@ private slots:
     // CUPS forgets the reason it was given as it stops the programs of the job being sent (its
     // own lpstat then says "reason unknown"), a moment after it took it: the printer is then only
     // said to be paused.
-    QTest::newRow("job being sent") << false << QStringList{QStringLiteral("bac photo vide"), QStringLiteral("paused")};
+    QTest::newRow("job being sent") << false
+                                    << QStringList{QStringLiteral("bac photo vide"),
+                                                   QStringLiteral("l'imprimante est en pause")};
     QTest::newRow("job waiting for the scheduler") << true << QStringList{QStringLiteral("bac photo vide")};
   }
   void stoppedQueue() {

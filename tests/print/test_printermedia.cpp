@@ -74,6 +74,27 @@ private slots:
                           QStringLiteral("5x7 (127 × 178 mm)"), QStringLiteral("A4 (210 × 297 mm)")}));
   }
 
+  // CUPS' keywords in the user's words where they are common ones, whatever their severity.
+  void reasonsInTheUsersWords_data() {
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("paused") << "paused"
+                            << "l'imprimante est en pause";
+    QTest::newRow("no paper, an error") << "media-empty-error"
+                                        << "il n'y a plus de papier";
+    QTest::newRow("jam, a report") << "media-jam-report"
+                                   << "le papier est coincé";
+    QTest::newRow("unknown keyword") << "spool-area-full"
+                                     << "spool-area-full";
+    QTest::newRow("a printer's own words") << "Bac photo vide"
+                                           << "Bac photo vide";
+  }
+  void reasonsInTheUsersWords() {
+    QFETCH(QString, keyword);
+    QFETCH(QString, said);
+    QCOMPARE(ReasonText(keyword), said);
+  }
+
   void safeJobTitles_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("expected");
