@@ -75,35 +75,6 @@ constexpr int kStepTimeoutMs = 60000; // a step of one photo gives up after that
 constexpr int kPrintAllTimeoutMs = 240000;
 constexpr int kRescueMs = 30000; // once the dialogs are closed, how long a stuck key may still take
 
-void RunEventLoop(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-// Runs the event loop until `done` answers true or `timeoutMs` has passed; answers `done()`.
-// `onTimeout` runs at the timeout from within the event loop, wherever it turns then (inside a
-// dialog's own loop, say), so that it can close what holds the page.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs, const std::function<void()> &onTimeout = {}) {
-  if (done())
-    return true;
-  QEventLoop loop;
-  QTimer check;
-  check.setInterval(2);
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done())
-      loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, [&] {
-    if (onTimeout)
-      onTimeout();
-    loop.quit();
-  });
-  check.start();
-  loop.exec();
-  return done();
-}
-
 // A key pressed and released on a widget as the window system delivers it, in a turn of the
 // event loop of its own: the window's shortcuts first, then the widget. The moment the key went,
 // and the moment its handling returned (the page's command done, or handed on).

@@ -64,29 +64,6 @@ constexpr int kTailMs = 1500;      // how long after the paint work left for lat
 constexpr int kKeyIntervalMs = 1000;
 constexpr int kWaitMs = 30000; // the longest wait for a picture before the run gives up
 
-// Runs the event loop until `done` answers true or `timeoutMs` has passed; answers `done()`.
-bool WaitUntil(const std::function<bool()> &done, int timeoutMs) {
-  if (done())
-    return true;
-  QEventLoop loop;
-  QTimer check;
-  check.setInterval(2);
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done())
-      loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  check.start();
-  loop.exec();
-  return done();
-}
-
-void RunEventLoop(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 // The pictures the picture box draws: the last one drawn, and when it was first drawn.
 class PaintWatch {
 public:

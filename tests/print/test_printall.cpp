@@ -225,16 +225,10 @@ private slots:
       photo.fill(colour(i));
       QVERIFY(photo.save(list.paths.last(), "PNG"));
     }
-    TPrintJobs jobs(state, nullptr, list.link());
-    QStringList told;
-    jobs.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
-    jobs.tell = [&](const QString &text) { told << text; };
-    QVERIFY(jobs.SelectPrinter(m_cups.queue));
-    const int before = LastJobId(m_cups);
-    jobs.aiImprimerTousExecute();
-    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
-    const QList<SpooledJob> printed = WaitForJobs(m_cups, before, int(sheets.size()));
-    QCOMPARE(printed.size(), sheets.size());
+    QList<SpooledJob> printed;
+    PrintAllOnTheQueue(state, list, int(sheets.size()), printed);
+    if (QTest::currentTestFailed())
+      return;
     const TSheetLayout layout = SheetLayoutOf(state);
     QCOMPARE(layout.cells.size(), 4);
     for (qsizetype s = 0; s < sheets.size(); ++s) {
@@ -273,16 +267,10 @@ private slots:
     FileList list{state, {dir.filePath(QStringLiteral("plage.png")), dir.filePath(QStringLiteral("forêt.png"))}};
     for (const QString &path : std::as_const(list.paths))
       QVERIFY(Gradient(600, 400).save(path, "PNG"));
-    TPrintJobs jobs(state, nullptr, list.link());
-    QStringList told;
-    jobs.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
-    jobs.tell = [&](const QString &text) { told << text; };
-    QVERIFY(jobs.SelectPrinter(m_cups.queue));
-    const int before = LastJobId(m_cups);
-    jobs.aiImprimerTousExecute();
-    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
-    const QList<SpooledJob> printed = WaitForJobs(m_cups, before, 1);
-    QCOMPARE(printed.size(), 1);
+    QList<SpooledJob> printed;
+    PrintAllOnTheQueue(state, list, 1, printed);
+    if (QTest::currentTestFailed())
+      return;
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {printed[0].pdfPath, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
@@ -357,6 +345,21 @@ private slots:
   }
 
 private:
+  // "Imprimer tout" of `list` on the cups-pdf queue, its question answered "Oui": nothing is told,
+  // and `jobs` jobs reach the spooler (in `printed`).
+  void PrintAllOnTheQueue(TPrintState &state, FileList &list, int jobs, QList<SpooledJob> &printed) {
+    TPrintJobs printing(state, nullptr, list.link());
+    QStringList told;
+    printing.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    printing.tell = [&](const QString &text) { told << text; };
+    QVERIFY(printing.SelectPrinter(m_cups.queue));
+    const int before = LastJobId(m_cups);
+    printing.aiImprimerTousExecute();
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    printed = WaitForJobs(m_cups, before, jobs);
+    QCOMPARE(printed.size(), jobs);
+  }
+
   // The window counted the photos; the photo shown when "Annuler" was pressed went whole, none
   // after it; asked once, told nothing; the window is gone.
   void CheckStoppedAfterTheSecond(const PrintAllPage &page, int before) {
