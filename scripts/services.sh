@@ -12,28 +12,91 @@ services_stop() {
 }
 
 # --- CUPS for the print tests -------------------------------------------------------------
-# A scheduler of our own (unless one already runs), the cups-pdf virtual printer, and a copy of
-# it whose PPD declares unprintable borders. Qt's PDF of each job is kept in the spool folder
-# for the tests to read. Everything changed in /etc/cups is put back when the run ends.
+# A scheduler of the tests' own, whatever else runs: its configuration, spool, cache, logs and
+# socket in a folder made for it, so that the system's scheduler, its settings and its queues
+# are never touched. CUPS_SERVER names it for everything the run starts (the tests, lpadmin,
+# lpstat). Its queues: the cups-pdf virtual printer, and a copy of it whose PPD declares
+# unprintable borders. It keeps each job's files once done: the tests read Qt's PDF there.
+# cups-pdf reads its settings from /etc/cups alone; the queues use an instance of it of the
+# run's own (cups-pdf:/<name> reads /etc/cups/cups-pdf-<name>.conf), whose file is added for
+# the run and removed after it: the system's cups-pdf.conf stays as it is.
 cups_pdf_queue=TolvaneTestPDF
 cups_borders_queue=TolvaneTestBorders
-cups_saved=$(mktemp -d)
-cups_queues_added=
-cups_own=
+cups_root=
+cups_instance_conf=
+
+# The user the tests run as (scripts/test.sh sets it when it runs them as the clone's owner):
+# the scheduler's programs share that user's group, so that the tests can read the spool.
+: "${tolvane_tester:=root}"
 
 cups_start() {
-  local f
-  for f in cupsd.conf cupsd.conf.O cups-pdf.conf printers.conf printers.conf.O; do
-    [ -e "/etc/cups/$f" ] && cp -p "/etc/cups/$f" "$cups_saved/$f"
-  done
-  touch "$cups_saved/saved"
+  cups_root=$(mktemp -d /tmp/tolvane-cupsd.XXXXXX)
+  # The filters and backends run as lp: they go through the folder to reach the spool.
+  chmod 755 "$cups_root"
+  mkdir -p "$cups_root/spool/tmp" "$cups_root/cache" "$cups_root/state" "$cups_root/log" "$cups_root/pdf-spool"
+  local group
+  group=$(id -gn "$tolvane_tester")
+  [ "$tolvane_tester" = root ] && group=lp
+  cat >"$cups_root/cupsd.conf" <<EOT
+LogLevel info
+Listen $cups_root/cups.sock
+Browsing No
+BrowseLocalProtocols none
+DefaultAuthType None
+DefaultEncryption Never
+WebInterface No
+PreserveJobHistory Yes
+PreserveJobFiles Yes
+JobKillDelay 5
+<Location />
+  Order allow,deny
+  Allow from all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOT
+  cat >"$cups_root/cups-files.conf" <<EOT
+ServerRoot $cups_root
+RequestRoot $cups_root/spool
+TempDir $cups_root/spool/tmp
+CacheDir $cups_root/cache
+StateDir $cups_root/state
+AccessLog $cups_root/log/access_log
+ErrorLog $cups_root/log/error_log
+PageLog $cups_root/log/page_log
+Printcap $cups_root/printcap
+User lp
+Group $group
+SystemGroup root
+EOT
+  # Away from the system's message bus, where it would announce its queues as the system's.
+  DBUS_SYSTEM_BUS_ADDRESS="unix:path=$cups_root/no-bus" \
+    /usr/sbin/cupsd -f -c "$cups_root/cupsd.conf" -s "$cups_root/cups-files.conf" >"$cups_root/log/stderr" 2>&1 &
+  cups_pid=$!
+  export CUPS_SERVER="$cups_root/cups.sock"
+  for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
   if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-    /usr/sbin/cupsd -f >"$cups_saved/cupsd.log" 2>&1 &
-    cups_pid=$!
-    cups_own=yes
-    for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
+    echo "The tests' CUPS scheduler did not start:" >&2
+    tail -n 20 "$cups_root/log/error_log" "$cups_root/log/stderr" >&2 2>/dev/null || true
+    return 1
   fi
-  lpstat -r | grep -q "is running"
+
+  # cups-pdf's instance for the run: the system's settings, with the output in a folder of our
+  # own making, open to the job's user (the tests may run as another user than the scheduler).
+  cups_out=$(mktemp -d /tmp/tolvane-cups-pdf.XXXXXX)
+  chmod 1777 "$cups_out"
+  local instance
+  instance=tolvane$(basename "$cups_root" | sed 's/^tolvane-cupsd\.//' | tr -cd 'A-Za-z0-9')
+  cups_instance_conf=/etc/cups/cups-pdf-$instance.conf
+  {
+    grep -Ev '^[[:space:]]*(Out|Spool|Log)[[:space:]]' /etc/cups/cups-pdf.conf 2>/dev/null || true
+    echo "Out $cups_out"
+    echo "Spool $cups_root/pdf-spool"
+    echo "Log $cups_root/log"
+  } >"$cups_instance_conf"
 
   # The borders the printer cannot reach, in points: left 9, bottom 18, right 12, top 24.
   awk '
@@ -43,53 +106,28 @@ cups_start() {
       printf "%s\"%d %d %d %d\"\n", substr($0, 1, RSTART - 1), v[1] + 9, v[2] + 18, v[3] - 12, v[4] - 24
       next
     }
-    { print }' /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$cups_saved/borders.ppd"
-  cups_queues_added=yes
-  lpadmin -p "$cups_pdf_queue" -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o TitlePref=1 2>/dev/null
-  lpadmin -p "$cups_borders_queue" -E -v cups-pdf:/ -P "$cups_saved/borders.ppd" -o TitlePref=1 2>/dev/null
+    { print }' /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$cups_root/borders.ppd"
+  chmod 644 "$cups_root/borders.ppd"
+  lpadmin -p "$cups_pdf_queue" -E -v "cups-pdf:/$instance" -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -o TitlePref=1
+  lpadmin -p "$cups_borders_queue" -E -v "cups-pdf:/$instance" -P "$cups_root/borders.ppd" -o TitlePref=1
 
-  # In a folder of our own making: the clone's owner could swap a folder inside the clone for a
-  # link, and root would then open someone else's folder to all.
-  cups_out=$(mktemp -d /tmp/tolvane-cups-pdf.XXXXXX)
-  chmod 1777 "$cups_out"
-  sed -i '/^Out[[:space:]]/d' /etc/cups/cups-pdf.conf
-  echo "Out $cups_out" >>/etc/cups/cups-pdf.conf
-  cupsctl PreserveJobFiles=Yes
-  for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
-
-  local spool
-  spool=$(sed -n 's/^RequestRoot[[:space:]]\{1,\}//p' /etc/cups/cups-files.conf | tail -n 1)
   export TOLVANE_CUPS_QUEUE="$cups_pdf_queue"
   export TOLVANE_CUPS_BORDERS_QUEUE="$cups_borders_queue"
+  export TOLVANE_CUPS_BORDERS_PPD="$cups_root/borders.ppd"
   export TOLVANE_CUPS_OUT="$cups_out"
-  export TOLVANE_CUPS_SPOOL="${spool:-/var/spool/cups}"
+  export TOLVANE_CUPS_SPOOL="$cups_root/spool"
 }
 
 cups_stop() {
-  if [ -n "$cups_queues_added" ]; then
-    lpadmin -x "$cups_pdf_queue" 2>/dev/null || true
-    lpadmin -x "$cups_borders_queue" 2>/dev/null || true
-    rm -f "/etc/cups/ppd/$cups_pdf_queue".* "/etc/cups/ppd/$cups_borders_queue".*
-    cups_queues_added=
-  fi
   if [ -n "$cups_pid" ]; then
     kill "$cups_pid" 2>/dev/null || true
     wait "$cups_pid" 2>/dev/null || true
     cups_pid=
   fi
-  # With the scheduler stopped, its files are as they were before the run.
-  if [ -n "$cups_own" ] && [ -e "$cups_saved/saved" ]; then
-    local f
-    for f in cupsd.conf cupsd.conf.O cups-pdf.conf printers.conf printers.conf.O; do
-      if [ -e "$cups_saved/$f" ]; then cp -p "$cups_saved/$f" "/etc/cups/$f"; else rm -f "/etc/cups/$f"; fi
-    done
-  elif [ -e "$cups_saved/cups-pdf.conf" ]; then
-    # A scheduler that ran before us keeps running: only what we changed is put back.
-    cupsctl PreserveJobFiles=No 2>/dev/null || true
-    cp -p "$cups_saved/cups-pdf.conf" /etc/cups/cups-pdf.conf
-  fi
-  cups_own=
-  rm -rf "$cups_saved"
+  [ -z "$cups_instance_conf" ] || rm -f "$cups_instance_conf"
+  cups_instance_conf=
+  [ -z "$cups_root" ] || rm -rf "$cups_root"
+  cups_root=
   [ -z "${cups_out:-}" ] || rm -rf "$cups_out"
   cups_out=
 }

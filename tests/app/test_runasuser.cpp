@@ -184,10 +184,11 @@ void TestRunAsUser::printsAndKeepsOnlyItsOwnFiles() {
     env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
   env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("PRINTER"), m_cups->queue);
-  // A sanitized build keeps its checker's settings (the leaks of system libraries left out).
+  // A sanitized build keeps its checker's settings (the leaks of system libraries left out),
+  // and the program reaches the tests' scheduler where the desktop would reach the system's.
   const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
-  for (const QString &name :
-       {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"), QStringLiteral("UBSAN_OPTIONS")})
+  for (const QString &name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
+                              QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("CUPS_SERVER")})
     if (own.contains(name))
       env.insert(name, own.value(name));
   QProcess program;

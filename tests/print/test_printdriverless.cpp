@@ -281,8 +281,10 @@ private slots:
     QCOMPARE(a4(describe()), QMarginsF());
     // CUPS counts the printer's changes in seconds.
     QTest::qWait(1100);
-    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-P"),
-                                            QStringLiteral("/etc/cups/ppd/%1.ppd").arg(m_cups.bordersQueue)}));
+    const QString bordersPpd = qEnvironmentVariable("TOLVANE_CUPS_BORDERS_PPD");
+    if (bordersPpd.isEmpty())
+      QSKIP("TOLVANE_CUPS_BORDERS_PPD, the PPD of the queue with borders, is unset");
+    QVERIFY(Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), away, QStringLiteral("-P"), bordersPpd}));
     // The borders the other PPD declares, in points, to CUPS' hundredths of a millimetre.
     const QMarginsF now = a4(describe());
     const QMarginsF declared(9, 24, 12, 18);
