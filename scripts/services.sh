@@ -212,6 +212,8 @@ ipp_start() {
   # document-format-supported (PWG raster alone) is the one the queue's PPD is made from.
   local dir port=$(( 20000 + RANDOM % 20000 ))
   ipp_dir=$(mktemp -d /tmp/tolvane-ipp.XXXXXX)
+  # The tests read the jobs it keeps and its log, as the clone's owner.
+  chmod 755 "$ipp_dir"
   dir=$ipp_dir
   mkdir "$dir/out"
   ipp_attributes >"$dir/printer.conf"
