@@ -116,6 +116,37 @@ EOT
   export TOLVANE_CUPS_BORDERS_PPD="$cups_root/borders.ppd"
   export TOLVANE_CUPS_OUT="$cups_out"
   export TOLVANE_CUPS_SPOOL="$cups_root/spool"
+  # The scheduler keeps its job files for root alone: tests run as another user read copies,
+  # kept up to date in a folder of the run's own.
+  if [ "$tolvane_tester" != root ]; then
+    local mirror
+    mirror=$(mktemp -d /tmp/tolvane-cups-jobs.XXXXXX)
+    chgrp "$group" "$mirror"
+    chmod 750 "$mirror"
+    cups_mirror "$cups_root/spool" "$mirror" &
+    pids+=($!)
+    export TOLVANE_CUPS_SPOOL="$mirror"
+  fi
+}
+
+# Copies the job files of `from` to `to` as they appear and change, each copy whole (written
+# aside, then renamed) and dated as the file it was made from, so that a file changed while it
+# was copied is copied again.
+cups_mirror() {
+  local from=$1 to=$2 f name stamp
+  while [ -d "$from" ] && [ -d "$to" ]; do
+    for f in "$from"/c[0-9]* "$from"/d[0-9]*; do
+      [ -f "$f" ] || continue
+      name=${f##*/}
+      [ "$f" -nt "$to/$name" ] || continue
+      stamp=$(stat -c %.9Y "$f") || continue
+      if cp "$f" "$to/.$name.part" 2>/dev/null && chmod 644 "$to/.$name.part" &&
+        touch -d "@$stamp" "$to/.$name.part"; then
+        mv -f "$to/.$name.part" "$to/$name"
+      fi
+    done
+    sleep 0.1
+  done
 }
 
 cups_stop() {
@@ -130,6 +161,7 @@ cups_stop() {
   cups_root=
   [ -z "${cups_out:-}" ] || rm -rf "$cups_out"
   cups_out=
+  case "${TOLVANE_CUPS_SPOOL:-}" in /tmp/tolvane-cups-jobs.*) rm -rf "$TOLVANE_CUPS_SPOOL" ;; esac
 }
 
 # --- a driverless photo printer ----------------------------------------------------------------
