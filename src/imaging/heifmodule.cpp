@@ -6,6 +6,7 @@
 // an ICC profile or with nclx code points (primaries and transfer); the latter are described for
 // the program to make an ICC profile of, unless they name sRGB.
 #include "imaging/heifmodule.h"
+#include "imaging/heifframes.h"
 
 #include <libheif/heif.h>
 
@@ -169,171 +170,6 @@ void ReadExif(const heif_image_handle *handle, OwnedMetadata &metadata, TolvaneH
   picture.exifSize = size - 4 - offset;
 }
 
-// Reads the bits of a NAL unit's payload, its emulation prevention bytes (0x03 after two zero
-// bytes) left out. Past the end it reads zeros and says so.
-class BitReader {
-public:
-  BitReader(const std::uint8_t *data, std::size_t size) {
-    m_bytes.reserve(size);
-    int zeros = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-      if (zeros >= 2 && data[i] == 3) {
-        zeros = 0;
-        continue;
-      }
-      zeros = data[i] == 0 ? zeros + 1 : 0;
-      m_bytes.push_back(data[i]);
-    }
-  }
-  std::uint32_t Bits(int count) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-      const std::size_t byte = m_position / 8;
-      const int bit = byte < m_bytes.size() ? (m_bytes[byte] >> (7 - m_position % 8)) & 1 : 0;
-      m_overrun = m_overrun || byte >= m_bytes.size();
-      value = value << 1 | std::uint32_t(bit);
-      ++m_position;
-    }
-    return value;
-  }
-  void Skip(std::size_t count) { m_position += count; }
-  // An unsigned Exp-Golomb number; more than 32 bits is damage.
-  std::uint64_t Golomb() {
-    int zeros = 0;
-    while (Bits(1) == 0) {
-      if (++zeros > 32 || m_overrun) {
-        m_overrun = true;
-        return 0;
-      }
-    }
-    return ((std::uint64_t(1) << zeros) - 1) + Bits(zeros);
-  }
-  bool Overrun() const { return m_overrun || m_position > m_bytes.size() * 8; }
-
-private:
-  std::vector<std::uint8_t> m_bytes;
-  std::size_t m_position = 0;
-  bool m_overrun = false;
-};
-
-// The frame size an HEVC sequence parameter set declares (from its NAL header on): the size the
-// decoder allocates, before any crop. False when it cannot be read.
-bool SpsFrameSize(const std::uint8_t *nal, std::size_t size, std::uint64_t &width, std::uint64_t &height) {
-  if (size < 3)
-    return false;
-  BitReader bits(nal + 2, size - 2);
-  bits.Skip(4); // sps_video_parameter_set_id
-  const int subLayers = int(bits.Bits(3));
-  bits.Skip(1);
-  bits.Skip(88 + 8); // the general profile and level
-  bool profilePresent[8] = {}, levelPresent[8] = {};
-  for (int i = 0; i < subLayers; ++i) {
-    profilePresent[i] = bits.Bits(1);
-    levelPresent[i] = bits.Bits(1);
-  }
-  if (subLayers > 0)
-    bits.Skip(2 * std::size_t(8 - subLayers));
-  for (int i = 0; i < subLayers; ++i)
-    bits.Skip((profilePresent[i] ? 88 : 0) + (levelPresent[i] ? 8 : 0));
-  bits.Golomb();          // sps_seq_parameter_set_id
-  if (bits.Golomb() == 3) // chroma_format_idc
-    bits.Skip(1);
-  width = bits.Golomb();
-  height = bits.Golomb();
-  return !bits.Overrun();
-}
-
-std::uint64_t BigEndian(const std::uint8_t *p, int size) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < size; ++i)
-    value = value << 8 | p[i];
-  return value;
-}
-
-// Calls `found(type, payload, payloadSize)` for each box in [data, data + size), until it
-// returns false; false when a box runs past the end.
-template <typename Found>
-bool ForEachBox(const std::uint8_t *data, std::size_t size, Found found) {
-  std::size_t at = 0;
-  while (size - at >= 8) {
-    std::uint64_t boxSize = BigEndian(data + at, 4);
-    const std::uint32_t type = std::uint32_t(BigEndian(data + at + 4, 4));
-    std::size_t header = 8;
-    if (boxSize == 1) {
-      if (size - at < 16)
-        return false;
-      boxSize = BigEndian(data + at + 8, 8);
-      header = 16;
-    } else if (boxSize == 0) {
-      boxSize = size - at;
-    }
-    if (boxSize < header || boxSize > size - at)
-      return false;
-    if (!found(type, data + at + header, std::size_t(boxSize - header)))
-      return true;
-    at += std::size_t(boxSize);
-  }
-  return true;
-}
-
-constexpr std::uint32_t FourCC(const char (&name)[5]) {
-  return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
-         std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint32_t(std::uint8_t(name[3]));
-}
-
-// Whether every frame that the HEVC decoder configurations of the file declare (their sequence
-// parameter sets) is at most `maxWidth` by `maxHeight`: libde265 allocates a frame as its
-// parameter set says, whatever the file's declared size, before libheif sees the picture.
-// Damaged configurations are refused.
-bool CodedFramesFit(const std::uint8_t *data, std::size_t size, std::uint64_t maxWidth, std::uint64_t maxHeight) {
-  bool fit = true;
-  const auto config = [&](const std::uint8_t *hvcc, std::size_t length) {
-    if (length < 23)
-      return fit = false;
-    std::size_t at = 23;
-    const int arrays = hvcc[22];
-    for (int a = 0; a < arrays && fit; ++a) {
-      if (length - at < 3)
-        return fit = false;
-      const int type = hvcc[at] & 0x3f;
-      const std::size_t units = std::size_t(BigEndian(hvcc + at + 1, 2));
-      at += 3;
-      for (std::size_t u = 0; u < units && fit; ++u) {
-        if (length - at < 2)
-          return fit = false;
-        const std::size_t nalSize = std::size_t(BigEndian(hvcc + at, 2));
-        at += 2;
-        if (nalSize > length - at)
-          return fit = false;
-        std::uint64_t width = 0, height = 0;
-        if (type == 33 && (!SpsFrameSize(hvcc + at, nalSize, width, height) || width > maxWidth || height > maxHeight))
-          fit = false;
-        at += nalSize;
-      }
-    }
-    return fit;
-  };
-  const auto properties = [&](std::uint32_t type, const std::uint8_t *payload, std::size_t length) {
-    return type != FourCC("hvcC") || config(payload, length);
-  };
-  const auto iprp = [&](std::uint32_t type, const std::uint8_t *payload, std::size_t length) {
-    if (type == FourCC("ipco") && !ForEachBox(payload, length, properties))
-      fit = false;
-    return fit;
-  };
-  const auto meta = [&](std::uint32_t type, const std::uint8_t *payload, std::size_t length) {
-    if (type == FourCC("iprp") && !ForEachBox(payload, length, iprp))
-      fit = false;
-    return fit;
-  };
-  ForEachBox(data, size, [&](std::uint32_t type, const std::uint8_t *payload, std::size_t length) {
-    if (type == FourCC("meta") && (length < 4 || !ForEachBox(payload + 4, length - 4, meta)))
-      fit = false;
-    return fit;
-  });
-  return fit;
-}
-
 bool Decode(const void *data, std::size_t size, std::int64_t maxPixels, TolvaneHeifPicture &picture) {
   ContextPtr context(heif_context_alloc(), &heif_context_free);
   if (!context)
@@ -353,7 +189,8 @@ bool Decode(const void *data, std::size_t size, std::int64_t maxPixels, TolvaneH
     return false;
   // A coded stream may claim a far larger picture than the file declares (a decompression
   // bomb): libheif allocates nothing wider or taller than the declared long side and padding,
-  // and the HEVC decoder, which allocates as the stream says, is not handed a larger frame.
+  // and the decoders, which allocate as the stream says (an HEVC parameter set, an AV1 sequence
+  // header), are not handed a larger frame.
   const std::int64_t longSide =
       std::min(kMaxSide, std::max({width, height, storedWidth, storedHeight}) + kCodingPadding);
   heif_context_set_maximum_image_size_limit(context.get(), int(longSide));

@@ -50,6 +50,7 @@ private slots:
   void damagedFilesGiveNoPicture();
   void oversizedPictureRefused_data();
   void oversizedPictureRefused();
+  void oversizedCodedFrameRefused_data();
   void oversizedCodedFrameRefused();
 
 private:
@@ -284,51 +285,249 @@ QList<int> Golomb(int value) {
   return QList<int>(bits.size() - 1, 0) + bits;
 }
 
-} // namespace
+// `value` in `count` bits, and the number `count` bits from `at` hold.
+QList<int> Fixed(int value, int count) {
+  QList<int> bits;
+  for (int b = count - 1; b >= 0; --b)
+    bits.append((value >> b) & 1);
+  return bits;
+}
 
-// A file that declares a small picture while its HEVC parameter set declares a frame of 20,000
-// by 20,000, which the decoder would allocate as told: refused before decoding.
-void TestHeifCodec::oversizedCodedFrameRefused() {
-  const QString path = encode(TestPhoto(64, 48), QStringLiteral("coded-frame.heic"), {});
-  QVERIFY(!path.isEmpty());
-  QByteArray data = ReadBytes(path);
-  QVERIFY(DecodeHeif(data));
-  // The sequence parameter set, the one NAL unit of its array in the decoder configuration.
-  const qsizetype hvcc = FindBox(data, "hvcC");
-  QVERIFY(hvcc > 0);
-  const qsizetype array = data.indexOf(QByteArray("\x21\x00\x01", 3), hvcc + 8 + 23);
-  QVERIFY(array > 0);
+int ReadFixed(const QList<int> &bits, qsizetype &at, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i)
+    value = value << 1 | bits[at++];
+  return value;
+}
+
+QList<int> BitsOf(const QByteArray &bytes) {
+  QList<int> bits;
+  for (const char byte : bytes) {
+    for (int b = 7; b >= 0; --b)
+      bits.append((std::uint8_t(byte) >> b) & 1);
+  }
+  return bits;
+}
+
+// Bits ending in their stop bit, padded to whole bytes; the stop bit is what ends a parameter
+// set or sequence header, whatever its length.
+QByteArray BytesOf(QList<int> bits) {
+  while (!bits.isEmpty() && bits.last() == 0)
+    bits.removeLast();
+  bits.append(QList<int>((8 - bits.size() % 8) % 8, 0));
+  QByteArray bytes;
+  for (qsizetype at = 0; at < bits.size();)
+    bytes.append(char(ReadFixed(bits, at, 8)));
+  return bytes;
+}
+
+QByteArray Leb128(std::uint32_t value) {
+  QByteArray bytes;
+  do {
+    bytes.append(char((value & 0x7f) | (value > 0x7f ? 0x80 : 0)));
+    value >>= 7;
+  } while (value);
+  return bytes;
+}
+
+std::uint64_t ReadBigEndian(const QByteArray &data, qsizetype offset, int size) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < size; ++i)
+    value = value << 8 | std::uint8_t(data[offset + i]);
+  return value;
+}
+
+void PutBigEndian(QByteArray &data, qsizetype offset, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i)
+    data[offset + i] = char(value >> (8 * (size - 1 - i)) & 0xff);
+}
+
+// Replaces `removed` bytes at `at`, held by the box that starts at `box`, with `inserted`: that
+// box and those around it grow, and the item locations move with the bytes after `at` (those of
+// the iloc box, versions 0 and 1, in the file itself).
+void Splice(QByteArray &file, qsizetype box, qsizetype at, qsizetype removed, const QByteArray &inserted) {
+  const qsizetype delta = inserted.size() - removed;
+  const auto after = [&](std::uint64_t offset) { return offset > std::uint64_t(at); };
+  const qsizetype iloc = FindBox(file, "iloc");
+  const int version = std::uint8_t(file[iloc + 8]);
+  const int offsetSize = std::uint8_t(file[iloc + 12]) >> 4, lengthSize = file[iloc + 12] & 15;
+  const int baseSize = std::uint8_t(file[iloc + 13]) >> 4, indexSize = version == 1 ? file[iloc + 13] & 15 : 0;
+  qsizetype field = iloc + 16;
+  for (int items = int(ReadBigEndian(file, iloc + 14, 2)); items > 0; --items) {
+    const bool inFile = version == 0 || (file[field + 3] & 15) == 0;
+    field += version == 1 ? 6 : 4;
+    const std::uint64_t base = ReadBigEndian(file, field, baseSize);
+    const bool baseMoves = inFile && after(base);
+    if (baseMoves)
+      PutBigEndian(file, field, base + delta, baseSize);
+    field += baseSize;
+    const int extents = int(ReadBigEndian(file, field, 2));
+    field += 2;
+    for (int e = 0; e < extents; ++e) {
+      field += indexSize;
+      const std::uint64_t offset = ReadBigEndian(file, field, offsetSize);
+      const std::uint64_t length = ReadBigEndian(file, field + offsetSize, lengthSize);
+      if (inFile && !baseMoves && after(base + offset))
+        PutBigEndian(file, field, offset + delta, offsetSize);
+      else if (inFile && !baseMoves && after(base + offset + length))
+        PutBigEndian(file, field + offsetSize, length + delta, lengthSize);
+      field += offsetSize + lengthSize;
+    }
+  }
+  for (qsizetype start = 0;;) {
+    const auto size = qsizetype(ReadBigEndian32(file, start));
+    if (box >= start + size) {
+      start += size;
+      continue;
+    }
+    PutBigEndian32(file, start, std::uint32_t(size + delta));
+    if (start == box)
+      break;
+    start += file.mid(start + 4, 4) == "meta" ? 12 : 8;
+  }
+  file.replace(at, removed, inserted);
+}
+
+// `file` made by heif-enc, with the frame its HEVC decoder configuration declares (the sequence
+// parameter set of its hvcC) made `frame`, or left at its size when `frame` is empty; with `cropped`,
+// the set's conformance window crops that frame back to the coded picture's size, so that the
+// decoder gives the picture as before. Empty when the set is not as heif-enc writes it.
+QByteArray WithHevcFrame(QByteArray file, QSize frame, bool cropped) {
+  const qsizetype hvcc = FindBox(file, "hvcC");
+  const qsizetype array = hvcc < 0 ? -1 : file.indexOf(QByteArray("\x21\x00\x01", 3), hvcc + 8 + 23);
+  if (array < 0)
+    return {};
   const qsizetype nalAt = array + 5;
-  const int nalSize = std::uint8_t(data[array + 3]) << 8 | std::uint8_t(data[array + 4]);
-  const QByteArray sps = data.mid(nalAt, nalSize);
-  QList<int> bits = PayloadBits(sps);
+  const auto nalSize = qsizetype(ReadBigEndian(file, array + 3, 2));
+  const QByteArray sps = file.mid(nalAt, nalSize);
+  const QList<int> bits = PayloadBits(sps);
   // Up to the frame's size: the set's and video set's numbers, the profile and level (one layer
-  // here) and the chroma format.
-  QCOMPARE((bits[4] << 2 | bits[5] << 1 | bits[6]), 0);
+  // here) and the chroma format (4:2:0, so the window counts pairs of pixels).
+  if ((bits[4] << 2 | bits[5] << 1 | bits[6]) != 0)
+    return {};
   qsizetype at = 8 + 88 + 8;
   ReadGolomb(bits, at);
-  QVERIFY(ReadGolomb(bits, at) != 3);
+  if (ReadGolomb(bits, at) != 1)
+    return {};
   const qsizetype sizeAt = at;
-  QCOMPARE(ReadGolomb(bits, at), 64);
-  QCOMPARE(ReadGolomb(bits, at), 64); // 48 rows coded as whole blocks
-  // 20,000 takes 16 bits more than 64 in Exp-Golomb: four bytes in all.
-  bits = bits.first(sizeAt) + Golomb(20000) + Golomb(20000) + bits.sliced(at);
-  const QByteArray larger = NalOf(sps.first(2), bits);
-  QCOMPARE(larger.size(), sps.size() + 4);
-  data.replace(nalAt, nalSize, larger);
-  PutBigEndian16(data, array + 3, std::uint16_t(larger.size()));
-  // The boxes around it grow by those four bytes; the file type box drops its last compatible
-  // brand, so that the coded data stays where the item locations say.
-  for (const char *name : {"meta", "iprp", "ipco", "hvcC"}) {
-    const qsizetype box = FindBox(data, name);
-    QVERIFY(box >= 0 && box < nalAt);
-    PutBigEndian32(data, box, ReadBigEndian32(data, box) + 4);
+  const int width = ReadGolomb(bits, at);
+  const int height = ReadGolomb(bits, at);
+  if (frame.isEmpty())
+    frame = QSize(width, height);
+  const int frameWidth = frame.width(), frameHeight = frame.height();
+  QList<int> rewritten = bits.first(sizeAt) + Golomb(frameWidth) + Golomb(frameHeight);
+  if (cropped && frame != QSize(width, height)) {
+    if (bits[at++] != 0) // no window of its own
+      return {};
+    rewritten +=
+        QList<int>{1} + Golomb(0) + Golomb((frameWidth - width) / 2) + Golomb(0) + Golomb((frameHeight - height) / 2);
   }
-  QCOMPARE(data.mid(16, 12), QByteArray("mif1heicmiaf"));
-  PutBigEndian32(data, 0, ReadBigEndian32(data, 0) - 4);
-  data.remove(ReadBigEndian32(data, 0), 4);
-  QVERIFY(!DecodeHeif(data));
-  QVERIFY(WriteBytes(path, data));
+  rewritten += bits.sliced(at);
+  const QByteArray nal = NalOf(sps.first(2), BitsOf(BytesOf(rewritten)));
+  QByteArray field(2, '\0');
+  PutBigEndian16(field, 0, std::uint16_t(nal.size()));
+  Splice(file, hvcc, nalAt - 2, nalSize + 2, field + nal);
+  return file;
+}
+
+// `file` made by heif-enc, with the frame its AV1 stream declares (the largest frame of its
+// sequence header) made `frame`, or left at its size when `frame` is empty, in sixteen bits a
+// side, at `place`: in its item's data ("item"), or in a sequence header added before the item's
+// own ("item, before its own") or to its decoder configuration ("av1C"), the item's own left as
+// it was. Empty when the stream is not as heif-enc writes it.
+QByteArray WithAv1Frame(QByteArray file, QSize frame, const QString &place) {
+  // The item's data, all of the media data box: a temporal delimiter, the sequence header, the
+  // frame.
+  const qsizetype mdat = FindBox(file, "mdat");
+  if (mdat < 0 || file.mid(mdat + 8, 2) != QByteArray("\x12\x00", 2) || file[mdat + 10] != '\x0a' ||
+      file[mdat + 11] & 0x80)
+    return {};
+  const qsizetype obuAt = mdat + 10;
+  const int payloadSize = file[mdat + 11];
+  const QList<int> bits = BitsOf(file.mid(obuAt + 2, payloadSize));
+  // The profile, a still picture with the reduced header, the level, the sides' bit counts.
+  if (bits[3] != 1 || bits[4] != 1)
+    return {};
+  qsizetype at = 10;
+  const int widthBits = ReadFixed(bits, at, 4) + 1;
+  const int heightBits = ReadFixed(bits, at, 4) + 1;
+  const int width = ReadFixed(bits, at, widthBits) + 1;
+  const int height = ReadFixed(bits, at, heightBits) + 1;
+  if (frame.isEmpty())
+    frame = QSize(width, height);
+  const QByteArray payload = BytesOf(bits.first(10) + Fixed(15, 4) + Fixed(15, 4) + Fixed(frame.width() - 1, 16) +
+                                     Fixed(frame.height() - 1, 16) + bits.sliced(at));
+  const QByteArray obu = '\x0a' + Leb128(std::uint32_t(payload.size())) + payload;
+  if (place == QStringLiteral("item")) {
+    Splice(file, mdat, obuAt, 2 + payloadSize, obu);
+  } else if (place == QStringLiteral("item, before its own")) {
+    Splice(file, mdat, obuAt, 0, obu);
+  } else {
+    const qsizetype av1c = FindBox(file, "av1C");
+    if (av1c < 0)
+      return {};
+    Splice(file, av1c, av1c + qsizetype(ReadBigEndian32(file, av1c)), 0, obu);
+  }
+  return file;
+}
+
+} // namespace
+
+void TestHeifCodec::oversizedCodedFrameRefused_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("place"); // where the frame is declared (WithAv1Frame)
+  QTest::addColumn<QSize>("frame");
+  QTest::addColumn<bool>("cropped");
+  // Far larger frames: libheif refuses them too, as it scans the coded streams against the
+  // long side it is given (Debian's libheif 1.15 does; not every libheif does), and libde265
+  // and dav1d fail on the first and last ones. These rows guard the refusal, not where it
+  // happens. The 4,096 x 4,096 parameter set cropped to the picture is a decompression bomb:
+  // libde265 allocates the frame and gives the small picture it holds.
+  QTest::newRow("heic, parameter set 20,000 x 20,000") << "a.heic"
+                                                       << "hvcC" << QSize(20000, 20000) << false;
+  QTest::newRow("heic, parameter set 4,096 x 4,096 cropped to the picture") << "b.heic"
+                                                                            << "hvcC" << QSize(4096, 4096) << true;
+  QTest::newRow("avif, av1C sequence header 4,096 x 4,096") << "c.avif"
+                                                            << "av1C" << QSize(4096, 4096) << false;
+  QTest::newRow("avif, item's sequence header 4,096 x 4,096") << "d.avif"
+                                                              << "item" << QSize(4096, 4096) << false;
+  // Taller than the picture's height and padding, within its long side and padding: only our
+  // bound, side by side, refuses these, and the files decode without it. The AV1 decoder goes
+  // by the item's own sequence header in the end; the configuration's one is refused all the
+  // same.
+  QTest::newRow("heic, parameter set 64 x 192 cropped to the picture") << "e.heic"
+                                                                       << "hvcC" << QSize(64, 192) << true;
+  QTest::newRow("avif, av1C sequence header 64 x 192") << "f.avif"
+                                                       << "av1C" << QSize(64, 192) << false;
+  QTest::newRow("avif, item's data: a sequence header 64 x 192 before its own")
+      << "g.avif"
+      << "item, before its own" << QSize(64, 192) << false;
+}
+
+// A file that declares a small picture (64 x 48, its tile 64 x 64) while its decoder
+// configuration or coded data declares a larger frame, which the decoder would allocate as
+// told: refused before decoding. The same file declaring its coded frame's own size, written
+// the same way, is read.
+void TestHeifCodec::oversizedCodedFrameRefused() {
+  QFETCH(QString, name);
+  QFETCH(QString, place);
+  QFETCH(QSize, frame);
+  QFETCH(bool, cropped);
+  const bool avif = name.endsWith(QStringLiteral(".avif"));
+  const QString path = encode(TestPhoto(64, 48), QStringLiteral("coded-frame-") + name,
+                              avif ? QStringList{"-p", "chroma=422"} : QStringList{});
+  QVERIFY(!path.isEmpty());
+  const QByteArray data = ReadBytes(path);
+  const auto withFrame = [&](QSize declared) {
+    return avif ? WithAv1Frame(data, declared, place) : WithHevcFrame(data, declared, cropped);
+  };
+  const QByteArray same = withFrame(QSize());
+  QVERIFY(!same.isEmpty());
+  QVERIFY(DecodeHeif(same));
+  const QByteArray larger = withFrame(frame);
+  QVERIFY(!larger.isEmpty());
+  QVERIFY(!DecodeHeif(larger));
+  QVERIFY(WriteBytes(path, larger));
   QVERIFY(!DecodeFile(path, ImageKind::Heif));
 }
 
