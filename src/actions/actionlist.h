@@ -7,7 +7,7 @@
 // (CreateActions), finds them again by InternalId (FindActions) and installs its own handlers
 // as their internal handlers (AttachActions). Loaded() runs the three in that order.
 
-#include "prefs/scriptengine.h"
+#include "actions/scriptengine.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,7 +1,7 @@
-#include "prefs/actionlist.h"
+#include "actions/actionlist.h"
 
-#include "prefs/scriptaction.h"
-#include "prefs/scriptengine.h"
+#include "actions/scriptaction.h"
+#include "actions/scriptengine.h"
 
 TMVActionList::TMVActionList(QObject *owner) : QObject(owner) {}
 

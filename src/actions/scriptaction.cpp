@@ -1,8 +1,8 @@
-#include "prefs/scriptaction.h"
+#include "actions/scriptaction.h"
 
-#include "prefs/actionlist.h"
+#include "actions/actionlist.h"
+#include "actions/scriptengine.h"
 #include "prefs/morvekpreferences.h"
-#include "prefs/scriptengine.h"
 
 #include <QWidget>
 
