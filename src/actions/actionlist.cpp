@@ -42,7 +42,7 @@ TCustomAbstractAction *TMVActionList::FindAction(const QString &internalId) cons
   return nullptr;
 }
 
-bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp) {
+bool TMVActionList::LoadFromPrefs(TPrefsValues &gp) {
   bool result = true;
   try {
     for (QAction *a : Actions())
@@ -57,7 +57,7 @@ bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp) {
   return result;
 }
 
-bool TMVActionList::SaveToPrefs(TMorvekPreferences &gp) {
+bool TMVActionList::SaveToPrefs(TPrefsValues &gp) {
   bool result = true;
   try {
     for (QAction *a : Actions())

@@ -117,7 +117,7 @@ void TestActionList::loadAndSaveInListOrder() {
   applied.clear();
   PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   int raised = 0;
-  list.OnLoadFromPrefs = [&](TMorvekPreferences &) {
+  list.OnLoadFromPrefs = [&](TPrefsValues &) {
     ++raised;
     return true;
   };
@@ -141,7 +141,7 @@ void TestActionList::failuresAndEscapes() {
     return true;
   };
   // A false answer of an action or of the event makes the list's answer false; the others load.
-  list.OnLoadFromPrefs = [&](TMorvekPreferences &) {
+  list.OnLoadFromPrefs = [&](TPrefsValues &) {
     loaded << QStringLiteral("event");
     return false;
   };
