@@ -9,9 +9,9 @@
 // Usage: prefsbench [RUNS] [FOLDER]   (default 20 runs, each figure the best of the runs;
 // FOLDER: where the temporary preference files go, default the system's temporary folder)
 
-#include "prefs/actionlist.h"
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
 #include "prefs/morvekpreferences.h"
-#include "prefs/scriptaction.h"
 #include "print/imprimeframe.h"
 #include "print/papierprefs.h"
 #include "print/printstate.h"

@@ -21,8 +21,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include <cmath>
-
 namespace {
 
 // The maker's portrait beside the links: a cheerful face, slightly puzzled.
@@ -55,18 +53,6 @@ QPixmap MakerPortrait(QSize size) {
 }
 
 } // namespace
-
-float CorrectionFromText(const QString &text, const QLocale &locale) {
-  bool ok = false;
-  const double value = locale.toDouble(text.trimmed(), &ok);
-  if (!ok)
-    return 1.0f;
-  // The current rounding mode rounds an exact half to the even integer.
-  const float correction = float(std::nearbyint(value * 10.0) / 10.0);
-  return std::isfinite(correction) ? SaneCorrection(correction) : 1.0f;
-}
-
-QString CorrectionText(float correction, const QLocale &locale) { return locale.toString(correction, 'f', 2); }
 
 TAproposFrame::TAproposFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent)
     : QWidget(parent), m_state(state), m_mainWindow(mainWindow) {

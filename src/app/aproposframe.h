@@ -5,6 +5,8 @@
 // the program, with links to the maker's web site and e-mail. The page keeps no settings of its
 // own: the main window shows the settings in its boxes and hands the user's changes on.
 
+#include "app/correctiontext.h"
+
 #include <QLocale>
 #include <QWidget>
 
@@ -24,12 +26,6 @@ class TShadowLabel;
 class TUrlLabel;
 class TWideDirectoryEdit;
 class TWideFileEdit;
-
-// The correction coefficient typed in `text`: read in `locale`, rounded to one decimal (an exact
-// half to the even tenth); 1 for a text that is not a finite number.
-float CorrectionFromText(const QString &text, const QLocale &locale = QLocale());
-// The coefficient as the box shows it: two decimals, the locale's separator.
-QString CorrectionText(float correction, const QLocale &locale = QLocale());
 
 class TAproposFrame : public QWidget {
   Q_OBJECT

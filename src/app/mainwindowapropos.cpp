@@ -4,8 +4,8 @@
 #include "app/aproposframe.h"
 #include "app/mainwindow.h"
 
+#include "actions/scriptaction.h"
 #include "prefs/morvekpreferences.h"
-#include "prefs/scriptaction.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"

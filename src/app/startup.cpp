@@ -1,11 +1,9 @@
 #include "app/startup.h"
 
-#include "core/localfile.h"
 #include "core/product.h"
 #include "widgets/accessiblecontrols.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -37,14 +35,4 @@ void SetUpApplication(QTranslator &translator) {
 
   // Screen readers read a name for every control, and the keyboard reaches each one.
   PrepareWindowsForKeyboardAndReaders(qApp);
-}
-
-QList<QUrl> CommandLineDrop(const QStringList &arguments, const QString &currentFolder) {
-  QList<QUrl> urls;
-  const QDir current(currentFolder);
-  for (const QString &argument : arguments)
-    if (!argument.isEmpty())
-      // A folder given as "dossier/" is the folder itself, as a drop names it.
-      urls.append(LocalFileUrl(QDir::cleanPath(current.absoluteFilePath(argument))));
-  return urls;
 }

@@ -6,9 +6,9 @@
 // the active file in the desktop's file manager. It acts on one list box, and does nothing
 // (without error) once that list box is gone.
 
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
 #include "filelist/fichierlistbox.h"
-#include "prefs/actionlist.h"
-#include "prefs/scriptaction.h"
 
 #include <QPointer>
 #include <QString>

@@ -10,6 +10,7 @@
 // the stated order: loading before the window's show handler, the window's close-query handler
 // before the component's closing work.
 
+#include "actions/prefsvalues.h"
 #include "prefs/prefsplaces.h"
 
 #include <QLocale>
@@ -22,7 +23,7 @@
 class TSavePrefsForm;
 class QWidget;
 
-class TMorvekPreferences : public QObject {
+class TMorvekPreferences : public QObject, public TPrefsValues {
   Q_OBJECT
 
 public:
@@ -69,16 +70,16 @@ public:
   bool GetKeyNames(QStringList &list);
   // Removes the sub-key `name` of the current key and all it holds.
   bool DeleteKey(const QString &name);
-  bool ReadBool(const QString &name, bool defaultValue);
-  qint32 ReadInteger(const QString &name, qint32 defaultValue);
-  QString ReadString(const QString &name, const QString &defaultValue);
-  float ReadSingle(const QString &name, float defaultValue);
-  void ReadStrings(const QString &name, const QStringList &defaultValue, QStringList &list);
-  bool WriteBool(const QString &name, bool value);
-  bool WriteInteger(const QString &name, qint32 value);
-  bool WriteString(const QString &name, const QString &value);
-  bool WriteSingle(const QString &name, float value);
-  bool WriteStrings(const QString &name, const QStringList &list);
+  bool ReadBool(const QString &name, bool defaultValue) override;
+  qint32 ReadInteger(const QString &name, qint32 defaultValue) override;
+  QString ReadString(const QString &name, const QString &defaultValue) override;
+  float ReadSingle(const QString &name, float defaultValue) override;
+  void ReadStrings(const QString &name, const QStringList &defaultValue, QStringList &list) override;
+  bool WriteBool(const QString &name, bool value) override;
+  bool WriteInteger(const QString &name, qint32 value) override;
+  bool WriteString(const QString &name, const QString &value) override;
+  bool WriteSingle(const QString &name, float value) override;
+  bool WriteStrings(const QString &name, const QStringList &list) override;
 
   // The work done on the owner's show event and close request; the close answers whether the
   // window may close. Called by the event watch, and directly where there is no owner window.

@@ -1,9 +1,9 @@
 // The print page's commands, its tool bar and its context menu.
 #include "print/imprimeframe.h"
 
+#include "actions/commandlist.h"
+#include "actions/scriptaction.h"
 #include "core/imageext.h"
-#include "prefs/scriptaction.h"
-#include "print/commandlist.h"
 #include "print/pictures.h"
 
 #include <QAction>

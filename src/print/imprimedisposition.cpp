@@ -7,8 +7,8 @@
 
 #include "print/apercumath.h"
 
-#include "prefs/actionlist.h"
-#include "prefs/scriptaction.h"
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
 #include "print/printstate.h"
 #include "print/sheet.h"
 

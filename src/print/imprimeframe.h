@@ -3,10 +3,10 @@
 // file list, and the page's commands. The page writes the shared print state; the preview
 // window and the print jobs read it.
 
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
 #include "filelist/fichierlistbox.h"
 #include "filelist/listfichierman.h"
-#include "prefs/actionlist.h"
-#include "prefs/scriptaction.h"
 #include "print/papier.h"
 #include "print/printstate.h"
 

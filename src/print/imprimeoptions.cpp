@@ -3,8 +3,8 @@
 // control and the current image's own choices up to date and rebuilds the image to print.
 #include "print/imprimeframe.h"
 
+#include "actions/scriptaction.h"
 #include "filelist/fichier.h"
-#include "prefs/scriptaction.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 

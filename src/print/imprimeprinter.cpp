@@ -2,10 +2,10 @@
 // print button, and the two print commands, which hand the work to the print jobs.
 #include "print/imprimeframe.h"
 
+#include "actions/commandlist.h"
+#include "actions/scriptaction.h"
 #include "filelist/fichier.h"
 #include "filelist/fichierlistbox.h"
-#include "prefs/scriptaction.h"
-#include "print/commandlist.h"
 #include "print/printerlist.h"
 #include "print/printjobs.h"
 #include "print/printsetup.h"

@@ -3,9 +3,9 @@
 // first (the paper list is filled before), the list toggle is loaded without being applied.
 #include "print/imprimeframe.h"
 
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
 #include "filelist/fichierlistbox.h"
-#include "prefs/actionlist.h"
-#include "prefs/scriptaction.h"
 #include "print/printstate.h"
 
 #include <QCheckBox>

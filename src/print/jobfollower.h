@@ -5,7 +5,7 @@
 // A job the printer refuses is cancelled, so that it does not print later behind the user's
 // back; a job is never cancelled because CUPS did not answer.
 
-#include "print/printerqueue.h"
+#include "print/cupsjobs.h"
 
 #include <QElapsedTimer>
 #include <QObject>

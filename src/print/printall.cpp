@@ -10,6 +10,7 @@
 #include "print/apercumath.h"
 #include "print/cupsworker.h"
 #include "print/geometry.h"
+#include "print/pagedecoder.h"
 #include "print/pagepaint.h"
 #include "print/printerqueue.h"
 #include "print/printsetup.h"
@@ -59,70 +60,6 @@ T Awaited(const QFuture<T> &future) {
   }
   return future.result();
 }
-
-// A page's photo decoded from its file for a detail (the pixels across its short side) by the
-// picture loader: the reduced picture, upright and in sRGB; its full one is asked of the loader.
-struct PagePicture {
-  TLoaded loaded;
-
-  const QImage &image() const { return loaded->decoded->image; }
-  QSize fullSize() const { return loaded->decoded->fullSize; }
-  // Whether it gives the printer `detail` pixels across the short side of a photo of `fullSize`.
-  bool Serves(int detail, QSize fullSize) const {
-    return loaded && loaded->decoded && !image().isNull() && this->fullSize() == fullSize &&
-           HoldsDetail(*loaded->decoded, detail);
-  }
-};
-
-// The page's photo asked of the loader one at a time, ahead of its page; the user-interface
-// thread waits for it with the window answering.
-class PageDecoder {
-public:
-  explicit PageDecoder(TPictureLoader &loader) : m_loader(loader) {}
-  ~PageDecoder() { m_loader.Cancel(m_ticket); }
-  PageDecoder(const PageDecoder &) = delete;
-  PageDecoder &operator=(const PageDecoder &) = delete;
-
-  void Start(const QString &path, int detail) {
-    m_loader.Cancel(m_ticket);
-    m_path = path;
-    m_result.reset();
-    m_ticket = m_loader.Load(path, detail, TPictureLoader::Priority::Page,
-                             [this](const TLoaded &loaded) { m_result = loaded; });
-  }
-
-  // The photo decoded ahead, when it is that of `path` and could be decoded.
-  std::optional<PagePicture> Ahead(const QString &path) {
-    if (m_path.isEmpty() || m_path != path)
-      return std::nullopt;
-    Wait();
-    if (!m_result || !m_result->decoded)
-      return std::nullopt;
-    return PagePicture{m_result};
-  }
-
-  // The photo of `path`, whose whole size is `fullSize`, holding at least `detail` pixels across
-  // its short side: `ahead` when it serves, else one decoded now. None when the file cannot be
-  // decoded (or no longer has that size).
-  std::optional<PagePicture> Take(std::optional<PagePicture> ahead, const QString &path, int detail, QSize fullSize) {
-    if (ahead && ahead->loaded->path == path && ahead->Serves(detail, fullSize))
-      return ahead;
-    Start(path, detail);
-    Wait();
-    PagePicture now{m_result};
-    if (!now.Serves(detail, fullSize))
-      return std::nullopt;
-    return now;
-  }
-
-private:
-  void Wait() { m_loader.Await(std::exchange(m_ticket, 0)); }
-
-  TPictureLoader &m_loader;
-  TPictureLoader::Ticket m_ticket = 0;
-  QString m_path;
-  TLoaded m_result;
-};
 
 // Holds the print state's full decodes while the pages go: each is printed from its own picture.
 class HeldDecodes {

@@ -4,6 +4,8 @@
 // through OnAfterDialog and of a cancelled dialog through OnAbortDialog. Setting the path from
 // the program only shows it, without any event.
 
+#include "widgets/namefilters.h"
+
 #include <QFileDialog>
 #include <QFrame>
 
@@ -132,6 +134,3 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWideFileEdit::TOpenOptions)
-
-// Qt's name filters for a filter written as "description|patterns" pairs.
-QStringList NameFiltersOf(const QString &filter);

@@ -1,11 +1,11 @@
 // The paper-format editor in the main window: opened with Alt+P, driven through its own
 // controls, applied or cancelled, and the list kept in the preferences across a restart.
+#include "actions/commandlist.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "imprimeframeseam.h"
 #include "pagecontrols.h"
 #include "prefs/morvekpreferences.h"
-#include "print/commandlist.h"
 #include "print/imprimeframe.h"
 #include "print/papierframe.h"
 #include "print/papierprefs.h"

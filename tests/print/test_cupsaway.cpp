@@ -1,7 +1,7 @@
 // A scheduler that does not answer (CUPS starting again, a print server far away): a job asked
 // about is not known for now, never refused, so that nothing cancels a good job for it.
+#include "print/cupsjobs.h"
 #include "print/jobfollower.h"
-#include "print/printerqueue.h"
 
 #include <QSignalSpy>
 

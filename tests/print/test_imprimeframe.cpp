@@ -1,12 +1,12 @@
 // The print page driven as a user drives it: real image files shown, options chosen, the list
 // growing and shrinking, a pasted image kept or given up.
+#include "actions/commandlist.h"
 #include "filelist/fichier.h"
 #include "imaging/pictureloader.h"
 #include "imprimeframeseam.h"
 #include "listentries.h"
 #include "pagecontrols.h"
 #include "pictures.h"
-#include "print/commandlist.h"
 #include "print/imprimeframe.h"
 #include "print/picturebox.h"
 #include "print/printstate.h"

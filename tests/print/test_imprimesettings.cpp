@@ -1,12 +1,12 @@
 // The print page's settings through a real preferences store: what the option controls hand
 // to their settings, how stored values come back (clamped, rounded or ignored), the cycling
 // keys, and the default folders.
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
 #include "filelist/fichierlistbox.h"
 #include "imprimeframeseam.h"
 #include "pagecontrols.h"
-#include "prefs/actionlist.h"
 #include "prefs/morvekpreferences.h"
-#include "prefs/scriptaction.h"
 #include "prefsstore.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"

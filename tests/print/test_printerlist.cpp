@@ -1,9 +1,9 @@
 // The printers asked of CUPS off the user interface thread: the window opens and is painted
 // while CUPS has not answered yet, and the printer box and the printer setting follow the answer.
+#include "actions/scriptaction.h"
 #include "app/mainwindow.h"
 #include "imprimeframeseam.h"
 #include "pagecontrols.h"
-#include "prefs/scriptaction.h"
 #include "print/imprimeframe.h"
 #include "print/printerlist.h"
 #include "print/printjobs.h"

@@ -21,7 +21,7 @@
 
 #include <functional>
 
-class TMorvekPreferences;
+class TPrefsValues;
 class TMVActionList;
 class TPSScript;
 
@@ -77,8 +77,8 @@ public:
   // Clears the category, ScriptName and shortcuts; subclasses also detach their internal handlers.
   virtual void ResetAction();
   virtual void Apply() = 0;
-  virtual bool LoadFromPrefs(TMorvekPreferences &gp) = 0;
-  virtual bool SaveToPrefs(TMorvekPreferences &gp) = 0;
+  virtual bool LoadFromPrefs(TPrefsValues &gp) = 0;
+  virtual bool SaveToPrefs(TPrefsValues &gp) = 0;
 
 protected:
   // Gives Variables its default name when it is empty, and answers it.
@@ -118,9 +118,9 @@ public:
   void ResetAction() override;
   void Apply() override;
   // Reads nothing; applies when ApplyWhenLoad. Answers true.
-  bool LoadFromPrefs(TMorvekPreferences &gp) override;
+  bool LoadFromPrefs(TPrefsValues &gp) override;
   // Runs the before-save handlers; writes nothing. Answers true.
-  bool SaveToPrefs(TMorvekPreferences &gp) override;
+  bool SaveToPrefs(TPrefsValues &gp) override;
 };
 
 // The protocol of the actions that hold one value of type T. Execute offers a fresh value to
@@ -176,7 +176,7 @@ public:
 
   // The default handlers compute DefaultValue, then the stored value (or that default) becomes
   // the value, applied at once when ApplyWhenLoad. False if anything failed on the way.
-  bool LoadFromPrefs(TMorvekPreferences &gp) override {
+  bool LoadFromPrefs(TPrefsValues &gp) override {
     try {
       if (OnDefault)
         OnDefault(DefaultValue);
@@ -192,7 +192,7 @@ public:
   }
 
   // The before-save handlers may adjust the value, which stays the action's; then it is written.
-  bool SaveToPrefs(TMorvekPreferences &gp) override {
+  bool SaveToPrefs(TPrefsValues &gp) override {
     try {
       if (BeforeSave)
         BeforeSave(m_value);
@@ -222,8 +222,8 @@ public:
   }
 
 protected:
-  virtual T Read(TMorvekPreferences &gp, const QString &name, const T &defaultValue) = 0;
-  virtual bool Write(TMorvekPreferences &gp, const QString &name, const T &value) = 0;
+  virtual T Read(TPrefsValues &gp, const QString &name, const T &defaultValue) = 0;
+  virtual bool Write(TPrefsValues &gp, const QString &name, const T &value) = 0;
   virtual QString DefaultVariables() const = 0;
   virtual QString ScriptType() const = 0;
   // The arguments of the call text that Execute logs.
@@ -237,8 +237,8 @@ public:
   using TValuedAction::TValuedAction;
 
 protected:
-  QString Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue) override;
-  bool Write(TMorvekPreferences &gp, const QString &name, const QString &value) override;
+  QString Read(TPrefsValues &gp, const QString &name, const QString &defaultValue) override;
+  bool Write(TPrefsValues &gp, const QString &name, const QString &value) override;
   QString DefaultVariables() const override { return QStringLiteral("aWidestring"); }
   QString ScriptType() const override { return QStringLiteral("widestring"); }
   QString CallArguments() const override;
@@ -251,8 +251,8 @@ public:
   using TValuedAction::TValuedAction;
 
 protected:
-  QString Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue) override;
-  bool Write(TMorvekPreferences &gp, const QString &name, const QString &value) override;
+  QString Read(TPrefsValues &gp, const QString &name, const QString &defaultValue) override;
+  bool Write(TPrefsValues &gp, const QString &name, const QString &value) override;
   QString DefaultVariables() const override { return QStringLiteral("aString"); }
   QString ScriptType() const override { return QStringLiteral("string"); }
   QString CallArguments() const override;
@@ -263,8 +263,8 @@ public:
   using TValuedAction::TValuedAction;
 
 protected:
-  qint32 Read(TMorvekPreferences &gp, const QString &name, const qint32 &defaultValue) override;
-  bool Write(TMorvekPreferences &gp, const QString &name, const qint32 &value) override;
+  qint32 Read(TPrefsValues &gp, const QString &name, const qint32 &defaultValue) override;
+  bool Write(TPrefsValues &gp, const QString &name, const qint32 &value) override;
   QString DefaultVariables() const override { return QStringLiteral("aInteger"); }
   QString ScriptType() const override { return QStringLiteral("integer"); }
   QString CallArguments() const override;
@@ -275,8 +275,8 @@ public:
   using TValuedAction::TValuedAction;
 
 protected:
-  float Read(TMorvekPreferences &gp, const QString &name, const float &defaultValue) override;
-  bool Write(TMorvekPreferences &gp, const QString &name, const float &value) override;
+  float Read(TPrefsValues &gp, const QString &name, const float &defaultValue) override;
+  bool Write(TPrefsValues &gp, const QString &name, const float &value) override;
   QString DefaultVariables() const override { return QStringLiteral("aSingle"); }
   QString ScriptType() const override { return QStringLiteral("Single"); }
   QString CallArguments() const override;
@@ -288,8 +288,8 @@ public:
   using TValuedAction::TValuedAction;
 
 protected:
-  QStringList Read(TMorvekPreferences &gp, const QString &name, const QStringList &defaultValue) override;
-  bool Write(TMorvekPreferences &gp, const QString &name, const QStringList &value) override;
+  QStringList Read(TPrefsValues &gp, const QString &name, const QStringList &defaultValue) override;
+  bool Write(TPrefsValues &gp, const QString &name, const QStringList &value) override;
   QString DefaultVariables() const override { return QStringLiteral("aWStrings"); }
   QString ScriptType() const override { return QStringLiteral("Array of widestring"); }
   QString CallArguments() const override;
@@ -339,9 +339,9 @@ public:
   QString GetSwitchText() override;
   void ResetAction() override;
   void Apply() override;
-  bool LoadFromPrefs(TMorvekPreferences &gp) override;
+  bool LoadFromPrefs(TPrefsValues &gp) override;
   // Offers a copy of the state to the before-save handlers and writes that copy.
-  bool SaveToPrefs(TMorvekPreferences &gp) override;
+  bool SaveToPrefs(TPrefsValues &gp) override;
 
 private:
   void init();

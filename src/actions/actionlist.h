@@ -7,7 +7,7 @@
 // (CreateActions), finds them again by InternalId (FindActions) and installs its own handlers
 // as their internal handlers (AttachActions). Loaded() runs the three in that order.
 
-#include "prefs/scriptengine.h"
+#include "actions/scriptengine.h"
 
 #include <QAction>
 #include <QIcon>
@@ -19,12 +19,12 @@
 #include <functional>
 
 class TCustomAbstractAction;
-class TMorvekPreferences;
+class TPrefsValues;
 
 class TMVActionList : public QObject {
 public:
-  using TListLoadEvent = std::function<bool(TMorvekPreferences &gp)>;
-  using TListSaveEvent = std::function<bool(TMorvekPreferences &gp)>;
+  using TListLoadEvent = std::function<bool(TPrefsValues &gp)>;
+  using TListSaveEvent = std::function<bool(TPrefsValues &gp)>;
 
   explicit TMVActionList(QObject *owner = nullptr);
   ~TMVActionList() override;
@@ -44,8 +44,8 @@ public:
   // Loads every typed action that takes part in the preferences, then raises OnLoadFromPrefs.
   // A false answer of one of them makes the answer false and the others still load; an
   // exception ends the work where it was raised, unseen.
-  bool LoadFromPrefs(TMorvekPreferences &gp);
-  bool SaveToPrefs(TMorvekPreferences &gp);
+  bool LoadFromPrefs(TPrefsValues &gp);
+  bool SaveToPrefs(TPrefsValues &gp);
 
   TPSScript *script() const { return m_script; }
   // Attaches a script engine (none: detaches, giving the engine its own compile handler back).

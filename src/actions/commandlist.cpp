@@ -1,4 +1,4 @@
-#include "print/commandlist.h"
+#include "actions/commandlist.h"
 
 QAction *TCommandList::Add(const QString &name, const QString &category, const QString &caption,
                            const QList<QKeySequence> &shortcuts, const QString &hint) {

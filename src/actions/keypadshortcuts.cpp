@@ -1,4 +1,4 @@
-#include "print/keypadshortcuts.h"
+#include "actions/keypadshortcuts.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -1,10 +1,10 @@
 // Action lists: finding an action, loading and saving all of them in list order through a
 // real store, what stops the loop and what does not, the script engine hook, and a component
 // that creates, finds and attaches its own actions.
-#include "prefs/actionlist.h"
+#include "actions/actionlist.h"
+#include "actions/scriptaction.h"
+#include "actions/scriptengine.h"
 #include "prefs/morvekpreferences.h"
-#include "prefs/scriptaction.h"
-#include "prefs/scriptengine.h"
 #include "prefsstore.h"
 
 #include <QApplication>
@@ -117,7 +117,7 @@ void TestActionList::loadAndSaveInListOrder() {
   applied.clear();
   PrefsStore prefs(dir.path(), TSavePreferences::spPortable);
   int raised = 0;
-  list.OnLoadFromPrefs = [&](TMorvekPreferences &) {
+  list.OnLoadFromPrefs = [&](TPrefsValues &) {
     ++raised;
     return true;
   };
@@ -141,7 +141,7 @@ void TestActionList::failuresAndEscapes() {
     return true;
   };
   // A false answer of an action or of the event makes the list's answer false; the others load.
-  list.OnLoadFromPrefs = [&](TMorvekPreferences &) {
+  list.OnLoadFromPrefs = [&](TPrefsValues &) {
     loaded << QStringLiteral("event");
     return false;
   };

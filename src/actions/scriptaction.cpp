@@ -1,10 +1,8 @@
-#include "prefs/scriptaction.h"
+#include "actions/scriptaction.h"
 
-#include "prefs/actionlist.h"
-#include "prefs/morvekpreferences.h"
-#include "prefs/scriptengine.h"
-
-#include <QWidget>
+#include "actions/actionlist.h"
+#include "actions/prefsvalues.h"
+#include "actions/scriptengine.h"
 
 #include <charconv>
 
@@ -154,13 +152,13 @@ void TNopeAction::Apply() {
     InternalOnApply();
 }
 
-bool TNopeAction::LoadFromPrefs(TMorvekPreferences &) {
+bool TNopeAction::LoadFromPrefs(TPrefsValues &) {
   if (ApplyWhenLoad)
     Apply();
   return true;
 }
 
-bool TNopeAction::SaveToPrefs(TMorvekPreferences &) {
+bool TNopeAction::SaveToPrefs(TPrefsValues &) {
   if (BeforeSave)
     BeforeSave();
   if (InternalBeforeSave)
@@ -170,41 +168,41 @@ bool TNopeAction::SaveToPrefs(TMorvekPreferences &) {
 
 // --- valued classes: reading, writing and call texts ---
 
-QString TWidestringAction::Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue) {
+QString TWidestringAction::Read(TPrefsValues &gp, const QString &name, const QString &defaultValue) {
   return gp.ReadString(name, defaultValue);
 }
 
-bool TWidestringAction::Write(TMorvekPreferences &gp, const QString &name, const QString &value) {
+bool TWidestringAction::Write(TPrefsValues &gp, const QString &name, const QString &value) {
   return gp.WriteString(name, value);
 }
 
 QString TWidestringAction::CallArguments() const { return quoted(m_value); }
 
-QString TStringAction::Read(TMorvekPreferences &gp, const QString &name, const QString &defaultValue) {
+QString TStringAction::Read(TPrefsValues &gp, const QString &name, const QString &defaultValue) {
   return gp.ReadString(name, defaultValue);
 }
 
-bool TStringAction::Write(TMorvekPreferences &gp, const QString &name, const QString &value) {
+bool TStringAction::Write(TPrefsValues &gp, const QString &name, const QString &value) {
   return gp.WriteString(name, value);
 }
 
 QString TStringAction::CallArguments() const { return quoted(m_value); }
 
-qint32 TIntegerAction::Read(TMorvekPreferences &gp, const QString &name, const qint32 &defaultValue) {
+qint32 TIntegerAction::Read(TPrefsValues &gp, const QString &name, const qint32 &defaultValue) {
   return gp.ReadInteger(name, defaultValue);
 }
 
-bool TIntegerAction::Write(TMorvekPreferences &gp, const QString &name, const qint32 &value) {
+bool TIntegerAction::Write(TPrefsValues &gp, const QString &name, const qint32 &value) {
   return gp.WriteInteger(name, value);
 }
 
 QString TIntegerAction::CallArguments() const { return QString::number(m_value); }
 
-float TSingleAction::Read(TMorvekPreferences &gp, const QString &name, const float &defaultValue) {
+float TSingleAction::Read(TPrefsValues &gp, const QString &name, const float &defaultValue) {
   return gp.ReadSingle(name, defaultValue);
 }
 
-bool TSingleAction::Write(TMorvekPreferences &gp, const QString &name, const float &value) {
+bool TSingleAction::Write(TPrefsValues &gp, const QString &name, const float &value) {
   return gp.WriteSingle(name, value);
 }
 
@@ -215,13 +213,13 @@ QString TSingleAction::CallArguments() const {
   return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-QStringList TWStringsAction::Read(TMorvekPreferences &gp, const QString &name, const QStringList &defaultValue) {
+QStringList TWStringsAction::Read(TPrefsValues &gp, const QString &name, const QStringList &defaultValue) {
   QStringList list;
   gp.ReadStrings(name, defaultValue, list);
   return list;
 }
 
-bool TWStringsAction::Write(TMorvekPreferences &gp, const QString &name, const QStringList &value) {
+bool TWStringsAction::Write(TPrefsValues &gp, const QString &name, const QStringList &value) {
   return gp.WriteStrings(name, value);
 }
 
@@ -336,7 +334,7 @@ void TCheckAction::ResetAction() {
   InternalBeforeSave = nullptr;
 }
 
-bool TCheckAction::LoadFromPrefs(TMorvekPreferences &gp) {
+bool TCheckAction::LoadFromPrefs(TPrefsValues &gp) {
   try {
     if (OnDefault)
       OnDefault(m_default);
@@ -352,7 +350,7 @@ bool TCheckAction::LoadFromPrefs(TMorvekPreferences &gp) {
   }
 }
 
-bool TCheckAction::SaveToPrefs(TMorvekPreferences &gp) {
+bool TCheckAction::SaveToPrefs(TPrefsValues &gp) {
   try {
     bool copy = m_checked;
     if (BeforeSave)

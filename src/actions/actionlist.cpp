@@ -1,7 +1,7 @@
-#include "prefs/actionlist.h"
+#include "actions/actionlist.h"
 
-#include "prefs/scriptaction.h"
-#include "prefs/scriptengine.h"
+#include "actions/scriptaction.h"
+#include "actions/scriptengine.h"
 
 TMVActionList::TMVActionList(QObject *owner) : QObject(owner) {}
 
@@ -42,7 +42,7 @@ TCustomAbstractAction *TMVActionList::FindAction(const QString &internalId) cons
   return nullptr;
 }
 
-bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp) {
+bool TMVActionList::LoadFromPrefs(TPrefsValues &gp) {
   bool result = true;
   try {
     for (QAction *a : Actions())
@@ -57,7 +57,7 @@ bool TMVActionList::LoadFromPrefs(TMorvekPreferences &gp) {
   return result;
 }
 
-bool TMVActionList::SaveToPrefs(TMorvekPreferences &gp) {
+bool TMVActionList::SaveToPrefs(TPrefsValues &gp) {
   bool result = true;
   try {
     for (QAction *a : Actions())

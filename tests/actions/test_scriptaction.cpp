@@ -1,9 +1,9 @@
 // Typed actions without a window: the order of their handlers, cancelling by a prepare
 // handler, the load protocol through a real preferences store, the check action's states,
 // renaming and the script texts.
+#include "actions/scriptaction.h"
+#include "actions/scriptengine.h"
 #include "prefs/morvekpreferences.h"
-#include "prefs/scriptaction.h"
-#include "prefs/scriptengine.h"
 #include "prefsstore.h"
 
 #include <QApplication>
