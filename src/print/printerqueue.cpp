@@ -1,5 +1,6 @@
 #include "print/printerqueue.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPrinterInfo>
 
@@ -250,7 +251,7 @@ JobOutcome Settled(const QString &printerName, int id, JobOutcome outcome) {
   if (outcome.state == JobOutcome::Refused) {
     CancelJob(printerName, id);
     if (outcome.reason.isEmpty())
-      outcome.reason = QStringLiteral("travail annulé");
+      outcome.reason = QCoreApplication::translate("PrinterQueue", "travail annulé");
   }
   return outcome;
 }
