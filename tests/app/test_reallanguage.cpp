@@ -29,11 +29,16 @@ private slots:
     const QString frenchQuestion = QStringLiteral("Enregistrement des préférences de Tolvane");
     const QString english = QStringLiteral("Tolvane by Orvanel");
     const QString englishQuestion = QStringLiteral("Saving the preferences of Tolvane");
-    QTest::newRow("LANG=en_US.UTF-8") << "en_US.UTF-8" << "" << english << englishQuestion;
-    QTest::newRow("LANG=de_DE.UTF-8") << "de_DE.UTF-8" << "" << english << englishQuestion;
-    QTest::newRow("LANG=C") << "C" << "" << french << frenchQuestion;
-    QTest::newRow("LANG=fr_FR.UTF-8") << "fr_FR.UTF-8" << "" << french << frenchQuestion;
-    QTest::newRow("LANG=en_US.UTF-8, LANGUAGE=fr:en") << "en_US.UTF-8" << "fr:en" << french << frenchQuestion;
+    QTest::newRow("LANG=en_US.UTF-8") << "en_US.UTF-8"
+                                      << "" << english << englishQuestion;
+    QTest::newRow("LANG=de_DE.UTF-8") << "de_DE.UTF-8"
+                                      << "" << english << englishQuestion;
+    QTest::newRow("LANG=C") << "C"
+                            << "" << french << frenchQuestion;
+    QTest::newRow("LANG=fr_FR.UTF-8") << "fr_FR.UTF-8"
+                                      << "" << french << frenchQuestion;
+    QTest::newRow("LANG=en_US.UTF-8, LANGUAGE=fr:en") << "en_US.UTF-8"
+                                                      << "fr:en" << french << frenchQuestion;
   }
 
   void windowsInTheUsersLanguage() {
@@ -71,8 +76,8 @@ private slots:
       // Found by its letters outside ASCII as any: a program in the C locale writes its old-style
       // window name (WM_NAME, which xdotool's search reads too) in Latin-1; the exact name, as
       // window managers show it (_NET_WM_NAME), is compared below.
-      question = run.findWindow(QString(questionTitle).replace(QRegularExpression(QStringLiteral("[^ -~]")),
-                                                               QStringLiteral(".+")));
+      question = run.findWindow(
+          QString(questionTitle).replace(QRegularExpression(QStringLiteral("[^ -~]")), QStringLiteral(".+")));
     }
     QVERIFY(!question.isEmpty());
     QCOMPARE(run.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), question}), questionTitle);
