@@ -251,6 +251,10 @@ Do you want to replace it?</translation>
         <source>Feuille 1 sur %1</source>
         <translation>Sheet 1 of %1</translation>
     </message>
+    <message>
+        <source>%1 ppp</source>
+        <translation>%1 dpi</translation>
+    </message>
 </context>
 <context>
     <name>TApplication</name>
