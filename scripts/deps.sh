@@ -5,9 +5,10 @@
 #   deps.sh --run      only what building and running the program need (scripts/run.sh)
 #   deps.sh [--run] --missing   prints the missing packages, one a line, and installs nothing
 set -eu
-# Building and running the program.
+# Building and running the program (qt6-l10n-tools: lupdate and lrelease for the program's
+# translations; qt6-tools-dev: their CMake functions; qt6-translations-l10n: Qt's own texts).
 run_packages="
-  qt6-base-dev qt6-translations-l10n qt6-wayland libjpeg-dev libpng-dev zlib1g-dev cmake g++ make
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n qt6-wayland libjpeg-dev libpng-dev zlib1g-dev cmake g++ make
   pkgconf libcups2-dev libheif-dev libwebp-dev libtiff-dev libexif-dev liblcms2-dev fonts-dejavu-core"
 # Testing, measuring and packaging it besides.
 test_packages="

@@ -9,15 +9,17 @@
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 QString TApplication::ErrorMessage(const std::exception_ptr &error) {
-  const QString abandoned = QStringLiteral("L'opération en cours a été abandonnée.");
+  const QString abandoned = QCoreApplication::translate("TApplication", "L'opération en cours a été abandonnée.");
   try {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc &) {
-    return QStringLiteral("Mémoire insuffisante pour terminer l'opération.\n") + abandoned;
+    return QCoreApplication::translate("TApplication", "Mémoire insuffisante pour terminer l'opération.\n") + abandoned;
   } catch (const std::exception &e) {
-    return QStringLiteral("Une erreur est survenue :\n%1\n").arg(QString::fromUtf8(e.what())) + abandoned;
+    return QCoreApplication::translate("TApplication", "Une erreur est survenue :\n%1\n")
+               .arg(QString::fromUtf8(e.what())) +
+           abandoned;
   } catch (...) {
-    return QStringLiteral("Une erreur inattendue est survenue.\n") + abandoned;
+    return QCoreApplication::translate("TApplication", "Une erreur inattendue est survenue.\n") + abandoned;
   }
 }
 

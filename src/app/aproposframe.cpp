@@ -64,8 +64,8 @@ TAproposFrame::TAproposFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
   PageControl1->setGeometry(0, 10, 366, 523);
   TabPreferences = new QWidget;
   TabRaccourcis = new QWidget;
-  PageControl1->addTab(TabPreferences, QStringLiteral("Préférences"));
-  PageControl1->addTab(TabRaccourcis, QStringLiteral("Raccourcis Clavier"));
+  PageControl1->addTab(TabPreferences, tr("Préférences"));
+  PageControl1->addTab(TabRaccourcis, tr("Raccourcis Clavier"));
   PageControl1->setCurrentIndex(0);
   createPreferencesTab();
   createShortcutsTab();
@@ -74,23 +74,23 @@ TAproposFrame::TAproposFrame(TPrintState &state, QWidget *mainWindow, QWidget *p
 }
 
 void TAproposFrame::createPreferencesTab() {
-  rgPrefs = new TRadioGroup(QStringLiteral("Sauver les préférences en quittant"),
-                            {QStringLiteral("Mode normal (registre)"), QStringLiteral("Mode portable (clé USB)"),
-                             QStringLiteral("Ne pas enregistrer en quittant")},
-                            TabPreferences);
+  rgPrefs = new TRadioGroup(
+      tr("Sauver les préférences en quittant"),
+      {tr("Mode normal (registre)"), tr("Mode portable (clé USB)"), tr("Ne pas enregistrer en quittant")},
+      TabPreferences);
   rgPrefs->setGeometry(24, 48, 289, 105);
   rgPrefs->SetItemIndex(0);
   rgPrefs->setToolTip(
-      QStringLiteral("Indiquer où les préférences seront conservées pour que vous les retrouviez au "
-                     "prochain démarrage."));
+      tr("Indiquer où les préférences seront conservées pour que vous les retrouviez au "
+         "prochain démarrage."));
 
   GroupBox2 = new QGroupBox(TabPreferences);
   GroupBox2->setGeometry(22, 204, 296, 197);
-  Label4 = new QLabel(QStringLiteral("Dossier pour ouvrir des images"), GroupBox2);
+  Label4 = new QLabel(tr("Dossier pour ouvrir des images"), GroupBox2);
   Label4->move(20, 37);
   weDossierOuvrir = new TWideDirectoryEdit(GroupBox2);
   weDossierOuvrir->setGeometry(16, 56, 209, 21);
-  Label5 = new QLabel(QStringLiteral("Dossier Préféré"), GroupBox2);
+  Label5 = new QLabel(tr("Dossier Préféré"), GroupBox2);
   Label5->move(20, 88);
   weDossierPreferre = new TWideDirectoryEdit(GroupBox2);
   weDossierPreferre->setGeometry(16, 104, 209, 21);
@@ -101,7 +101,7 @@ void TAproposFrame::createPreferencesTab() {
   }
   weDossierOuvrir->SetDialogTitle(Label4->text());
   weDossierPreferre->SetDialogTitle(Label5->text());
-  Label1 = new QLabel(QStringLiteral("Editeur d'images"), GroupBox2);
+  Label1 = new QLabel(tr("Editeur d'images"), GroupBox2);
   Label1->move(16, 136);
   feEDiteur = new TWideFileEdit(GroupBox2);
   feEDiteur->setGeometry(16, 160, 209, 21);
@@ -111,7 +111,7 @@ void TAproposFrame::createPreferencesTab() {
 
   edCorrection = new QLineEdit(TabPreferences);
   edCorrection->setGeometry(24, 440, 289, 21);
-  edCorrectionLabel = new QLabel(QStringLiteral("Coefficient de correction"), TabPreferences);
+  edCorrectionLabel = new QLabel(tr("Coefficient de correction"), TabPreferences);
   for (QLabel *label : {Label4, Label5, Label1, edCorrectionLabel})
     label->adjustSize();
   edCorrectionLabel->move(24, 440 - 3 - edCorrectionLabel->height());
@@ -123,7 +123,7 @@ void TAproposFrame::createShortcutsTab() {
   const QStringList rows = ShortcutRows();
   ValueListEditor1 = new QTableWidget(int(rows.size()), 2, TabRaccourcis);
   ValueListEditor1->setGeometry(10, 0, 336, 464);
-  ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Fonction"), QStringLiteral("Touches")});
+  ValueListEditor1->setHorizontalHeaderLabels({tr("Fonction"), tr("Touches")});
   ValueListEditor1->setColumnWidth(0, 196);
   ValueListEditor1->setColumnWidth(1, 100);
   ValueListEditor1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -136,7 +136,7 @@ void TAproposFrame::createShortcutsTab() {
   ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ValueListEditor1->setSelectionBehavior(QAbstractItemView::SelectRows);
   ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ValueListEditor1->setToolTip(QStringLiteral("Liste des raccourcis clavier."));
+  ValueListEditor1->setToolTip(tr("Liste des raccourcis clavier."));
   // The first column is fixed: drawn as a heading, never selected.
   const QBrush fixed = ValueListEditor1->palette().button();
   for (int r = 0; r < rows.size(); ++r) {
@@ -184,18 +184,18 @@ void TAproposFrame::createAboutPanel() {
   Image1->setGeometry(394, 414, 98, 73);
   Image1->setScaledContents(true);
   Image1->setPixmap(MakerPortrait(QSize(98, 73)));
-  Image1->setToolTip(QStringLiteral("Qu'est-ce qu'elle a ma gueule?"));
+  Image1->setToolTip(tr("Qu'est-ce qu'elle a ma gueule?"));
 
   QFont link(QStringLiteral("Arial"));
   link.setStyleHint(QFont::SansSerif);
   link.setPixelSize(13);
   UrlLabel1 = new TUrlLabel(this);
-  UrlLabel1->setText(QStringLiteral("Homepage de %1").arg(productMaker()));
+  UrlLabel1->setText(tr("Homepage de %1").arg(productMaker()));
   UrlLabel1->SetURLType(TUrlType::utCustom);
   UrlLabel1->SetURL(MakerSite());
   UrlLabel1->move(532, 404);
   UrlLabel2 = new TUrlLabel(this);
-  UrlLabel2->setText(QStringLiteral("e-mail de %1").arg(productMaker()));
+  UrlLabel2->setText(tr("e-mail de %1").arg(productMaker()));
   UrlLabel2->SetURLType(TUrlType::utMail);
   UrlLabel2->SetURL(MakerMail());
   UrlLabel2->move(542, 433);
@@ -207,9 +207,9 @@ void TAproposFrame::createAboutPanel() {
     label->resize(label->sizeHint());
   }
 
-  FermerBtn = new QPushButton(QStringLiteral("Fermer"), this);
+  FermerBtn = new QPushButton(tr("Fermer"), this);
   FermerBtn->setGeometry(589, 487, 92, 31);
-  FermerBtn->setToolTip(QStringLiteral("Quitter le panneau \"A propos\" pour revenir au programme"));
+  FermerBtn->setToolTip(tr("Quitter le panneau \"A propos\" pour revenir au programme"));
   connect(FermerBtn, &QPushButton::clicked, this, &TAproposFrame::CloseAbout);
 }
 

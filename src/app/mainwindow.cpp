@@ -88,11 +88,12 @@ TForm1::TForm1(TPrintState &state, TPrefsPlaces places, QWidget *parent)
 }
 
 void TForm1::FormCreate() {
-  StatusBar1->setText(QStringLiteral("Réservé à un usage personnel"));
+  StatusBar1->setText(tr("Réservé à un usage personnel"));
   StatusBar1->setAlignment(Qt::AlignCenter);
   gp->SetTitre(productName());
   gp->SetVersion(QStringLiteral("%1 de %2").arg(productTitle(), productMaker()));
-  setWindowTitle(QStringLiteral("%1 de %2").arg(productName(), productMaker()));
+  //: The window's title: the program's name, then its maker.
+  setWindowTitle(tr("%1 de %2").arg(productName(), productMaker()));
   ImprimeFrame->InitPage();
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "core/product.h"
+#include "core/uilanguage.h"
 #include "widgets/accessiblecontrols.h"
 
 #include <QApplication>
@@ -9,6 +10,20 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace {
+
+// Where the program's own translations are: a program of the build tree takes the ones built
+// there, an installed program the ones installed with it, found from its own folder.
+QString TranslationsFolder() {
+  const QString folder = QCoreApplication::applicationDirPath();
+  const QString tree = QDir(QStringLiteral(TOLVANE_BUILD_DIR)).canonicalPath();
+  if (!tree.isEmpty() && (folder == tree || folder.startsWith(tree + QLatin1Char('/'))))
+    return QStringLiteral(TOLVANE_BUILT_TRANSLATIONS);
+  return QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(TOLVANE_INSTALLED_TRANSLATIONS));
+}
+
+} // namespace
 
 void SetUpApplication(QTranslator &translator) {
   // No display name: Qt would add it to every window's title as the window manager shows it.
@@ -23,10 +38,20 @@ void SetUpApplication(QTranslator &translator) {
   icon.addFile(QStringLiteral(":/icons/fr.orvanel.tolvane-256.png"), QSize(256, 256));
   QApplication::setWindowIcon(icon);
 
-  // The standard dialogs and buttons speak French, like the program's own questions.
-  if (translator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  // The program speaks French, its texts as written, to a user whose first language is French
+  // and when no language is set; English to everyone else. The standard dialogs and buttons speak
+  // the same language as the program's own questions.
+  const UiLanguage language = ChooseUiLanguage(QLocale::system().uiLanguages());
+  const QString code = UiLanguageCode(language);
+  if (translator.load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&translator);
+  if (language != UiLanguage::French) {
+    auto *own = new QTranslator(qApp);
+    if (own->load(QStringLiteral("tolvane_") + code, TranslationsFolder()))
+      QApplication::installTranslator(own);
+    else
+      delete own;
+  }
 
   QFont font(QStringLiteral("Arial"));
   font.setStyleHint(QFont::SansSerif);

@@ -1,5 +1,7 @@
 #include "core/imageext.h"
 
+#include <QCoreApplication>
+
 QString lowerExtension(const QString &path) {
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -24,7 +26,8 @@ bool isImageExtension(const QString &path) {
 }
 
 QString imageOpenFilter() {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+      "ImageExtensions",
       "Fichiers images (*.jpg, *.bmp,*.png; *.jpeg; *.heic; *.heif; *.webp; *.tif; *.tiff; "
       "*.avif)| *.jpg; *.bmp; *.png ;*.jpeg; *.heic; *.heif; *.webp; *.tif; *.tiff; *.avif");
 }

@@ -2,6 +2,7 @@
 // regular files.
 #include "core/localfile.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QSaveFile>
 
@@ -147,7 +148,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     problem = file.errorString();
   else if (file.write(bytes) != bytes.size())
-    problem = QStringLiteral("écriture incomplète (disque plein ?)");
+    problem = QCoreApplication::translate("LocalFile", "écriture incomplète (disque plein ?)");
   else if (!file.commit())
     problem = file.errorString();
   if (problem.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "core/localfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStandardPaths>
 
@@ -211,9 +212,9 @@ bool SameDevice(const QByteArray &path, dev_t device) {
 }
 
 QString RefusalReason(const Refusal &refusal) {
-  return QStringLiteral(
-             "La corbeille de ce disque, %1, n'est pas un dossier qui vous appartient ; "
-             "elle n'a pas été utilisée.")
+  return QCoreApplication::translate("Trash",
+                                     "La corbeille de ce disque, %1, n'est pas un dossier qui vous appartient ; "
+                                     "elle n'a pas été utilisée.")
       .arg(DecodeLocalName(refusal.folder));
 }
 
@@ -240,7 +241,8 @@ std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QStri
         refusal.error = errno;
       if (!place)
         reason = refusal.folder.isEmpty()
-                     ? QStringLiteral("La corbeille n'a pas pu être créée : %1").arg(SystemReason(refusal.error))
+                     ? QCoreApplication::translate("Trash", "La corbeille n'a pas pu être créée : %1")
+                           .arg(SystemReason(refusal.error))
                      : RefusalReason(refusal);
       return place;
     }
@@ -271,8 +273,9 @@ std::optional<TrashPlace> TrashFor(const QByteArray &folder, dev_t device, QStri
       return place;
     }
   }
-  reason = refusal.folder.isEmpty() ? QStringLiteral("Aucune corbeille n'est disponible sur le disque de ce fichier.")
-                                    : RefusalReason(refusal);
+  reason = refusal.folder.isEmpty()
+               ? QCoreApplication::translate("Trash", "Aucune corbeille n'est disponible sur le disque de ce fichier.")
+               : RefusalReason(refusal);
   return std::nullopt;
 }
 
@@ -348,7 +351,8 @@ bool MoveToTrash(const QString &path, QString *reason) {
     const QByteArray name = NameOf(given);
     char *real = realpath(FolderOf(given).constData(), nullptr);
     if (!real) {
-      problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
+      problem =
+          errno == ENOENT ? QCoreApplication::translate("Trash", "Le fichier n'existe plus.") : SystemReason(errno);
       return false;
     }
     const QByteArray folder(real);
@@ -357,7 +361,8 @@ bool MoveToTrash(const QString &path, QString *reason) {
     const Folder from(open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat info {};
     if (!from.isOpen() || fstatat(from.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      problem = errno == ENOENT ? QStringLiteral("Le fichier n'existe plus.") : SystemReason(errno);
+      problem =
+          errno == ENOENT ? QCoreApplication::translate("Trash", "Le fichier n'existe plus.") : SystemReason(errno);
       return false;
     }
     const std::optional<TrashPlace> place = TrashFor(folder, info.st_dev, problem);
@@ -378,7 +383,7 @@ bool MoveToTrash(const QString &path, QString *reason) {
       const bool written = WriteAll(fd, text);
       const bool closed = close(fd) == 0;
       if (!written || !closed) {
-        problem = QStringLiteral("écriture impossible dans la corbeille");
+        problem = QCoreApplication::translate("Trash", "écriture impossible dans la corbeille");
         unlinkat(place->info.fd(), infoFile.constData(), 0);
         return false;
       }
@@ -392,7 +397,7 @@ bool MoveToTrash(const QString &path, QString *reason) {
       problem = SystemReason(error);
       return false;
     }
-    problem = QStringLiteral("La corbeille tient déjà trop de fichiers de ce nom.");
+    problem = QCoreApplication::translate("Trash", "La corbeille tient déjà trop de fichiers de ce nom.");
     return false;
   }();
   if (!moved && reason)

@@ -2,6 +2,8 @@
 
 #include "filelist/sortorders.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -571,8 +573,8 @@ int TFichierOrder::indexOf(const TAbstractListFichier *entry) const {
 
 QString CountsHint(int selected, int count) {
   if (selected >= 2)
-    return QString::number(selected) + QStringLiteral(" fichiers sélectionnés sur ") + QString::number(count);
+    return QCoreApplication::translate("TFichierListbox", "%1 fichiers sélectionnés sur %2").arg(selected).arg(count);
   if (selected == 1)
-    return QStringLiteral("Un fichier sélectionné sur ") + QString::number(count);
-  return QStringLiteral("Aucun fichier sélectionné sur ") + QString::number(count);
+    return QCoreApplication::translate("TFichierListbox", "Un fichier sélectionné sur %1").arg(count);
+  return QCoreApplication::translate("TFichierListbox", "Aucun fichier sélectionné sur %1").arg(count);
 }

@@ -14,8 +14,11 @@
 
 namespace {
 
-const QString kAllFiles = QStringLiteral("Tous fichiers (*.*)|*.*");
-const QString kTextFiles = QStringLiteral("Fichiers texte (*.txt)|*.txt");
+// The file dialogs' filters, a name and its patterns after "|".
+QString AllFiles() { return QCoreApplication::translate("TListFichierMan", "Tous fichiers (*.*)|*.*"); }
+QString TextFiles() { return QCoreApplication::translate("TListFichierMan", "Fichiers texte (*.txt)|*.txt"); }
+
+QString Tr(const char *text) { return QCoreApplication::translate("TListFichierMan", text); }
 
 template <class A>
 A *Found(TMVActionList &list, const char *id) {
@@ -37,11 +40,12 @@ TListFichierMan::TListFichierMan(QObject *owner) : TMVActionComponent(owner) {
     const QString text = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
                              .arg(QFileInfo(fileName).fileName());
     return PlainMessageBox(QApplication::activeWindow(), QMessageBox::Warning,
-                           QStringLiteral("Sauver la playlist sous..."), text, QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::No) == QMessageBox::Yes;
+                           Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Sauver la playlist sous...")), text,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
   };
   ShowError = [](const QString &message) {
-    PlainMessageBox(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Erreur"), message);
+    PlainMessageBox(QApplication::activeWindow(), QMessageBox::Critical,
+                    Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Erreur")), message);
   };
 }
 
@@ -107,9 +111,9 @@ bool TListFichierMan::OpenDialog(const QString &title, bool multiple, const QStr
 }
 
 bool TListFichierMan::OpenFilesDialog(QStringList &list) {
-  const QString filter = Filter.isEmpty() ? kAllFiles : Filter + QLatin1Char('|') + kAllFiles;
+  const QString filter = Filter.isEmpty() ? AllFiles() : Filter + QLatin1Char('|') + AllFiles();
   QStringList chosen;
-  if (!OpenDialog(QStringLiteral("Sélectionnez les fichiers à ouvrir"), true, filter, chosen))
+  if (!OpenDialog(Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Sélectionnez les fichiers à ouvrir")), true, filter, chosen))
     return false;
   list = chosen;
   return true;
@@ -117,7 +121,8 @@ bool TListFichierMan::OpenFilesDialog(QStringList &list) {
 
 bool TListFichierMan::PlayListDialog(QString &name) {
   QStringList chosen;
-  if (!OpenDialog(QStringLiteral("Sélectionnez la playlist à ouvrir"), false, kTextFiles, chosen))
+  if (!OpenDialog(Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Sélectionnez la playlist à ouvrir")), false, TextFiles(),
+                  chosen))
     return false;
   name = chosen.first();
   return true;
@@ -125,7 +130,7 @@ bool TListFichierMan::PlayListDialog(QString &name) {
 
 bool TListFichierMan::PreferredPlayListDialog(QString &name) {
   QStringList chosen;
-  if (!OpenDialog(QStringLiteral("Choisir la playlist préférée"), false, kTextFiles, chosen))
+  if (!OpenDialog(Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Choisir la playlist préférée")), false, TextFiles(), chosen))
     return false;
   name = chosen.first();
   return true;
@@ -140,8 +145,8 @@ bool TListFichierMan::SavePlayListDialog(QString &name) {
     // asked after the dialog, about that name.
     m_saveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                              QFileDialog::HideNameFilterDetails);
-    m_saveDialog->setWindowTitle(QStringLiteral("Sauver la playlist sous..."));
-    m_saveDialog->setNameFilters(NameFilters(kTextFiles));
+    m_saveDialog->setWindowTitle(Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Sauver la playlist sous...")));
+    m_saveDialog->setNameFilters(NameFilters(TextFiles()));
   }
   // As the dialog itself does: "Non" comes back to the dialog.
   for (;;) {
@@ -160,7 +165,7 @@ bool TListFichierMan::FolderDialog(QString &folder) {
   if (!folder.isEmpty() && !QFileInfo(folder).isDir())
     folder.clear();
   QFileDialog dialog;
-  dialog.setWindowTitle(QStringLiteral("Sélectionnez un dossier"));
+  dialog.setWindowTitle(Tr(QT_TRANSLATE_NOOP("TListFichierMan", "Sélectionnez un dossier")));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty())
@@ -203,43 +208,56 @@ void TListFichierMan::SaveTo(const QString &fileName, bool preferred) {
 void TListFichierMan::CreateActions() {
   using QKS = QKeySequence;
   const auto set = [](TCustomAbstractAction *a, const char *caption, const char *hint, QKS key, const char *script) {
-    a->SetCaption(QString::fromUtf8(caption));
-    a->SetHint(QString::fromUtf8(hint));
+    a->SetCaption(Tr(caption));
+    a->SetHint(Tr(hint));
     a->setShortcut(key);
     a->ScriptName = QString::fromLatin1(script);
     a->IncludePrefs = true;
   };
-  set(NewAction<TWStringsAction>(QStringLiteral("saOpenFiles")), "Ouvrir...", "Ouvrir des fichiers",
-      QKS(Qt::CTRL | Qt::Key_O), "OpenFiles");
-  set(NewAction<TWidestringAction>(QStringLiteral("waOpenFolder")), "Dossier", "Ouvrir un dossier",
-      QKS(Qt::CTRL | Qt::Key_F), "OpenFolder");
-  set(NewAction<TWidestringAction>(QStringLiteral("waOpenPlayList")), "Playlist", "Ouvrir une playlist",
-      QKS(Qt::CTRL | Qt::Key_U), "OpenPlayList");
-  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredFolder")), "Dossier Préféré", "Ouvrir le dossier préféré",
-      QKS(Qt::Key_F7), "OpenPreferredFolder");
-  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredPlayList")), "Playlist préférée",
-      "Ouvrir la playlist préférée", QKS(Qt::Key_F8), "OpenPreferredPlayList");
-  set(NewAction<TNopeAction>(QStringLiteral("naPasteFiles")), "Coller", "Coller des fichiers",
-      QKS(Qt::CTRL | Qt::Key_V), "PasteFiles");
-  set(NewAction<TNopeAction>(QStringLiteral("naOpenAll")), "Tout", "Ouvrir tous les fichiers",
-      QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F7), "OpenAll");
-  set(NewAction<TNopeAction>(QStringLiteral("naClearAll")), "Vider", "Vider la liste",
-      QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X), "ClearAll");
-  set(NewAction<TNopeAction>(QStringLiteral("naClearSelected")), "Oter",
-      "Oter les fichiers sélectionnés, sans les détruire", QKS(Qt::CTRL | Qt::Key_X), "ClearSelected");
-  set(NewAction<TNopeAction>(QStringLiteral("naAbort")), "Interrompre", "Interrompre les opérations en cours",
-      QKS(Qt::Key_Escape), "Abort");
-  set(NewAction<TWidestringAction>(QStringLiteral("waSavePlayList")), "Enregistrer sous...",
-      "Enregistrer la liste des fichiers dans un fichier texte", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SavePlayList");
+  set(NewAction<TWStringsAction>(QStringLiteral("saOpenFiles")), QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir..."),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir des fichiers"), QKS(Qt::CTRL | Qt::Key_O), "OpenFiles");
+  set(NewAction<TWidestringAction>(QStringLiteral("waOpenFolder")), QT_TRANSLATE_NOOP("TListFichierMan", "Dossier"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir un dossier"), QKS(Qt::CTRL | Qt::Key_F), "OpenFolder");
+  set(NewAction<TWidestringAction>(QStringLiteral("waOpenPlayList")), QT_TRANSLATE_NOOP("TListFichierMan", "Playlist"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir une playlist"), QKS(Qt::CTRL | Qt::Key_U), "OpenPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredFolder")),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Dossier Préféré"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir le dossier préféré"), QKS(Qt::Key_F7), "OpenPreferredFolder");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenPreferredPlayList")),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Playlist préférée"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir la playlist préférée"), QKS(Qt::Key_F8), "OpenPreferredPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naPasteFiles")), QT_TRANSLATE_NOOP("TListFichierMan", "Coller"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Coller des fichiers"), QKS(Qt::CTRL | Qt::Key_V), "PasteFiles");
+  set(NewAction<TNopeAction>(QStringLiteral("naOpenAll")), QT_TRANSLATE_NOOP("TListFichierMan", "Tout"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir tous les fichiers"), QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F7),
+      "OpenAll");
+  set(NewAction<TNopeAction>(QStringLiteral("naClearAll")), QT_TRANSLATE_NOOP("TListFichierMan", "Vider"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Vider la liste"), QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X), "ClearAll");
+  set(NewAction<TNopeAction>(QStringLiteral("naClearSelected")), QT_TRANSLATE_NOOP("TListFichierMan", "Oter"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Oter les fichiers sélectionnés, sans les détruire"),
+      QKS(Qt::CTRL | Qt::Key_X), "ClearSelected");
+  set(NewAction<TNopeAction>(QStringLiteral("naAbort")), QT_TRANSLATE_NOOP("TListFichierMan", "Interrompre"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Interrompre les opérations en cours"), QKS(Qt::Key_Escape), "Abort");
+  set(NewAction<TWidestringAction>(QStringLiteral("waSavePlayList")),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Enregistrer sous..."),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Enregistrer la liste des fichiers dans un fichier texte"),
+      QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "SavePlayList");
   set(NewAction<TWStringsAction>(QStringLiteral("saSaveFileNames")), "SaveFileNames", "", QKS(), "SaveFileNames");
-  set(NewAction<TNopeAction>(QStringLiteral("naSavePreferredPlayList")), "Enregistrer", "Enregistrer la playlist",
-      QKS(Qt::CTRL | Qt::Key_S), "SavePreferredPlayList");
-  set(NewAction<TNopeAction>(QStringLiteral("naParentFolder")), "Dossier parent",
-      "Ouvrir le dossier parent du fichier sélectionné", QKS(Qt::Key_F9), "ParentFolder");
-  set(NewAction<TWidestringAction>(QStringLiteral("waSetPreferredFolder")), "Dossier préféré",
-      "Changer le nom du dossier préféré", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "SetPreferredFolder");
-  set(NewAction<TWidestringAction>(QStringLiteral("waSetPreferredPlayList")), "Playlist préférée",
-      "Changer le nom de la playlist préférée", QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_L), "SetPreferredPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naSavePreferredPlayList")),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Enregistrer"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Enregistrer la playlist"), QKS(Qt::CTRL | Qt::Key_S),
+      "SavePreferredPlayList");
+  set(NewAction<TNopeAction>(QStringLiteral("naParentFolder")), QT_TRANSLATE_NOOP("TListFichierMan", "Dossier parent"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Ouvrir le dossier parent du fichier sélectionné"), QKS(Qt::Key_F9),
+      "ParentFolder");
+  set(NewAction<TWidestringAction>(QStringLiteral("waSetPreferredFolder")),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Dossier préféré"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Changer le nom du dossier préféré"), QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+      "SetPreferredFolder");
+  set(NewAction<TWidestringAction>(QStringLiteral("waSetPreferredPlayList")),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Playlist préférée"),
+      QT_TRANSLATE_NOOP("TListFichierMan", "Changer le nom de la playlist préférée"),
+      QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_L), "SetPreferredPlayList");
   Found<TWStringsAction>(*this, "saOpenFiles")->ApplyWhenLoad = true;
   Found<TNopeAction>(*this, "naOpenPreferredPlayList")->ApplyWhenLoad = false;
 }

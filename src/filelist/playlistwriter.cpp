@@ -5,6 +5,7 @@
 #include "filelist/fichier.h"
 #include "filelist/playlistreader.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringEncoder>
 
@@ -110,6 +111,7 @@ bool WritePlayListFile(const QString &fileName, const QByteArray &bytes, QString
   if (WriteFileAtomically(fileName, bytes, &reason))
     return true;
   if (error)
-    *error = QStringLiteral("Impossible d'enregistrer la playlist \"%1\" :\n%2").arg(fileName, reason);
+    *error = QCoreApplication::translate("PlayListWriter", "Impossible d'enregistrer la playlist \"%1\" :\n%2")
+                 .arg(fileName, reason);
   return false;
 }

@@ -3,6 +3,7 @@
 #include "core/localfile.h"
 #include "filelist/playlistreader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -267,9 +268,10 @@ void TThreadOpen::LoadPlayList(const QString &fileName) {
   QList<TPlayListEntry> entries;
   const TPlayListRead read = ReadPlayListFile(fileName, entries);
   if (read == TPlayListRead::TooLarge && m_handlers.Refused) {
-    const QString message = QStringLiteral("La liste « %1 » n'a pas été lue : elle dépasse %2 Mo.")
-                                .arg(fileName)
-                                .arg(kMaxPlayListBytes >> 20);
+    const QString message =
+        QCoreApplication::translate("TThreadOpen", "La liste « %1 » n'a pas été lue : elle dépasse %2 Mo.")
+            .arg(fileName)
+            .arg(kMaxPlayListBytes >> 20);
     HandOver([handler = m_handlers.Refused, message] { handler(message); });
   }
   m_names = std::make_unique<TFolderNames>();

@@ -5,6 +5,7 @@
 #include "core/localfile.h"
 #include "imaging/imagefile.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <cstdint>
@@ -94,13 +95,15 @@ QString WriteImageFile(const QString &path, const QImage &image, const QByteArra
     case ImageKind::Tiff:
     case ImageKind::Avif:
     case ImageKind::Unknown:
-      return QStringLiteral("Le fichier %1 n'a pas été enregistré : son nom doit finir par .bmp, .jpg, .jpeg ou .png.")
+      return QCoreApplication::translate(
+                 "ImageWriter",
+                 "Le fichier %1 n'a pas été enregistré : son nom doit finir par .bmp, .jpg, .jpeg ou .png.")
           .arg(path);
   }
   if (!data)
-    return QStringLiteral("L'image n'a pas pu être codée pour le fichier %1.").arg(path);
+    return QCoreApplication::translate("ImageWriter", "L'image n'a pas pu être codée pour le fichier %1.").arg(path);
   QString reason;
   if (!WriteFileAtomically(path, *data, &reason))
-    return QStringLiteral("Le fichier %1 n'a pas pu être écrit :\n%2").arg(path, reason);
+    return QCoreApplication::translate("ImageWriter", "Le fichier %1 n'a pas pu être écrit :\n%2").arg(path, reason);
   return QString();
 }

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -29,11 +30,13 @@ TIniRead ReadIniFile(const QString &fileName, QStringList &lines, QString &reaso
     return TIniRead::Missing;
   }
   if (!info.isFile()) {
-    reason = QStringLiteral("ce n'est pas un fichier ordinaire");
+    reason = QCoreApplication::translate("IniFile", "ce n'est pas un fichier ordinaire");
     return TIniRead::Refused;
   }
   if (info.size() > kMaxIniFileBytes) {
-    reason = QStringLiteral("%1 octets, au-delà des %2 permis").arg(info.size()).arg(kMaxIniFileBytes);
+    reason = QCoreApplication::translate("IniFile", "%1 octets, au-delà des %2 permis")
+                 .arg(info.size())
+                 .arg(kMaxIniFileBytes);
     return TIniRead::Refused;
   }
   QFile file(fileName);
@@ -44,7 +47,8 @@ TIniRead ReadIniFile(const QString &fileName, QStringList &lines, QString &reaso
   // One byte more than allowed tells a file that grew since it was measured.
   const QByteArray bytes = file.read(kMaxIniFileBytes + 1);
   if (file.error() != QFileDevice::NoError || bytes.size() > kMaxIniFileBytes || !file.atEnd()) {
-    reason = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("lecture incomplète");
+    reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                  : QCoreApplication::translate("IniFile", "lecture incomplète");
     return TIniRead::Refused;
   }
   lines = DecodeIniLines(bytes);

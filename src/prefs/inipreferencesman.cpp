@@ -4,6 +4,8 @@
 
 #include "core/localfile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Names matched without case; names of other lengths differ, which is quick to see.
@@ -50,7 +52,8 @@ TIniPreferencesMan::~TIniPreferencesMan() {
 bool TIniPreferencesMan::Flush(QString *error) {
   if (!m_loadProblem.isEmpty()) {
     if (error) {
-      *error = m_loadProblem + QStringLiteral(" ; le fichier, illisible au démarrage, est gardé tel quel");
+      *error = m_loadProblem + QCoreApplication::translate("TIniPreferencesMan",
+                                                           " ; le fichier, illisible au démarrage, est gardé tel quel");
     }
     return false;
   }

@@ -94,7 +94,7 @@ bool TMorvekPreferences::HandleCloseQuery() {
   } else if (Keeps()) {
     QString error;
     if (!SaveNow(error) && m_reportError) {
-      m_reportError(QStringLiteral("Les préférences n'ont pas pu être enregistrées.\n%1").arg(error));
+      m_reportError(tr("Les préférences n'ont pas pu être enregistrées.\n%1").arg(error));
     }
   }
   m_hooked = false;
@@ -106,7 +106,7 @@ TSavePreferences TMorvekPreferences::DetectMode() const { return ::DetectMode(m_
 void TMorvekPreferences::FlushStore() {
   QString error;
   if (!m_store->Flush(&error) && m_reportError) {
-    m_reportError(QStringLiteral("Les préférences n'ont pas pu être enregistrées.\n%1").arg(error));
+    m_reportError(tr("Les préférences n'ont pas pu être enregistrées.\n%1").arg(error));
   }
 }
 
@@ -128,9 +128,9 @@ void TMorvekPreferences::ReplaceStore(bool keepOld) {
 void TMorvekPreferences::ReportLoadProblem() {
   const QString problem = m_store->LoadProblem();
   if (!problem.isEmpty() && m_reportError) {
-    m_reportError(QStringLiteral("Le fichier des préférences n'a pas pu être lu :\n%1\n"
-                                 "Il est gardé tel quel et ne sera pas remplacé ; les réglages par défaut "
-                                 "servent pendant cette séance.")
+    m_reportError(tr("Le fichier des préférences n'a pas pu être lu :\n%1\n"
+                     "Il est gardé tel quel et ne sera pas remplacé ; les réglages par défaut "
+                     "servent pendant cette séance.")
                       .arg(problem));
   }
 }
@@ -160,17 +160,16 @@ bool TMorvekPreferences::ApplyMode() {
   QString error;
   if (Keeps() && !SaveNow(error)) {
     const QString what = m_mode == TSavePreferences::spPortable
-                             ? QStringLiteral(
-                                   "Le mode portable est impossible : le dossier du programme (%1) "
-                                   "n'accepte pas l'écriture.")
+                             ? tr("Le mode portable est impossible : le dossier du programme (%1) "
+                                  "n'accepte pas l'écriture.")
                                    .arg(QDir::toNativeSeparators(m_places.exeFolder))
-                             : QStringLiteral(
-                                   "Le mode normal est impossible : les préférences n'ont pas pu être "
-                                   "écrites.");
+                             : tr("Le mode normal est impossible : les préférences n'ont pas pu être "
+                                  "écrites.");
     m_mode = previous;
     ReplaceStore(false);
     if (m_reportError) {
-      m_reportError(QStringLiteral("%1\n%2\nLe mode actuel est conservé.").arg(what, error));
+      //: %1 what could not be done, %2 why.
+      m_reportError(tr("%1\n%2\nLe mode actuel est conservé.").arg(what, error));
     }
     return false;
   }

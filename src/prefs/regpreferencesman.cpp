@@ -2,6 +2,7 @@
 
 #include "core/localfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -339,7 +340,7 @@ bool TRegPreferencesMan::Flush(QString *error) {
   const bool whole = wrote ? WrittenWhole(file) : !keeping || SameFile(file, kept) || WrittenWhole(file);
   if (!whole) {
     if (wrote)
-      reason = QStringLiteral("écriture incomplète (disque plein ?)");
+      reason = QCoreApplication::translate("TRegPreferencesMan", "écriture incomplète (disque plein ?)");
     if (keeping)
       TakeBackKeptCopy(file);
     else if (!existed && wrote) // a first file, cut: none at all, as before
@@ -349,8 +350,9 @@ bool TRegPreferencesMan::Flush(QString *error) {
   }
 #endif
   if (reason.isEmpty() && m_settings->status() != QSettings::NoError)
-    reason = m_settings->status() == QSettings::AccessError ? QStringLiteral("accès refusé")
-                                                            : QStringLiteral("contenu illisible");
+    reason = m_settings->status() == QSettings::AccessError
+                 ? QCoreApplication::translate("TRegPreferencesMan", "accès refusé")
+                 : QCoreApplication::translate("TRegPreferencesMan", "contenu illisible");
   if (reason.isEmpty())
     return true;
   if (error)

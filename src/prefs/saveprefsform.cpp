@@ -5,13 +5,15 @@
 #include <QPushButton>
 #include <QStyle>
 
-const QString TSavePrefsForm::kExplanation = QStringLiteral(
+namespace {
+
+// The question as written (the link edit's tags), translated when the form shows it.
+const char *const kExplanationSource = QT_TRANSLATE_NOOP(
+    "TSavePrefsForm",
     "<br><size 10><i>Voulez-vous enregistrer vos préférences pour pouvoir les retrouver au prochain lancement?"
     "<br><br>Cliquez sur votre choix:</i><br><br>* soit pour les enregistrer dans le registre (mode normal).<br>"
     "* soit pour les enregistrer dans un fichier ini (mode portable).<br>* soit pour ne pas les enregistrer. Dans ce "
     "cas, elles seront perdues et les valeurs par défaut seront chargées lors du prochain lancement.<br></size>");
-
-namespace {
 
 QPushButton *MakeButton(QWidget *parent, const QString &caption, const QString &hint, QStyle::StandardPixmap icon,
                         const QRect &geometry) {
@@ -24,6 +26,8 @@ QPushButton *MakeButton(QWidget *parent, const QString &caption, const QString &
 }
 
 } // namespace
+
+const QString TSavePrefsForm::kExplanation = QString::fromUtf8(kExplanationSource);
 
 TSavePrefsForm::TSavePrefsForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -50,29 +54,29 @@ TSavePrefsForm::TSavePrefsForm(QWidget *parent)
   m_linkEdit1->SetUseInternalCursor(false);
 
   // Tool tips break lines at "\n".
-  m_normalBtn = MakeButton(this, QStringLiteral("Normal"),
-                           QStringLiteral("Enregistre les préférences dans le registre.\n"
-                                          "Si un fichier ini existait, il est supprimé."),
+  m_normalBtn = MakeButton(this, tr("Normal"),
+                           tr("Enregistre les préférences dans le registre.\n"
+                              "Si un fichier ini existait, il est supprimé."),
                            QStyle::SP_DriveHDIcon, QRect(39, 286, 120, 60));
-  m_portableBtn = MakeButton(this, QStringLiteral("Portable"),
-                             QStringLiteral("Enregistre les préférences dans un fichier ini.\n"
-                                            "Efface les valeurs contenues dans le registre."),
+  m_portableBtn = MakeButton(this, tr("Portable"),
+                             tr("Enregistre les préférences dans un fichier ini.\n"
+                                "Efface les valeurs contenues dans le registre."),
                              QStyle::SP_DriveFDIcon, QRect(207, 286, 119, 60));
-  m_aucunBtn = MakeButton(this, QStringLiteral("Aucun"),
-                          QStringLiteral("Quitte sans enregistrer les préférences.\n"
-                                         "Si elles existaient dans un fichier ini ou dans le registre,\n"
-                                         "elles sont effacées."),
+  m_aucunBtn = MakeButton(this, tr("Aucun"),
+                          tr("Quitte sans enregistrer les préférences.\n"
+                             "Si elles existaient dans un fichier ini ou dans le registre,\n"
+                             "elles sont effacées."),
                           QStyle::SP_DialogDiscardButton, QRect(374, 286, 120, 60));
   connect(m_normalBtn, &QPushButton::clicked, this, [this] { Choose(TSavePreferences::spRegistre); });
   connect(m_portableBtn, &QPushButton::clicked, this, [this] { Choose(TSavePreferences::spPortable); });
   connect(m_aucunBtn, &QPushButton::clicked, this, [this] { Choose(TSavePreferences::spNone); });
 
-  m_linkEdit1->SetRichText(kExplanation);
+  m_linkEdit1->SetRichText(tr(kExplanationSource));
   SetTitle(QString());
 }
 
 void TSavePrefsForm::SetTitle(const QString &title) {
-  setWindowTitle(QStringLiteral("Enregistrement des préférences de %1").arg(title));
+  setWindowTitle(tr("Enregistrement des préférences de %1").arg(title));
 }
 
 void TSavePrefsForm::Choose(TSavePreferences mode) {

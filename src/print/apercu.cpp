@@ -23,10 +23,10 @@ TApercuForm::TApercuForm(TPrintState &state, QWidget *mainWindow)
     : QWidget(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_state(state),
       m_mainWindow(mainWindow) {
-  setWindowTitle(QStringLiteral("Aperçu avant impression"));
+  setWindowTitle(tr("Aperçu avant impression"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setBackgroundRole(QPalette::Dark);
-  setToolTip(QStringLiteral("Zoom avec la roulette de la souris"));
+  setToolTip(tr("Zoom avec la roulette de la souris"));
   QFont f(QStringLiteral("Sans Serif"));
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(14);
@@ -127,7 +127,7 @@ void TApercuForm::PaintPreview(QPainter &painter) {
   if (m_state.Sheet.disposition != TDisposition::OnePerSheet) {
     // "Feuille 1 sur 3" at the right of the bottom line when the photo fills several sheets.
     if (const int sheets = SheetsOfShownPhoto(m_state); sheets > 1) {
-      const QString text = QStringLiteral("Feuille 1 sur %1").arg(sheets);
+      const QString text = tr("Feuille 1 sur %1").arg(sheets);
       painter.drawText(QPoint(cw - kPreviewBorder - painter.fontMetrics().horizontalAdvance(text), baseline), text);
     }
     PaintSheetPreview(painter, page);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 QSize PreviewPageTenths(const TPrintState &state) {
   int shortSide = state.ShortSide;
   int longSide = state.LongSide;
@@ -89,7 +91,7 @@ ResolutionLevel LevelOfResolution(double ppp) {
 QString ResolutionText(double ppp) {
   if (!(ppp > 0))
     return QString();
-  return QStringLiteral("%1 ppp").arg(std::llround(ppp));
+  return QCoreApplication::translate("TApercuForm", "%1 ppp").arg(std::llround(ppp));
 }
 
 QSize PreviewPagePixels(const TPrintState &state, const QSize &pageTenths) {

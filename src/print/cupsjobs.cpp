@@ -3,6 +3,8 @@
 #include "print/cupsrequest.h"
 #include "print/printermedia.h"
 
+#include <QCoreApplication>
+
 #include <cups/cups.h>
 
 #include <vector>
@@ -118,7 +120,7 @@ JobOutcome Settled(const QString &printerName, int id, JobOutcome outcome) {
   if (outcome.state == JobOutcome::Refused) {
     CancelJob(printerName, id);
     if (outcome.reason.isEmpty())
-      outcome.reason = QStringLiteral("travail annulé");
+      outcome.reason = QCoreApplication::translate("PrinterQueue", "travail annulé");
   }
   return outcome;
 }

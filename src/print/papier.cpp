@@ -1,5 +1,7 @@
 #include "print/papier.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,14 +24,19 @@ QString FormatMillimetres(int tenths, const QLocale &locale) {
 
 QString RefusePapier(const QString &libelle, qint64 largeur, qint64 hauteur, const QStringList &titles) {
   if (libelle.trimmed().isEmpty())
-    return QStringLiteral("Impossible d'ajouter un papier sans titre : tapez un titre dans la première case.");
+    return QCoreApplication::translate(
+        "TPapier", "Impossible d'ajouter un papier sans titre : tapez un titre dans la première case.");
   if (libelle.contains(QLatin1Char('\\')) || libelle.contains(QLatin1Char('/')))
-    return QStringLiteral("Impossible d'ajouter ce papier : son titre ne peut contenir ni « \\ » ni « / ».");
+    return QCoreApplication::translate(
+        "TPapier", "Impossible d'ajouter ce papier : son titre ne peut contenir ni « \\ » ni « / ».");
   for (const QString &title : titles)
     if (title.compare(libelle, Qt::CaseInsensitive) == 0)
-      return QStringLiteral("Impossible d'ajouter ce papier : le titre « %1 » est déjà dans la liste.").arg(title);
+      return QCoreApplication::translate("TPapier",
+                                         "Impossible d'ajouter ce papier : le titre « %1 » est déjà dans la liste.")
+          .arg(title);
   if (largeur <= 0 || hauteur <= 0 || largeur >= kMaxPapierSide || hauteur >= kMaxPapierSide)
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "TPapier",
         "Impossible d'ajouter ce papier : la largeur et la hauteur doivent être plus grandes "
         "que 0 et plus petites que 10 m (10000 mm).");
   return QString();

@@ -2,6 +2,7 @@
 // A paper format: a named rectangle in tenths of a millimetre. Formats are shared by the
 // paper lists that show them and never change once made.
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMetaType>
 #include <QString>
@@ -52,5 +53,5 @@ QString RefusePapier(const QString &libelle, qint64 largeur, qint64 hauteur, con
 
 // What the editor says when a side does not read as a number.
 inline QString DonneesIncorrectesText() {
-  return QStringLiteral("Impossible d'ajouter un papier car les données sont incorrectes");
+  return QCoreApplication::translate("TPapier", "Impossible d'ajouter un papier car les données sont incorrectes");
 }

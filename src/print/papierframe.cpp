@@ -26,7 +26,7 @@ QIcon ButtonIcon(const char *theme, QStyle::StandardPixmap fallback, const QWidg
 } // namespace
 
 QString TPapierFrame::Label2Text() {
-  return QStringLiteral(
+  return tr(
       "Tapez Suppr pour supprimer le format de papier sélectionné.\r\n"
       "Changez l'ordre des papiers par glisser/déposer.");
 }
@@ -46,14 +46,14 @@ TPapierFrame::TPapierFrame(QWidget *mainWindow, QWidget *parent) : QWidget(paren
     e->setGeometry(x, y, width, 24);
     return e;
   };
-  titreEdit = edit(QStringLiteral("Titre"), 49, 39, 208);
-  Label1 = new QLabel(QStringLiteral("Indiquez les dimensions en mm:"), this);
+  titreEdit = edit(tr("Titre"), 49, 39, 208);
+  Label1 = new QLabel(tr("Indiquez les dimensions en mm:"), this);
   Label1->move(49, 79);
   Label1->adjustSize();
-  LargeurEdit = edit(QStringLiteral("largeur"), 49, 98, 149);
-  HauteurEdit = edit(QStringLiteral("hauteur"), 49, 138, 149);
+  LargeurEdit = edit(tr("largeur"), 49, 98, 149);
+  HauteurEdit = edit(tr("hauteur"), 49, 138, 149);
 
-  AjouterBtn = new QPushButton(QStringLiteral("Ajouter"), this);
+  AjouterBtn = new QPushButton(tr("Ajouter"), this);
   AjouterBtn->setIcon(ButtonIcon("list-add", QStyle::SP_FileDialogNewFolder, this));
   AjouterBtn->setGeometry(246, 108, 92, 31);
   connect(AjouterBtn, &QPushButton::clicked, this, &TPapierFrame::AjouterBtnClick);
@@ -67,9 +67,9 @@ TPapierFrame::TPapierFrame(QWidget *mainWindow, QWidget *parent) : QWidget(paren
   connect(ListBox1, &QListWidget::itemClicked, this, &TPapierFrame::ListBox1Click);
 
   // The main window binds Apply and Cancel to its own handlers, which call ours.
-  AnnulerBtn = new QPushButton(QStringLiteral("Annuler"), this);
+  AnnulerBtn = new QPushButton(tr("Annuler"), this);
   AnnulerBtn->setGeometry(282, 384, 92, 31);
-  AppliquerBtn = new QPushButton(QStringLiteral("Appliquer"), this);
+  AppliquerBtn = new QPushButton(tr("Appliquer"), this);
   AppliquerBtn->setIcon(ButtonIcon("dialog-ok-apply", QStyle::SP_DialogApplyButton, this));
   AppliquerBtn->setGeometry(282, 443, 92, 31);
 
@@ -124,7 +124,7 @@ void TPapierFrame::ListBox1Click() {
 }
 
 void TPapierFrame::refuse(const QString &text) {
-  PlainMessageBox(this, QMessageBox::Critical, QStringLiteral("Erreur"), text, QMessageBox::Ok);
+  PlainMessageBox(this, QMessageBox::Critical, tr("Erreur"), text, QMessageBox::Ok);
 }
 
 void TPapierFrame::AjouterBtnClick() {

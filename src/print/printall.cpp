@@ -100,7 +100,7 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
 
   QProgressDialog progress(m_parent);
   progress.setWindowTitle(productName());
-  progress.setCancelButtonText(QStringLiteral("Annuler"));
+  progress.setCancelButtonText(QCoreApplication::translate("PrintAll", "Annuler"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
@@ -222,11 +222,12 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
 
   for (int i = 0; i < count; ++i) {
     if (sheets)
-      progress.setLabelText(QStringLiteral("Impression de la feuille %1 sur %2…")
+      progress.setLabelText(QCoreApplication::translate("PrintAll", "Impression de la feuille %1 sur %2…")
                                 .arg(std::min(sheetCount, pagesHanded + 1))
                                 .arg(sheetCount));
     else
-      progress.setLabelText(QStringLiteral("Impression de la photo %1 sur %2…").arg(i + 1).arg(count));
+      progress.setLabelText(
+          QCoreApplication::translate("PrintAll", "Impression de la photo %1 sur %2…").arg(i + 1).arg(count));
     progress.setValue(i);
     QCoreApplication::processEvents();
     // "Annuler" stops before the next photo: the one shown is always printed whole.
@@ -341,8 +342,10 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
   // Every page went: the window follows the printer until it has taken them all; "Annuler"
   // stops waiting (the jobs stay with the spooler, and are followed as "Imprimer"'s).
   const auto waiting = [&] {
-    progress.setLabelText((sheets ? QStringLiteral("Les %1 feuilles sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
-                                  : QStringLiteral("Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…"))
+    progress.setLabelText((sheets ? QCoreApplication::translate(
+                                        "PrintAll", "Les %1 feuilles sont envoyées.\nL'imprimante en a reçu %2 sur %1…")
+                                  : QCoreApplication::translate(
+                                        "PrintAll", "Les %1 photos sont envoyées.\nL'imprimante en a reçu %2 sur %1…"))
                               .arg(pagesHanded)
                               .arg(pagesHanded - m_follower->Count(run)));
   };

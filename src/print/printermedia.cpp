@@ -2,6 +2,7 @@
 
 #include "core/product.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QTextBoundaryFinder>
@@ -93,47 +94,55 @@ QStringList MediaNames(const PrinterDescription &list) {
 QString PaperNotTakenMessage(const QString &paperName, int shortSide, int longSide, const QString &printerName,
                              const QStringList &formats) {
   const auto mm = [](int tenths) { return QString::number(tenths / 10.0, 'g', 6); };
-  return QStringLiteral(
-             "L'imprimante « %1 » ne prend pas le papier « %2 » (%3 × %4 mm).\r\n"
-             "Formats acceptés par cette imprimante : %5.\r\n"
-             "Choisissez un autre papier. Rien n'a été imprimé.")
+  return QCoreApplication::translate("PrinterMedia",
+                                     "L'imprimante « %1 » ne prend pas le papier « %2 » (%3 × %4 mm).\r\n"
+                                     "Formats acceptés par cette imprimante : %5.\r\n"
+                                     "Choisissez un autre papier. Rien n'a été imprimé.")
       .arg(printerName, paperName, mm(std::min(shortSide, longSide)), mm(std::max(shortSide, longSide)),
-           formats.isEmpty() ? QStringLiteral("aucun") : formats.join(QStringLiteral(", ")));
+           formats.isEmpty() ? QCoreApplication::translate("PrinterMedia", "aucun")
+                             : formats.join(QStringLiteral(", ")));
 }
 
 QString PrintRefusedMessage(const QString &printerName, const QString &reason) {
-  return QStringLiteral("L'imprimante « %1 » a refusé l'impression : %2").arg(printerName, reason);
+  return QCoreApplication::translate("PrinterMedia", "L'imprimante « %1 » a refusé l'impression : %2")
+      .arg(printerName, reason);
 }
 
 QString PrintAllRefusedMessage(const QString &printerName, const QString &reason, int pagesSent) {
-  const QString sent = pagesSent == 0   ? QStringLiteral("Aucune page n'a été imprimée.")
-                       : pagesSent == 1 ? QStringLiteral("1 page a été imprimée avant ce refus.")
-                                        : QStringLiteral("%1 pages ont été imprimées avant ce refus.").arg(pagesSent);
+  const QString sent =
+      pagesSent == 0 ? QCoreApplication::translate("PrinterMedia", "Aucune page n'a été imprimée.")
+      : pagesSent == 1
+          ? QCoreApplication::translate("PrinterMedia", "1 page a été imprimée avant ce refus.")
+          : QCoreApplication::translate("PrinterMedia", "%1 pages ont été imprimées avant ce refus.").arg(pagesSent);
   return PrintRefusedMessage(printerName, reason) + QStringLiteral("\r\n") + sent +
-         QStringLiteral("\r\nL'impression des images suivantes est interrompue.");
+         QCoreApplication::translate("PrinterMedia", "\r\nL'impression des images suivantes est interrompue.");
 }
 
 QString PrintCancelledMessage(const QString &printerName, const QString &jobName) {
-  return QStringLiteral("L'impression de « %1 » sur l'imprimante « %2 » a été annulée en dehors de %3.")
+  return QCoreApplication::translate("PrinterMedia",
+                                     "L'impression de « %1 » sur l'imprimante « %2 » a été annulée en dehors de %3.")
       .arg(jobName, printerName, productName());
 }
 
 QString QueueDeletedMessage(const QString &printerName, const QString &jobName) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "PrinterMedia",
              "L'imprimante « %1 » a été supprimée pendant l'impression de « %2 » : la photo n'a pas été "
              "imprimée.")
       .arg(printerName, jobName);
 }
 
 QString JobGoneMessage(const QString &printerName, const QString &jobName) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "PrinterMedia",
              "Le travail d'impression de « %1 » a disparu de l'imprimante « %2 » (supprimé, ou effacé de "
              "l'historique de CUPS) : rien ne dit que la photo a été imprimée.")
       .arg(jobName, printerName);
 }
 
 QString CupsAwayMessage(const QString &printerName, const QString &jobName, const QString &reason) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "PrinterMedia",
              "Le service d'impression (CUPS) ne répond plus%1.\r\n"
              "L'impression de « %2 » sur l'imprimante « %3 » n'a pas été annulée : %4 la suit toujours et "
              "dira ce qu'elle devient.")
@@ -197,20 +206,20 @@ QString ReasonText(const QString &keyword) {
     if (base.endsWith(QLatin1String(suffix)))
       base.chop(qsizetype(qstrlen(suffix)));
   static const QList<std::pair<const char *, const char *>> words = {
-      {"paused", "l'imprimante est en pause"},
-      {"offline", "l'imprimante est hors ligne"},
-      {"media-empty", "il n'y a plus de papier"},
-      {"media-needed", "il faut mettre du papier"},
-      {"media-jam", "le papier est coincé"},
-      {"toner-empty", "il n'y a plus d'encre"},
-      {"marker-supply-empty", "il n'y a plus d'encre"},
-      {"cover-open", "le capot est ouvert"},
-      {"door-open", "une porte de l'imprimante est ouverte"},
-      {"aborted-by-system", "le système d'impression a abandonné le travail"},
-      {"job-canceled-at-device", "le travail a été annulé sur l'imprimante"},
+      {"paused", QT_TRANSLATE_NOOP("PrinterMedia", "l'imprimante est en pause")},
+      {"offline", QT_TRANSLATE_NOOP("PrinterMedia", "l'imprimante est hors ligne")},
+      {"media-empty", QT_TRANSLATE_NOOP("PrinterMedia", "il n'y a plus de papier")},
+      {"media-needed", QT_TRANSLATE_NOOP("PrinterMedia", "il faut mettre du papier")},
+      {"media-jam", QT_TRANSLATE_NOOP("PrinterMedia", "le papier est coincé")},
+      {"toner-empty", QT_TRANSLATE_NOOP("PrinterMedia", "il n'y a plus d'encre")},
+      {"marker-supply-empty", QT_TRANSLATE_NOOP("PrinterMedia", "il n'y a plus d'encre")},
+      {"cover-open", QT_TRANSLATE_NOOP("PrinterMedia", "le capot est ouvert")},
+      {"door-open", QT_TRANSLATE_NOOP("PrinterMedia", "une porte de l'imprimante est ouverte")},
+      {"aborted-by-system", QT_TRANSLATE_NOOP("PrinterMedia", "le système d'impression a abandonné le travail")},
+      {"job-canceled-at-device", QT_TRANSLATE_NOOP("PrinterMedia", "le travail a été annulé sur l'imprimante")},
   };
   for (const auto &[name, text] : words)
     if (base == QLatin1String(name))
-      return QString::fromUtf8(text);
+      return QCoreApplication::translate("PrinterMedia", text);
   return keyword;
 }

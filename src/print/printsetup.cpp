@@ -2,6 +2,7 @@
 
 #include "core/product.h"
 
+#include <QCoreApplication>
 #include <QMarginsF>
 #include <QtMath>
 
@@ -12,32 +13,34 @@ QString JobTitle(const QString &jobName) { return QStringLiteral("%1 imprime %2"
 QString PastedJobName() { return QStringLiteral("Image collée"); }
 
 QString OverflowQuestion() {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+      "PrintSetup",
       "L'image déborde sur des zones non imprimables.\r\n"
       "Voulez-vous augmenter la marge jusqu'à avoir une image bien centrée sur le papier ?");
 }
 
 QString PrintAllQuestion(int count) {
-  return QStringLiteral("Voulez-vous vraiment imprimer ces %1 images ?").arg(count);
+  return QCoreApplication::translate("PrintSetup", "Voulez-vous vraiment imprimer ces %1 images ?").arg(count);
 }
 
 QString PrintAllSkippedMessage(const QStringList &names) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "PrintSetup",
              "Ces photos n'ont pas été imprimées : elles ont été retirées de la liste, ou leur fichier "
              "du disque, pendant l'impression.\r\n%1")
       .arg(names.join(QStringLiteral("\r\n")));
 }
 
 QString NoPrinterMessage() {
-  return QStringLiteral(
-      "Aucune imprimante n'est installée.\r\n"
-      "Installez une imprimante, puis recommencez l'impression.");
+  return QCoreApplication::translate("PrintSetup",
+                                     "Aucune imprimante n'est installée.\r\n"
+                                     "Installez une imprimante, puis recommencez l'impression.");
 }
 
 QString PrintFailedMessage(const QString &printerName) {
-  return QStringLiteral(
-             "L'imprimante « %1 » n'a pas accepté le document.\r\n"
-             "L'impression est interrompue.")
+  return QCoreApplication::translate("PrintSetup",
+                                     "L'imprimante « %1 » n'a pas accepté le document.\r\n"
+                                     "L'impression est interrompue.")
       .arg(printerName);
 }
 
@@ -74,8 +77,10 @@ PrinterMetrics MetricsFromLayout(const QPageLayout &layout, int resolution) {
 ProprietesLook ProprietesLookFor(bool showProperties) {
   if (showProperties)
     return {QColor(222, 254, 244),
-            QStringLiteral("Définir les paramètres de l'impression\r\npuis Imprimer ou Annuler")};
+            QCoreApplication::translate("PrintSetup",
+                                        "Définir les paramètres de l'impression\r\npuis Imprimer ou Annuler")};
   return {QColor(248, 213, 173),
-          QStringLiteral("Imprimer directement, sans modifier les paramètres de l'impression.\r\n"
-                         "Tapez F1 pour modifier ce comportement")};
+          QCoreApplication::translate("PrintSetup",
+                                      "Imprimer directement, sans modifier les paramètres de l'impression.\r\n"
+                                      "Tapez F1 pour modifier ce comportement")};
 }

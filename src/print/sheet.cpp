@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <QCoreApplication>
+
 namespace {
 
 // The caption strip under a photo: 5 mm, or a quarter of a tiny cell.
@@ -200,9 +202,11 @@ QList<QList<int>> PlanSheets(int photos, int perSheet, int copies, bool fillShee
 
 QString CellsPerSheetText(const TSheetLayout &layout) {
   if (layout.cells.isEmpty())
-    return QStringLiteral("Aucune photo ne tient sur la feuille");
-  const QString text = QStringLiteral("%1 par feuille").arg(layout.cells.size());
+    return QCoreApplication::translate("TSheet", "Aucune photo ne tient sur la feuille");
+  const QString text = QCoreApplication::translate("TSheet", "%1 par feuille").arg(layout.cells.size());
   if (layout.lostToBorders <= 0)
     return text;
-  return QStringLiteral("%1 (%2 de moins : bords de l'imprimante)").arg(text).arg(layout.lostToBorders);
+  return QCoreApplication::translate("TSheet", "%1 (%2 de moins : bords de l'imprimante)")
+      .arg(text)
+      .arg(layout.lostToBorders);
 }

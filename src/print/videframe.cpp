@@ -33,7 +33,7 @@ TVideFrame::TVideFrame(QWidget *parent) : QWidget(parent), Memo1(new QTextEdit(t
 }
 
 QString TVideFrame::InstructionsText() {
-  return QStringLiteral(
+  return tr(
       "\r\nGlissez par drag & drop\r\nun ou plusieurs fichiers sur cette fenêtre.\r\n"
       "Seuls les fichiers *. bmp, *.png ou *.jpg\r\nseront traités, les autres seront ignorés.\r\n\r\n"
       "Vous pouvez aussi ouvrir des fichiers par la barre\r\nd'outils ou par le menu contextuel\r\n"

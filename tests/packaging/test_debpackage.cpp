@@ -86,8 +86,10 @@ QStringList ExpectedFiles() {
           QStringLiteral("usr/share/icons/hicolor/256x256/apps/%1.png").arg(kId),
           QStringLiteral("usr/share/icons/hicolor/48x48/apps/%1.png").arg(kId),
           QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(kId),
+          QStringLiteral("usr/share/man/fr/man1/tolvane.1.gz"),
           QStringLiteral("usr/share/man/man1/tolvane.1.gz"),
-          QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kId)};
+          QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kId),
+          QStringLiteral("usr/share/tolvane/translations/tolvane_en.qm")};
 }
 
 } // namespace
