@@ -5,6 +5,7 @@
 #include "widgets/accessiblecontrols.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
