@@ -219,6 +219,8 @@ void TImprimeFrame::nameControls() {
 
 void TImprimeFrame::SuspendCommands(bool suspended) { alImprime->SetSuspended(suspended); }
 
+bool TImprimeFrame::CommandsSuspended() const { return alImprime->Suspended(); }
+
 QAction *TImprimeFrame::Command(const QString &name) const {
   if (QAction *a = alImprime->Find(name))
     return a;
@@ -375,35 +377,17 @@ void TImprimeFrame::ShowItem(int index, std::optional<TSourcePicture> picture) {
   if (index < 0 || index >= listbox1->count())
     return;
   listbox1->setItemIndex(index);
-  CurrentImage = std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index));
-  ShowEntry(CurrentImage, std::move(picture));
-}
-
-bool TImprimeFrame::ConfirmPasted() {
-  if (!Pasted)
-    return true;
-  const QMessageBox::StandardButton answer =
-      Ask(this, QMessageBox::Warning,
-          QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
-                         "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
-              .arg(productName()),
-          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::No) {
-    Pasted = false;
-    return true;
-  }
-  // "Oui" goes ahead only once the image is in a file: a save cancelled or failed changes
-  // nothing, the pasted image stays. A written one is no longer "pasted".
-  return answer == QMessageBox::Yes && SaveShownImage();
+  m_shown.ShowEntry(std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index)));
+  ShowEntry(m_shown.Current(), std::move(picture));
 }
 
 void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif) {
   // A picture on its way for a line no longer current is not shown.
   m_state.Loader().Cancel(std::exchange(m_loading, 0));
-  if (ConfirmPasted()) {
-    CurrentImage = std::dynamic_pointer_cast<TImageFichier>(actif);
-    if (CurrentImage)
-      ShowEntry(CurrentImage);
+  if (m_shown.ConfirmPasted()) {
+    m_shown.ShowEntry(std::dynamic_pointer_cast<TImageFichier>(actif));
+    if (m_shown.Current())
+      ShowEntry(m_shown.Current());
   } else {
     listbox1->setItemIndex(-1);
     listbox1->SelectAll(false);
@@ -421,8 +405,8 @@ void TImprimeFrame::listbox1CountsChange(int iselcount, int icount) {
     VideFrame->hide();
     SetBasculerListe(icount >= 2);
     // Lines added around the photo shown (a folder still being opened) are its new neighbours.
-    if (CurrentImage && !Pasted)
-      LookAhead(CurrentImage, m_state.ScreenDetail(), false);
+    if (m_shown.Current() && !m_shown.Pasted())
+      LookAhead(m_shown.Current(), m_state.ScreenDetail(), false);
   }
   UpdateCommands();
 }
@@ -481,8 +465,8 @@ void TImprimeFrame::Image1Click() {
 }
 
 void TImprimeFrame::UpdateCommands() {
-  const bool ruleA = Pasted || CurrentImage != nullptr;
-  const bool ruleB = CurrentImage != nullptr;
+  const bool ruleA = m_shown.Shown();
+  const bool ruleB = m_shown.Current() != nullptr;
   for (const char *name : {"aiEnregistrerFichier", "aiPleinePage", "aiBasculerVisible", "aiOptimiserAffichage",
                            "aiCentrer", "aiZoomOut", "aiZoomIn", "aiRotationGauche", "aiRotationDroite", "aiImprimer",
                            "aiImprimerTous", "aiCopierImage", "naClearAll"})

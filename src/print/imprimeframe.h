@@ -7,8 +7,10 @@
 #include "filelist/listfichierman.h"
 #include "prefs/actionlist.h"
 #include "prefs/scriptaction.h"
+#include "print/imagecommands.h"
 #include "print/papier.h"
 #include "print/printstate.h"
+#include "print/shownimage.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -67,8 +69,15 @@ public:
   // Stops the page's plain commands while another page covers it (the paper editor), and
   // starts them again.
   void SuspendCommands(bool suspended);
+  bool CommandsSuspended() const;
   // The page's menu, which the preview shows too.
   QMenu *PopupMenu() const { return PopImprime; }
+
+  // What the page shows (the list's entry or a pasted image) and its commands on the image.
+  const TShownImage &Shown() const { return m_shown; }
+  const TImageCommands &ImageCommands() const { return m_commands; }
+  // The folder the list's open dialogs start in, as the setting gave it.
+  const QString &OpenFolder() const { return InitialDir; }
 
   // The file list.
   TFichierListbox &List() const { return *listbox1; }
@@ -111,10 +120,7 @@ private:
   friend struct ImprimeFrameTestSeam;
 
   // Page state.
-  std::shared_ptr<TImageFichier> CurrentImage; // the list entry shown, if any
-  bool Pasted = false;                         // an unsaved pasted bitmap is shown
-  QString JobName;                             // image name for the next print job's title
-  QString InitialDir;                          // the folder the list's open dialogs start in
+  QString InitialDir; // the folder the list's open dialogs start in
 
   // Shows the entry's photo, decoded for the screen, or `picture` when given (its file already
   // decoded, as "Imprimer tout" does for the printer).
@@ -130,7 +136,6 @@ private:
   // Waits, the window answering, until the entry shown has its picture: printing, saving and
   // copying work on the photo whose name the page shows.
   void WaitForShown();
-  bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
 
@@ -159,8 +164,6 @@ private:
   // The cells one sheet holds, for the paper, margin and orientation: they change it too.
   void showCellsPerSheet();
   void cbFormatChange(int index);
-  // The user's pictures folder, else documents folder, else "/".
-  static QString DefaultPicturesFolder();
 
   // The printer and the print commands (imprimeprinter.cpp). The printer box is filled once
   // CUPS has answered (TPrinterList), off the user interface thread; the printer setting read
@@ -267,21 +270,8 @@ private:
   void cbImprimantesChange();
   void cbProprietesClick();
   void caProprietesTrueApply();
-  // Commands on the image itself (imagecommands.cpp).
-  void aiRotationGaucheExecute();
-  void aiRotationDroiteExecute();
-  void aiEnregistrerFichierExecute();
-  void aiCopierImageExecute();
-  void naPasteFilesApply();
-  bool naClearAllPrepare();
-  void aiEditerExecute();
-  void aiSupprimerFichierExecute();
-  // Asks for a name and writes Output there; answers whether the file was written.
-  bool SaveShownImage();
   // Shows Source as a pasted image, not yet saved.
   void ShowPasted();
-  // Moves the file to the desktop's trash; on failure `reason` (if given) says why.
-  static bool SendToRecycleBin(const QString &path, QString *reason = nullptr);
   QFrame *Panel1;
   QLabel *Label3;
   TIntegerAction *iaRatio;
@@ -300,6 +290,8 @@ private:
   void showPicture();
 
   TPrintState &m_state;
+  TShownImage m_shown;
+  TImageCommands m_commands{m_state, m_shown}; // wired to the page in connectImageCommands
   QWidget *m_mainWindow;
   QWidget *m_apercu = nullptr;
   int m_covers = 0; // pages covering this one

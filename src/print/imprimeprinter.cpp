@@ -33,7 +33,7 @@ void TImprimeFrame::createPrintJobs() {
   };
   link.copies = [this] { return seCopies->value(); };
   link.showProperties = [this] { return cbProprietes->isChecked(); };
-  link.pasted = [this] { return Pasted; };
+  link.pasted = [this] { return m_shown.Pasted(); };
   link.currentItemText = [this] {
     const auto entry = listbox1->entryAt(listbox1->ItemIndex());
     return entry ? entry->Name() : QString();
@@ -54,8 +54,8 @@ void TImprimeFrame::createPrintJobs() {
     return entry ? entry->Path : QString();
   };
   link.itemIndexOf = [this](const QString &path) { return listbox1->IndexOfPath(path); };
-  link.confirmPasted = [this] { return ConfirmPasted(); };
-  link.jobNameChanged = [this](const QString &name) { JobName = name; };
+  link.confirmPasted = [this] { return m_shown.ConfirmPasted(); };
+  link.jobNameChanged = [this](const QString &name) { m_shown.SetJobName(name); };
   link.paperName = [this] { return cbPapiers->currentText(); };
   link.printerKnown = [this] { showCellsPerSheet(); };
   m_jobs = std::make_unique<TPrintJobs>(m_state, this, std::move(link));
@@ -105,7 +105,7 @@ void TImprimeFrame::ShowPrinters() {
 }
 
 void TImprimeFrame::aiImprimerExecute() {
-  if (!Pasted && !CurrentImage)
+  if (!m_shown.Shown())
     return;
   WaitForShown();
   PrintJobs().aiImprimerExecute();

@@ -303,7 +303,7 @@ void TestAproposFrame::boxesHandChoicesOn() {
   });
   p.weDossierOuvrir->TntSpeedButton->click();
   QCOMPARE(print.OpenFolderSetting().Value(), ouvrir + QLatin1Char('/'));
-  QCOMPARE(ImprimeFrameTestSeam::InitialDir(print), ouvrir + QLatin1Char('/'));
+  QCOMPARE(print.OpenFolder(), ouvrir + QLatin1Char('/'));
 
   p.feEDiteur->SetDialogRunner([&](QFileDialog &dialog) {
     dialog.selectFile(editor);
@@ -311,7 +311,7 @@ void TestAproposFrame::boxesHandChoicesOn() {
   });
   p.feEDiteur->TntSpeedButton->click();
   QCOMPARE(print.EditorSetting().Value(), editor);
-  QCOMPARE(w.state.EditorPath, editor);
+  QCOMPARE(print.ImageCommands().EditorPath, editor);
 
   // A cancelled dialog changes no setting.
   p.weDossierPreferre->SetDialogRunner([](QFileDialog &) { return false; });
@@ -337,7 +337,7 @@ void TestAproposFrame::boxesShowLoadedSettings() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Defaults at first start: the pictures folder and 0.8.
-    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), ImprimeFrameTestSeam::DefaultPicturesFolder());
+    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), DefaultPicturesFolder());
     QCOMPARE(form.AproposFrame->edCorrection->text(), QStringLiteral("0,80"));
     form.gp->SetMode(TSavePreferences::spPortable);
     form.ImprimeFrame->PreferredFolderSetting().SetValue(folder);

@@ -220,7 +220,6 @@ private slots:
 
     ProgramWindow program;
     TForm1 &form = program.form;
-    TPrintState &state = program.state;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TImprimeFrame *p = program.page;
     // The options as the user sets them on the page: the test's queue, the first paper
@@ -234,10 +233,7 @@ private slots:
     ImprimeFrameTestSeam::iaOrientationApply(*p, landscape ? 1 : 0);
     ImprimeFrameTestSeam::iaCopiesApply(*p, 2);
     QVERIFY(Control<QCheckBox>(*p, "cbProprietes")->isChecked());
-    state.Source = Photo();
-    ImprimeFrameTestSeam::Pasted(*p) = true;
-    ImprimeFrameTestSeam::UpdateCommands(*p);
-    state.Rebuild();
+    PasteImage(*p, Photo());
     p->Ask = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
       qWarning("unexpected question: %s", qPrintable(text));
       return QMessageBox::Cancel;

@@ -38,11 +38,9 @@ void Wheel(QWidget *w, int angle) {
 // The main window, shown.
 struct Program : ProgramWindow {
   void showPicture() {
-    state.Source = QImage(60, 40, QImage::Format_RGB888);
-    state.Source.fill(Qt::red);
-    ImprimeFrameTestSeam::Pasted(*page) = true;
-    ImprimeFrameTestSeam::UpdateCommands(*page);
-    state.Rebuild();
+    QImage picture(60, 40, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    PasteImage(*page, picture);
   }
 };
 
@@ -146,7 +144,7 @@ private slots:
     const int before = LastJobId(*cups);
     p.command("aiImprimer")->trigger();
     QCOMPARE(asked, QStringList{OverflowQuestion()});
-    QCOMPARE(ImprimeFrameTestSeam::JobName(*p.page), PastedJobName());
+    QCOMPARE(p.page->Shown().JobName(), PastedJobName());
     const QList<SpooledJob> jobs = WaitForJobs(*cups, before, 1);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("Tolvane imprime Image collée"));
