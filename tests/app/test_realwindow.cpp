@@ -51,6 +51,9 @@ struct Program : ProgramWindow {
     QImage picture(60, 40, QImage::Format_RGB888);
     picture.fill(Qt::red);
     PasteImage(*page, picture);
+    // The preview that pasting shows is left closed, and the window keeps the keyboard.
+    form.Apercu->hide();
+    FocusWindow(&form);
   }
 };
 
@@ -201,6 +204,7 @@ private slots:
     };
     p.command("naClearAll")->trigger();
     QVERIFY(!p.page->Shown().Shown());
+    Control<TVideFrame>(*p.page, "VideFrame")->hide(); // the buttons stay in sight, as with a picture
     ImprimeFrameTestSeam::UpdateCommands(*p.page); // and back
     const QWidget *editor = Control<QToolBar>(*p.page, "ToolBar1")->widgetForAction(p.command("aiEditer"));
     QVERIFY(editor);
