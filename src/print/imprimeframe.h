@@ -9,6 +9,7 @@
 #include "prefs/scriptaction.h"
 #include "print/imagecommands.h"
 #include "print/papier.h"
+#include "print/printerchoice.h"
 #include "print/printstate.h"
 #include "print/shownimage.h"
 
@@ -172,7 +173,6 @@ private:
   void ShowPrinters();
   void aiImprimerExecute();
   void aiImprimerTousExecute();
-  QString saImprimanteDefault();
   void caProprietesFalseApply();
 
   // Controls, named as the page's form names them.
@@ -266,7 +266,6 @@ private:
   void iaPapierActifDefault(qint32 &v);
   void waDossierOuvrirDefault(QString &v);
   void waDossierPreferreDefault(QString &v);
-  void saImprimanteApply(const QString &name);
   void cbImprimantesChange();
   void cbProprietesClick();
   void caProprietesTrueApply();
@@ -298,8 +297,5 @@ private:
   std::vector<TPapierRef> m_papiers;
   QAction *m_basculerMenuItem = nullptr;
   std::unique_ptr<TPrintJobs> m_jobs;
-  bool m_printersShown = false;  // the printer box holds CUPS' answer
-  bool m_printerPending = false; // a printer setting waits for it: m_pendingPrinter
-  bool m_defaultPending = false; // the printer setting's default waits for it
-  QString m_pendingPrinter;
+  TPrinterChoice m_printerChoice; // the printer setting, held until CUPS has answered
 };

@@ -84,10 +84,10 @@ void TImprimeFrame::createSettings() {
 
   saImprimante = setting<TStringAction>(this, alImp, "saImprimante");
   saImprimante->OnDefault = [this](QString &v) {
-    v = saImprimanteDefault();
+    v = m_printerChoice.Default();
     return true;
   };
-  saImprimante->OnApply = [this](const QString &v) { saImprimanteApply(v); };
+  saImprimante->OnApply = [this](const QString &v) { m_printerChoice.Apply(v); };
 
   iaCopies = setting<TIntegerAction>(this, alImp, "iaCopies");
   iaCopies->DefaultValue = 1;

@@ -1,0 +1,42 @@
+#include "print/printerchoice.h"
+
+#include <utility>
+
+QString TPrinterChoice::Default() {
+  if (!m_known) {
+    m_defaultPending = true;
+    return QString();
+  }
+  return ChooseDefault ? ChooseDefault() : QString();
+}
+
+void TPrinterChoice::Apply(const QString &name) {
+  if (!m_known) {
+    m_pendingName = name;
+    m_pending = true;
+    return;
+  }
+  if (Choose)
+    Choose(name);
+}
+
+bool TPrinterChoice::SetKnown() {
+  if (m_known)
+    return false;
+  m_known = true;
+  if (Listed)
+    Listed();
+  const bool pending = std::exchange(m_pending, false);
+  if (std::exchange(m_defaultPending, false)) {
+    const QString name = ChooseDefault ? ChooseDefault() : QString();
+    // No printer was saved: the setting takes the default printer, as it would have at once.
+    const bool apply = pending && m_pendingName.isEmpty();
+    if (DefaultKnown)
+      DefaultKnown(name, apply);
+    if (apply)
+      return true;
+  }
+  if (pending && Choose)
+    Choose(m_pendingName);
+  return true;
+}
