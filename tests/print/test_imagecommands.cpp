@@ -62,9 +62,9 @@ struct Page : PrintPage {
       opened.append(url);
       return true;
     };
-    ImprimeFrameTestSeam::iaPapierActifApply(page, 0);
-    ImprimeFrameTestSeam::iaCadreApply(page, 0);
-    ImprimeFrameTestSeam::iaRatioApply(page, 0);
+    Setting<TIntegerAction>(page, "iaPapierActif")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaCadre")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaRatio")->SetValue(0);
     state.Correction = 0.8f;
     window.show();
     window.activateWindow();
@@ -721,7 +721,7 @@ private slots:
       QCOMPARE(readBack(p.saveName).size(), QSize(640, 480));
 
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    Setting<TCheckAction>(p.page, "caProprietes")->SetChecked(false);
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     QTest::keyClick(&p.window, Qt::Key_P, Qt::ControlModifier);
@@ -758,7 +758,7 @@ private slots:
     QVERIFY(!QFile::exists(p.saveName));
 
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    Setting<TCheckAction>(p.page, "caProprietes")->SetChecked(false);
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     p.run("aiImprimer");
@@ -794,7 +794,7 @@ private slots:
     p.state.Rebuild();
     QVERIFY(TurnsPhotos(SheetLayoutOf(p.state)));
     const QString pdf = dir.filePath(QStringLiteral("feuille.pdf"));
-    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    Setting<TCheckAction>(p.page, "caProprietes")->SetChecked(false);
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     {

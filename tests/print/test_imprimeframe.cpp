@@ -33,10 +33,10 @@ QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888) {
 
 struct Page : PrintPage {
   Page() {
-    ImprimeFrameTestSeam::iaPapierActifApply(page, 0);
-    ImprimeFrameTestSeam::iaOrientationApply(page, 0);
-    ImprimeFrameTestSeam::iaCadreApply(page, 0);
-    ImprimeFrameTestSeam::iaRatioApply(page, 0);
+    Setting<TIntegerAction>(page, "iaPapierActif")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaOrientation")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaCadre")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaRatio")->SetValue(0);
     state.Correction = 0.8f;
     window.show();
   }
@@ -343,8 +343,20 @@ private slots:
     QFETCH(int, saves);
     Page p;
     QTemporaryDir dir;
-    QVERIFY(ImprimeFrameTestSeam::ConfirmPasted(p.page));
+    // The question comes before the list is emptied ("Vider la liste"): the list's line shows
+    // whether it went ahead. Nothing pasted, nothing is asked.
+    const auto listed = [&] {
+      p.page.List().AddFichier(EntryFromFile(save("listed.png", photo(8, 8), "PNG")), true);
+      return p.page.List().count() > 0;
+    };
+    const auto clearAll = [&] {
+      p.page.Command("naClearAll")->trigger();
+      return p.page.List().count() == 0;
+    };
+    QVERIFY(listed());
+    QVERIFY(clearAll());
     QVERIFY(p.questions.empty());
+    QVERIFY(listed());
     int dialogs = 0;
     p.page.AskSaveName = [&](QWidget *, const QString &) {
       ++dialogs;
@@ -352,7 +364,7 @@ private slots:
     };
     PasteImage(p.page, photo(7, 7));
     p.answer = QMessageBox::StandardButton(answer);
-    QCOMPARE(ImprimeFrameTestSeam::ConfirmPasted(p.page), goOn);
+    QCOMPARE(clearAll(), goOn);
     QCOMPARE(p.page.Shown().Pasted(), stillPasted);
     QCOMPARE(dialogs, saves);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("collee.png"))), saves == 1 && named);
@@ -436,10 +448,10 @@ private slots:
     Page p;
     Control<QSpinBox>(p.page, "seMarge")->setValue(12);
     QCOMPARE(p.state.Margin, 120);
-    ImprimeFrameTestSeam::iaMargeApply(p.page, 777);
+    Setting<TIntegerAction>(p.page, "iaMarge")->SetValue(777);
     QCOMPARE(p.state.Margin, 500);
     QCOMPARE(Control<QSpinBox>(p.page, "seMarge")->value(), 50);
-    ImprimeFrameTestSeam::iaMargeApply(p.page, -5);
+    Setting<TIntegerAction>(p.page, "iaMarge")->SetValue(-5);
     QCOMPARE(p.state.Margin, 0);
 
     const int start = Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex();
@@ -447,17 +459,17 @@ private slots:
       p.page.Command("aiChangerFormat")->trigger();
     QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), start);
 
-    ImprimeFrameTestSeam::iaOrientationApply(p.page, 0);
+    Setting<TIntegerAction>(p.page, "iaOrientation")->SetValue(0);
     p.page.Command("aiChangerorientation")->trigger();
     QVERIFY(p.state.Landscape);
     p.page.Command("aiChangerorientation")->trigger();
     QVERIFY(!p.state.Landscape);
 
-    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 2); // A4, stored with its long side first
+    Setting<TIntegerAction>(p.page, "iaPapierActif")->SetValue(2); // A4, stored with its long side first
     QCOMPARE(p.state.ShortSide, 2100);
     QCOMPARE(p.state.LongSide, 2970);
     p.apercu.show();
-    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 9);
+    Setting<TIntegerAction>(p.page, "iaPapierActif")->SetValue(9);
     QVERIFY(!p.apercu.isVisible());
     QCOMPARE(p.state.LongSide, 2970);
   }

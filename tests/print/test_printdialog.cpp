@@ -229,9 +229,9 @@ private slots:
     Control<QComboBox>(*p, "cbImprimantes")->setCurrentIndex(index);
     emit Control<QComboBox>(*p, "cbImprimantes")->activated(index);
     QCOMPARE(Control<QComboBox>(*p, "cbPapiers")->currentIndex(), 0);
-    ImprimeFrameTestSeam::iaMargeApply(*p, 100);
-    ImprimeFrameTestSeam::iaOrientationApply(*p, landscape ? 1 : 0);
-    ImprimeFrameTestSeam::iaCopiesApply(*p, 2);
+    Setting<TIntegerAction>(*p, "iaMarge")->SetValue(100);
+    Setting<TIntegerAction>(*p, "iaOrientation")->SetValue(landscape ? 1 : 0);
+    Setting<TIntegerAction>(*p, "iaCopies")->SetValue(2);
     QVERIFY(Control<QCheckBox>(*p, "cbProprietes")->isChecked());
     PasteImage(*p, Photo());
     p->Ask = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {

@@ -139,7 +139,7 @@ private slots:
     QCOMPARE(ImprimeFrameTestSeam::PrintJobs(*p.page).Printer().printerName(), cups->bordersQueue);
 
     Control<QCheckBox>(*p.page, "cbProprietes")->click(); // print at once
-    ImprimeFrameTestSeam::iaMargeApply(*p.page, 0);       // into the unprintable borders: the question comes
+    Setting<TIntegerAction>(*p.page, "iaMarge")->SetValue(0);       // into the unprintable borders: the question comes
     p.showPicture();
     const int before = LastJobId(*cups);
     p.command("aiImprimer")->trigger();

@@ -1,9 +1,9 @@
 #pragma once
-// The one way tests reach the print page's own steps: a test that checks one handler alone (an
-// option applied as a loaded setting applies it, a list event, the pasted-image question), or
-// stands in for CUPS' answer. What the page shows is read through Shown(), the page's controls
-// are found by their names (pagecontrols.h), its commands through Command, and an image is
-// pasted through the clipboard (PasteImage), as the program and the user reach them.
+// The one way tests reach the print page's own steps: a test that checks one list event or one
+// showing alone, or stands in for CUPS' answer. What the page shows is read through Shown(), its
+// controls are found by their names and its settings by theirs (pagecontrols.h: an option is
+// applied as loading applies it, through its setting), its commands through Command, and an
+// image is pasted through the clipboard (PasteImage), as the program and the user reach them.
 
 #include "print/imprimeframe.h"
 
@@ -22,7 +22,6 @@ struct ImprimeFrameTestSeam {
     page.WaitForShown();
   }
   static void WaitForShown(TImprimeFrame &page) { page.WaitForShown(); }
-  static bool ConfirmPasted(TImprimeFrame &page) { return page.m_shown.ConfirmPasted(); }
   static void UpdateCommands(TImprimeFrame &page) { page.UpdateCommands(); }
   static void SetListVisible(TImprimeFrame &page, bool visible) { page.SetListVisible(visible); }
   static void listbox1ActiveChange(TImprimeFrame &page, const std::shared_ptr<TAbstractListFichier> &actif) {
@@ -32,15 +31,6 @@ struct ImprimeFrameTestSeam {
   static void listbox1CountsChange(TImprimeFrame &page, int iselcount, int icount) {
     page.listbox1CountsChange(iselcount, icount);
   }
-
-  // The options' apply handlers, as a loaded setting runs them.
-  static void iaPapierActifApply(TImprimeFrame &page, int v) { page.iaPapierActifApply(v); }
-  static void iaMargeApply(TImprimeFrame &page, int v) { page.iaMargeApply(v); }
-  static void iaOrientationApply(TImprimeFrame &page, int v) { page.iaOrientationApply(v); }
-  static void iaCadreApply(TImprimeFrame &page, int v) { page.iaCadreApply(v); }
-  static void iaRatioApply(TImprimeFrame &page, int v) { page.iaRatioApply(v); }
-  static void iaCopiesApply(TImprimeFrame &page, int v) { page.iaCopiesApply(v); }
-  static void caProprietesFalseApply(TImprimeFrame &page) { page.caProprietesFalseApply(); }
 
   // The printer: the box filled as once CUPS has answered, and the print jobs.
   static void ShowPrinters(TImprimeFrame &page) { page.ShowPrinters(); }
