@@ -331,27 +331,15 @@ void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int d
     index = listbox1->IndexOfPath(entry->Path);
   if (index < 0)
     return;
-  // The way the user goes (from the line shown before): the next two lines that way, then the
-  // line on the other side.
-  if (shown) {
-    if (m_shownIndex >= 0 && index != m_shownIndex)
-      m_forward = index > m_shownIndex;
-    m_shownIndex = index;
-  }
-  const int step = m_forward ? 1 : -1;
-  QStringList paths;
-  for (const int i : {index + step, index + 2 * step, index - step})
-    if (i >= 0 && i < listbox1->count())
-      if (const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(i))
-        if (ImageKindFromPath(near->Path) != ImageKind::Unknown)
-          paths.append(near->Path);
-  // Each batch of lines a folder's opening adds calls again: the loader is asked only when the
-  // neighbours have changed.
-  if (!shown && paths == m_aheadPaths && detail == m_aheadDetail)
-    return;
-  m_aheadPaths = paths;
-  m_aheadDetail = detail;
-  m_state.Loader().SetAhead(paths, detail);
+  const auto paths = m_shown.Ahead(
+      index, listbox1->count(),
+      [this](int line) {
+        const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(line);
+        return near ? near->Path : QString();
+      },
+      detail, shown);
+  if (paths)
+    m_state.Loader().SetAhead(*paths, detail);
 }
 
 void TImprimeFrame::WaitForShown() {

@@ -274,11 +274,7 @@ private:
   QFrame *Panel1;
   QLabel *Label3;
   TIntegerAction *iaRatio;
-  quint64 m_loading = 0;    // the loader's ticket for the screen copy on its way, 0 for none
-  int m_shownIndex = -1;    // the line shown last, for the way the user goes
-  bool m_forward = true;    // the user goes down the list
-  QStringList m_aheadPaths; // the neighbours last asked for, at m_aheadDetail
-  int m_aheadDetail = 0;
+  quint64 m_loading = 0; // the loader's ticket for the screen copy on its way, 0 for none
   void createControls();
   void createSettings();
   void createCommands();

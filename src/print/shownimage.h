@@ -4,9 +4,11 @@
 #include "filelist/fichier.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // An answer to one of the print page's questions, as the user gave it.
 enum class TAnswer { Yes, No, Cancel };
@@ -35,6 +37,14 @@ public:
   const QString &JobName() const { return m_jobName; }
   void SetJobName(const QString &name) { m_jobName = name; }
 
+  // The photos to decode ahead around line `index` of a list of `count` lines, whose files
+  // `pathAt` gives (empty for none): the next two lines the way the user goes, then the line on
+  // the other side; lines that hold no picture are left out. `shown`: the line has just been
+  // shown, which tells the way the user goes (from the line shown before). Without `shown`
+  // (lines arriving around it), none when neither the neighbours nor `detail` have changed.
+  std::optional<QStringList> Ahead(int index, int count, const std::function<QString(int line)> &pathAt, int detail,
+                                   bool shown);
+
   // Before a pasted image goes, asks whether to save it first: true when it may go (saved, or
   // the user said "Non"), false when it stays ("Annuler", or the save cancelled or failed).
   // Without a pasted image nothing is asked.
@@ -48,4 +58,8 @@ private:
   std::shared_ptr<TImageFichier> m_current;
   bool m_pasted = false;
   QString m_jobName;
+  int m_shownIndex = -1;    // the line shown last, for the way the user goes
+  bool m_forward = true;    // the user goes down the list
+  QStringList m_aheadPaths; // the neighbours last given, at m_aheadDetail
+  int m_aheadDetail = 0;
 };

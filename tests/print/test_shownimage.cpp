@@ -17,7 +17,7 @@ class TestShownImage : public QObject {
     QImage picture(12, 8, QImage::Format_RGB888);
     picture.fill(Qt::darkGreen);
     const QString path = m_dir.filePath(name);
-    if (!picture.save(path))
+    if (!picture.save(path, "PNG")) // whatever the name says: the list goes by the name
       qFatal("could not write %s", qPrintable(path));
     return path;
   }
@@ -94,6 +94,29 @@ private slots:
     if (asked)
       QCOMPARE(questions.front(), QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
                                                  "Si vous ne le faites pas, elle sera effacée de la mémoire de Tolvane."));
+  }
+
+  // The photos decoded ahead follow the way the user goes down or up the list; lines that hold
+  // no picture are left out, and lines arriving around the photo ask again only for a change.
+  void aheadFollowsTheWay() {
+    QStringList lines;
+    for (const char *name : {"a.jpg", "b.png", "notes.txt", "d.jpg", "e.bmp"})
+      lines << makeFile(QString::fromLatin1(name));
+    const auto pathAt = [&](int line) { return lines.value(line); };
+    const auto names = [&](const std::optional<QStringList> &paths) {
+      QStringList n;
+      for (const QString &path : paths.value_or(QStringList{QStringLiteral("-")}))
+        n << path.section(QLatin1Char('/'), -1);
+      return n;
+    };
+    TShownImage shown;
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, true)), (QStringList{"d.jpg", "a.jpg"}));
+    QCOMPARE(names(shown.Ahead(3, 5, pathAt, 300, true)), QStringList{"e.bmp"});
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, true)), QStringList{"a.jpg"}); // going up now
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, false)), QStringList{"-"});    // nothing changed
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 600, false)), QStringList{"a.jpg"}); // more detail
+    lines.insert(1, makeFile(QStringLiteral("z.png")));                          // a line arrives above
+    QCOMPARE(names(shown.Ahead(2, 6, pathAt, 600, false)), (QStringList{"z.png", "a.jpg"}));
   }
 
   // Without anyone to ask, a pasted image is never dropped.
