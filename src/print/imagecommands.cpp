@@ -51,8 +51,8 @@ bool TImageCommands::Save(const QString &shownName) {
   // first that exists (a folder that does not would be taken for a file name).
   QString folder;
   for (const QString &candidate :
-       {current ? current->Folder() : QString(),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()})
+       {current ? current->Folder() : QString(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QDir::homePath()})
     if (folder.isEmpty() && !candidate.isEmpty() && QFileInfo(candidate).isDir())
       folder = candidate;
   const QString name = AskSaveName ? AskSaveName(folder) : QString();

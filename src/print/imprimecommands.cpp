@@ -267,12 +267,9 @@ void TImprimeFrame::connectImageCommands() {
   OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
   m_shown.AskSaveFirst = [this](const QString &text) {
     switch (Ask(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-      return TAnswer::Yes;
-    case QMessageBox::No:
-      return TAnswer::No;
-    default:
-      return TAnswer::Cancel;
+      case QMessageBox::Yes: return TAnswer::Yes;
+      case QMessageBox::No: return TAnswer::No;
+      default: return TAnswer::Cancel;
     }
   };
   m_shown.SaveFirst = [this] { return m_commands.Save(nomlabel->text()); };

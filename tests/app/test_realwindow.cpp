@@ -204,7 +204,8 @@ private slots:
     };
     p.command("naClearAll")->trigger();
     QVERIFY(!p.page->Shown().Shown());
-    Control<TVideFrame>(*p.page, "VideFrame")->hide(); // the buttons stay in sight, as with a picture
+    // The buttons stay in sight, as with a picture.
+    Control<TVideFrame>(*p.page, "VideFrame")->hide();
     ImprimeFrameTestSeam::UpdateCommands(*p.page); // and back
     const QWidget *editor = Control<QToolBar>(*p.page, "ToolBar1")->widgetForAction(p.command("aiEditer"));
     QVERIFY(editor);

@@ -165,13 +165,12 @@ private slots:
       QVERIFY(QFile::remove(path));
     c.agree = agree;
     c.commands.Trash();
-    QCOMPARE(c.told.value(0),
-             QStringLiteral("Voulez-vous vraiment envoyer le fichier corbeille.png à la corbeille ?"));
+    QCOMPARE(c.told.value(0), QStringLiteral("Voulez-vous vraiment envoyer le fichier corbeille.png à la corbeille ?"));
     QCOMPARE(c.trashed.size(), size_t(gone ? 1 : 0));
     QCOMPARE(QFile::exists(path), !gone && !missing);
     if (missing)
-      QVERIFY(c.told.value(1).startsWith(
-          QStringLiteral("Le fichier corbeille.png n'a pas pu être envoyé à la corbeille ; il reste dans la liste.\n")));
+      QVERIFY(c.told.value(1).startsWith(QStringLiteral(
+          "Le fichier corbeille.png n'a pas pu être envoyé à la corbeille ; il reste dans la liste.\n")));
     else
       QCOMPARE(c.told.size(), 1);
   }

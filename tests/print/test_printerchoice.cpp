@@ -38,10 +38,13 @@ private slots:
     QTest::addColumn<QString>("defaultAnswer");
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("saved printer, CUPS later")
-        << false << "Photo" << "" << QStringList{"listed", "default", "known Bureau", "choose Photo"};
+        << false << "Photo"
+        << "" << QStringList{"listed", "default", "known Bureau", "choose Photo"};
     QTest::newRow("nothing saved, CUPS later: the default applied")
-        << false << "" << "" << QStringList{"listed", "default", "known Bureau, applied"};
-    QTest::newRow("CUPS first") << true << "Photo" << "Bureau" << QStringList{"listed", "default", "choose Photo"};
+        << false << ""
+        << "" << QStringList{"listed", "default", "known Bureau, applied"};
+    QTest::newRow("CUPS first") << true << "Photo"
+                                << "Bureau" << QStringList{"listed", "default", "choose Photo"};
   }
   void settingWaitsForThePrinters() {
     QFETCH(bool, knownFirst);

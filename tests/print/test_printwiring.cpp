@@ -138,8 +138,8 @@ private slots:
     emit Control<QComboBox>(*p.page, "cbImprimantes")->activated(index);
     QCOMPARE(ImprimeFrameTestSeam::PrintJobs(*p.page).Printer().printerName(), cups->bordersQueue);
 
-    Control<QCheckBox>(*p.page, "cbProprietes")->click(); // print at once
-    Setting<TIntegerAction>(*p.page, "iaMarge")->SetValue(0);       // into the unprintable borders: the question comes
+    Control<QCheckBox>(*p.page, "cbProprietes")->click();     // print at once
+    Setting<TIntegerAction>(*p.page, "iaMarge")->SetValue(0); // into the unprintable borders: the question comes
     p.showPicture();
     const int before = LastJobId(*cups);
     p.command("aiImprimer")->trigger();

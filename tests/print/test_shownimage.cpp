@@ -56,13 +56,13 @@ private slots:
     QTest::addColumn<bool>("stillPasted");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("nothing pasted: nothing asked") << false << int(TAnswer::Cancel) << true << true << false << false
-                                                  << false;
+    QTest::newRow("nothing pasted: nothing asked")
+        << false << int(TAnswer::Cancel) << true << true << false << false << false;
     QTest::newRow("cancel keeps it") << true << int(TAnswer::Cancel) << true << false << true << true << false;
     QTest::newRow("no drops it") << true << int(TAnswer::No) << true << true << false << true << false;
     QTest::newRow("yes saves it first") << true << int(TAnswer::Yes) << true << true << false << true << true;
-    QTest::newRow("yes, the save failed, keeps it") << true << int(TAnswer::Yes) << false << false << true << true
-                                                   << true;
+    QTest::newRow("yes, the save failed, keeps it")
+        << true << int(TAnswer::Yes) << false << false << true << true << true;
   }
   void confirmPasted() {
     QFETCH(bool, pasted);
@@ -92,8 +92,9 @@ private slots:
     QCOMPARE(saveAsked, saved);
     QCOMPARE(!questions.empty(), asked);
     if (asked)
-      QCOMPARE(questions.front(), QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
-                                                 "Si vous ne le faites pas, elle sera effacée de la mémoire de Tolvane."));
+      QCOMPARE(questions.front(),
+               QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
+                              "Si vous ne le faites pas, elle sera effacée de la mémoire de Tolvane."));
   }
 
   // The photos decoded ahead follow the way the user goes down or up the list; lines that hold
@@ -112,10 +113,10 @@ private slots:
     TShownImage shown;
     QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, true)), (QStringList{"d.jpg", "a.jpg"}));
     QCOMPARE(names(shown.Ahead(3, 5, pathAt, 300, true)), QStringList{"e.bmp"});
-    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, true)), QStringList{"a.jpg"}); // going up now
-    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, false)), QStringList{"-"});    // nothing changed
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, true)), QStringList{"a.jpg"});  // going up now
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, false)), QStringList{"-"});     // nothing changed
     QCOMPARE(names(shown.Ahead(1, 5, pathAt, 600, false)), QStringList{"a.jpg"}); // more detail
-    lines.insert(1, makeFile(QStringLiteral("z.png")));                          // a line arrives above
+    lines.insert(1, makeFile(QStringLiteral("z.png")));                           // a line arrives above
     QCOMPARE(names(shown.Ahead(2, 6, pathAt, 600, false)), (QStringList{"z.png", "a.jpg"}));
   }
 
