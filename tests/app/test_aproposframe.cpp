@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
@@ -174,7 +175,8 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QFETCH(QSize, size);
   Window w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-  ImprimeFrameTestSeam::SetListVisible(*w.form.ImprimeFrame, listShown);
+  // The list toggle (F6).
+  Setting<TCheckAction>(*w.form.ImprimeFrame, "caBasculerListe")->SetChecked(listShown);
   QCOMPARE(w.form.size(), size);
 
   w.PressF1();

@@ -416,7 +416,8 @@ private slots:
     QCOMPARE(e->ListBox1->visualItemRect(e->ListBox1->item(0)).height(), 16);
     // With the file list shown the window is wider; the editor narrows it and gives it back.
     QTest::mouseClick(e->AnnulerBtn, Qt::LeftButton);
-    ImprimeFrameTestSeam::SetListVisible(*p.form.ImprimeFrame, true);
+    // The list toggle (F6).
+    Setting<TCheckAction>(*p.form.ImprimeFrame, "caBasculerListe")->SetChecked(true);
     QCOMPARE(p.form.width(), 640);
     p.Open();
     QCOMPARE(p.form.width(), 400);

@@ -198,7 +198,8 @@ private slots:
              QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
     QCOMPARE(HintShownOver(Control<QToolButton>(*p.page, "sbRotateRight")),
              QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
-    // The pasted image dropped with the list ("Non" to saving it first): nothing is shown.
+    // The pasted image dropped with the list ("Non" to saving it first): nothing is shown, and
+    // the commands are back as they were.
     p.page->Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
       return QMessageBox::No;
     };
@@ -206,7 +207,6 @@ private slots:
     QVERIFY(!p.page->Shown().Shown());
     // The buttons stay in sight, as with a picture.
     Control<TVideFrame>(*p.page, "VideFrame")->hide();
-    ImprimeFrameTestSeam::UpdateCommands(*p.page); // and back
     const QWidget *editor = Control<QToolBar>(*p.page, "ToolBar1")->widgetForAction(p.command("aiEditer"));
     QVERIFY(editor);
     QCOMPARE(HintShownOver(editor),

@@ -410,7 +410,6 @@ private slots:
   void commandRules() {
     Page p;
     PasteImage(p.page, photo(7, 7));
-    ImprimeFrameTestSeam::UpdateCommands(p.page);
     QVERIFY(p.page.Command("aiImprimer")->isEnabled());
     QVERIFY(p.page.Command("naClearAll")->isEnabled());
     QVERIFY(!p.page.Command("aiEditer")->isEnabled());
@@ -419,7 +418,6 @@ private slots:
     p.answer = QMessageBox::No;
     p.page.List().AddFichier(EntryFromFile(save("listed.png", photo(8, 8), "PNG")), true);
     QVERIFY(p.page.Shown().Current() && !p.page.Shown().Pasted());
-    ImprimeFrameTestSeam::UpdateCommands(p.page);
     QVERIFY(p.page.Command("aiEditer")->isEnabled());
     QVERIFY(p.page.Command("waSavePlayList")->isEnabled());
   }

@@ -22,8 +22,6 @@ struct ImprimeFrameTestSeam {
     page.WaitForShown();
   }
   static void WaitForShown(TImprimeFrame &page) { page.WaitForShown(); }
-  static void UpdateCommands(TImprimeFrame &page) { page.UpdateCommands(); }
-  static void SetListVisible(TImprimeFrame &page, bool visible) { page.SetListVisible(visible); }
   static void listbox1ActiveChange(TImprimeFrame &page, const std::shared_ptr<TAbstractListFichier> &actif) {
     page.listbox1ActiveChange(actif);
     page.WaitForShown();
