@@ -1,7 +1,14 @@
 #pragma once
-// The print page: the current image with its name, size and depth, the print options, the
-// file list, and the page's commands. The page writes the shared print state; the preview
-// window and the print jobs read it.
+// The print page: its controls, settings and commands, wired to the print state and the classes that do the work.
+//
+// The page shows the current image with its name, size and depth, the print options and the
+// file list; it writes the shared print state (printstate.h: the options and the image's
+// stages), which the preview window and the print jobs (printjobs.h) read. What it shows is
+// held by TShownImage (shownimage.h), its commands on the image are TImageCommands
+// (imagecommands.h), and the printer setting waits for CUPS in TPrinterChoice
+// (printerchoice.h): none of them needs a window. A print option is a setting here
+// (imprimesettings.cpp), a control (imprimeframe.cpp, imprimedisposition.cpp) and its part
+// of the state.
 
 #include "filelist/fichierlistbox.h"
 #include "filelist/listfichierman.h"
