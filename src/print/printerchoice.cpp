@@ -2,6 +2,18 @@
 
 #include <utility>
 
+int PrinterIndex(const QStringList &items, const QString &name) {
+  for (int i = 0; i < items.size(); ++i)
+    if (items[i].compare(name, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}
+
+QString ChosenPrinter(const QStringList &items, const QString &name, const QString &defaultName) {
+  const int i = PrinterIndex(items, name);
+  return i >= 0 ? items[i] : defaultName;
+}
+
 QString TPrinterChoice::Default() {
   if (!m_known) {
     m_defaultPending = true;

@@ -6,8 +6,16 @@
 // and no printer: it is made through the callbacks, which the page connects to its print jobs.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+
+// The line of the printer box `items` that names the printer `name`, letter case ignored; -1
+// for none.
+int PrinterIndex(const QStringList &items, const QString &name);
+// The printer a name chooses among `items`: the listed one, as the box spells it, or
+// `defaultName` when none has that name.
+QString ChosenPrinter(const QStringList &items, const QString &name, const QString &defaultName);
 
 class TPrinterChoice {
 public:

@@ -70,6 +70,27 @@ private slots:
     QCOMPARE(r.calls, QStringList{"choose Atelier"});
   }
 
+  // A stored or typed name chooses the listed printer whatever its letter case, as the box
+  // spells it; a name no printer has chooses the default one.
+  void nameChoosesAListedPrinter_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("as listed") << "Photo_A6" << 1 << "Photo_A6";
+    QTest::newRow("other case") << "photo_a6" << 1 << "Photo_A6";
+    QTest::newRow("accented, other case") << "ÉTAGE" << 2 << "Étage";
+    QTest::newRow("unknown") << "Photo" << -1 << "Bureau";
+    QTest::newRow("empty") << "" << -1 << "Bureau";
+  }
+  void nameChoosesAListedPrinter() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(QString, chosen);
+    const QStringList items{"Bureau", "Photo_A6", QStringLiteral("Étage")};
+    QCOMPARE(PrinterIndex(items, name), index);
+    QCOMPARE(ChosenPrinter(items, name, QStringLiteral("Bureau")), chosen);
+  }
+
   // Several values applied while waiting: the last one is chosen, once.
   void lastWaitingValueWins() {
     Recorder r;
