@@ -1,16 +1,28 @@
-// The print page's commands, its tool bar and its context menu.
+// The print page's commands, its tool bar and its context menu, and the commands on the image
+// connected to the page.
 #include "print/imprimeframe.h"
 
 #include "actions/commandlist.h"
 #include "actions/scriptaction.h"
 #include "core/imageext.h"
+#include "filelist/fichierlistbox.h"
+#include "imaging/pictureloader.h"
 #include "print/pictures.h"
+#include "print/radiogroup.h"
+#include "print/videframe.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -227,4 +239,96 @@ void TImprimeFrame::createToolBarAndMenu() {
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { PopImprime->popup(mapToGlobal(pos)); });
+}
+
+namespace {
+
+// The save dialog `sd`: bitmap type first, ".bmp" added to a name without extension. Replacing
+// an existing file (the shown photo among them) is asked first, by the dialog itself, about the
+// name with its extension.
+QString askSaveNameWithDialog(QWidget *parent, const QString &folder) {
+  QFileDialog sd(parent, QStringLiteral("Enregistrer l'image"), folder);
+  sd.setAcceptMode(QFileDialog::AcceptSave);
+  sd.setFileMode(QFileDialog::AnyFile);
+  sd.setNameFilters({QStringLiteral("fichiers Bitmap (*.bmp)"), QStringLiteral("tous (*.*)")});
+  sd.selectNameFilter(QStringLiteral("fichiers Bitmap (*.bmp)"));
+  sd.setDefaultSuffix(QStringLiteral("bmp"));
+  if (sd.exec() != QDialog::Accepted || sd.selectedFiles().isEmpty())
+    return QString();
+  return sd.selectedFiles().constFirst();
+}
+
+} // namespace
+
+// The commands on the image itself (TImageCommands) and the pasted-image question (TShownImage),
+// connected to the page's message boxes, save dialog and list.
+void TImprimeFrame::connectImageCommands() {
+  AskSaveName = askSaveNameWithDialog;
+  OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+  m_shown.AskSaveFirst = [this](const QString &text) {
+    switch (Ask(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+      case QMessageBox::Yes: return TAnswer::Yes;
+      case QMessageBox::No: return TAnswer::No;
+      default: return TAnswer::Cancel;
+    }
+  };
+  m_shown.SaveFirst = [this] { return m_commands.Save(nomlabel->text()); };
+  m_commands.AskSaveName = [this](const QString &folder) { return AskSaveName(this, folder); };
+  m_commands.OpenUrl = [this](const QUrl &url) { return OpenUrl(url); };
+  m_commands.Confirm = [this](const QString &text) {
+    return Ask(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  m_commands.Tell = [this](const QString &text) { Ask(this, QMessageBox::Critical, text, QMessageBox::Ok); };
+  m_commands.Warn = [this](const QString &text) { Ask(this, QMessageBox::Warning, text, QMessageBox::Ok); };
+  m_commands.WaitForShown = [this] { WaitForShown(); };
+  m_commands.Written = [this](const QString &path, bool replacesShown) {
+    listbox1->AddFichier(TlfCLass::Of<TImageFichier>().CreateFromPath(path), true);
+    // The shown file was written over (a photo turned and saved in its own place): its line now
+    // holds a new entry, which becomes the shown image, read again as it is now on disk.
+    if (replacesShown)
+      ShowItem(listbox1->IndexOfPath(path));
+    UpdateCommands();
+  };
+  m_commands.Trashed = [this](const std::shared_ptr<TImageFichier> &entry) { listbox1->RemoveFichier(entry.get()); };
+
+  const std::pair<const char *, std::function<void()>> commands[] = {
+      {"aiRotationGauche", [this] { m_commands.TurnLeft(); }},
+      {"aiRotationDroite", [this] { m_commands.TurnRight(); }},
+      {"aiEnregistrerFichier", [this] { m_commands.Save(nomlabel->text()); }},
+      {"aiCopierImage", [this] { m_commands.Copy(nomlabel->text()); }},
+      {"aiEditer", [this] { m_commands.Edit(); }},
+      {"aiSupprimerFichier", [this] { m_commands.Trash(); }},
+  };
+  for (const auto &[command, execute] : commands)
+    connect(Command(QString::fromLatin1(command)), &QAction::triggered, this, execute);
+  // The page's part of pasting, before the list's: a bitmap on the clipboard becomes the pasted
+  // image. One command, one key (Ctrl+V).
+  lfman->naPasteFiles->OnApply = [this] {
+    if (m_commands.Paste())
+      ShowPasted();
+  };
+  // Emptying the list first asks about an unsaved pasted image; "Annuler" keeps the list.
+  lfman->naClearAll->OnPrepare = [this] { return m_shown.ConfirmPasted(); };
+}
+
+void TImprimeFrame::ShowPasted() {
+  ShowPage();
+  m_state.Loader().Cancel(std::exchange(m_loading, 0));
+  m_shown.ShowPasted();
+  m_state.Caption.clear();
+  listbox1->setItemIndex(-1);
+  listbox1->SelectAll(false);
+  if (m_apercu)
+    m_apercu->setWindowTitle(QStringLiteral("Aperçu d'une image collée"));
+  nomlabel->setText(QStringLiteral("Image collée"));
+  UpdateCommands();
+  m_state.Crop = quint8(std::max(0, rgCadre->ItemIndex()));
+  m_state.Rotation = 0;
+  showPicture();
+  taillelabel->setText(QString::number(m_state.Source.width()) + QLatin1Char('x') +
+                       QString::number(m_state.Source.height()));
+  VideFrame->hide();
+  if (m_apercu)
+    m_apercu->show();
+  m_state.Rebuild();
 }

@@ -219,6 +219,8 @@ void TImprimeFrame::nameControls() {
 
 void TImprimeFrame::SuspendCommands(bool suspended) { alImprime->SetSuspended(suspended); }
 
+bool TImprimeFrame::CommandsSuspended() const { return alImprime->Suspended(); }
+
 QAction *TImprimeFrame::Command(const QString &name) const {
   if (QAction *a = alImprime->Find(name))
     return a;
@@ -329,27 +331,15 @@ void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int d
     index = listbox1->IndexOfPath(entry->Path);
   if (index < 0)
     return;
-  // The way the user goes (from the line shown before): the next two lines that way, then the
-  // line on the other side.
-  if (shown) {
-    if (m_shownIndex >= 0 && index != m_shownIndex)
-      m_forward = index > m_shownIndex;
-    m_shownIndex = index;
-  }
-  const int step = m_forward ? 1 : -1;
-  QStringList paths;
-  for (const int i : {index + step, index + 2 * step, index - step})
-    if (i >= 0 && i < listbox1->count())
-      if (const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(i))
-        if (ImageKindFromPath(near->Path) != ImageKind::Unknown)
-          paths.append(near->Path);
-  // Each batch of lines a folder's opening adds calls again: the loader is asked only when the
-  // neighbours have changed.
-  if (!shown && paths == m_aheadPaths && detail == m_aheadDetail)
-    return;
-  m_aheadPaths = paths;
-  m_aheadDetail = detail;
-  m_state.Loader().SetAhead(paths, detail);
+  const auto paths = m_shown.Ahead(
+      index, listbox1->count(),
+      [this](int line) {
+        const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(line);
+        return near ? near->Path : QString();
+      },
+      detail, shown);
+  if (paths)
+    m_state.Loader().SetAhead(*paths, detail);
 }
 
 void TImprimeFrame::WaitForShown() {
@@ -375,35 +365,17 @@ void TImprimeFrame::ShowItem(int index, std::optional<TSourcePicture> picture) {
   if (index < 0 || index >= listbox1->count())
     return;
   listbox1->setItemIndex(index);
-  CurrentImage = std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index));
-  ShowEntry(CurrentImage, std::move(picture));
-}
-
-bool TImprimeFrame::ConfirmPasted() {
-  if (!Pasted)
-    return true;
-  const QMessageBox::StandardButton answer =
-      Ask(this, QMessageBox::Warning,
-          QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
-                         "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
-              .arg(productName()),
-          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::No) {
-    Pasted = false;
-    return true;
-  }
-  // "Oui" goes ahead only once the image is in a file: a save cancelled or failed changes
-  // nothing, the pasted image stays. A written one is no longer "pasted".
-  return answer == QMessageBox::Yes && SaveShownImage();
+  m_shown.ShowEntry(std::dynamic_pointer_cast<TImageFichier>(listbox1->entryAt(index)));
+  ShowEntry(m_shown.Current(), std::move(picture));
 }
 
 void TImprimeFrame::listbox1ActiveChange(const std::shared_ptr<TAbstractListFichier> &actif) {
   // A picture on its way for a line no longer current is not shown.
   m_state.Loader().Cancel(std::exchange(m_loading, 0));
-  if (ConfirmPasted()) {
-    CurrentImage = std::dynamic_pointer_cast<TImageFichier>(actif);
-    if (CurrentImage)
-      ShowEntry(CurrentImage);
+  if (m_shown.ConfirmPasted()) {
+    m_shown.ShowEntry(std::dynamic_pointer_cast<TImageFichier>(actif));
+    if (m_shown.Current())
+      ShowEntry(m_shown.Current());
   } else {
     listbox1->setItemIndex(-1);
     listbox1->SelectAll(false);
@@ -421,8 +393,8 @@ void TImprimeFrame::listbox1CountsChange(int iselcount, int icount) {
     VideFrame->hide();
     SetBasculerListe(icount >= 2);
     // Lines added around the photo shown (a folder still being opened) are its new neighbours.
-    if (CurrentImage && !Pasted)
-      LookAhead(CurrentImage, m_state.ScreenDetail(), false);
+    if (m_shown.Current() && !m_shown.Pasted())
+      LookAhead(m_shown.Current(), m_state.ScreenDetail(), false);
   }
   UpdateCommands();
 }
@@ -481,8 +453,8 @@ void TImprimeFrame::Image1Click() {
 }
 
 void TImprimeFrame::UpdateCommands() {
-  const bool ruleA = Pasted || CurrentImage != nullptr;
-  const bool ruleB = CurrentImage != nullptr;
+  const bool ruleA = m_shown.Shown();
+  const bool ruleB = m_shown.Current() != nullptr;
   for (const char *name : {"aiEnregistrerFichier", "aiPleinePage", "aiBasculerVisible", "aiOptimiserAffichage",
                            "aiCentrer", "aiZoomOut", "aiZoomIn", "aiRotationGauche", "aiRotationDroite", "aiImprimer",
                            "aiImprimerTous", "aiCopierImage", "naClearAll"})

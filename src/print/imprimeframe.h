@@ -1,14 +1,24 @@
 #pragma once
-// The print page: the current image with its name, size and depth, the print options, the
-// file list, and the page's commands. The page writes the shared print state; the preview
-// window and the print jobs read it.
+// The print page: its controls, settings and commands, wired to the print state and the classes that do the work.
+//
+// The page shows the current image with its name, size and depth, the print options and the
+// file list; it writes the shared print state (printstate.h: the options and the image's
+// stages), which the preview window and the print jobs (printjobs.h) read. What it shows is
+// held by TShownImage (shownimage.h), its commands on the image are TImageCommands
+// (imagecommands.h), and the printer setting waits for CUPS in TPrinterChoice
+// (printerchoice.h): none of them needs a window. A print option is a setting here
+// (imprimesettings.cpp), a control (imprimeframe.cpp, imprimedisposition.cpp) and its part
+// of the state.
 
 #include "actions/actionlist.h"
 #include "actions/scriptaction.h"
 #include "filelist/fichierlistbox.h"
 #include "filelist/listfichierman.h"
+#include "print/imagecommands.h"
 #include "print/papier.h"
+#include "print/printerchoice.h"
 #include "print/printstate.h"
+#include "print/shownimage.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -67,8 +77,15 @@ public:
   // Stops the page's plain commands while another page covers it (the paper editor), and
   // starts them again.
   void SuspendCommands(bool suspended);
+  bool CommandsSuspended() const;
   // The page's menu, which the preview shows too.
   QMenu *PopupMenu() const { return PopImprime; }
+
+  // What the page shows (the list's entry or a pasted image) and its commands on the image.
+  const TShownImage &Shown() const { return m_shown; }
+  const TImageCommands &ImageCommands() const { return m_commands; }
+  // The folder the list's open dialogs start in, as the setting gave it.
+  const QString &OpenFolder() const { return InitialDir; }
 
   // The file list.
   TFichierListbox &List() const { return *listbox1; }
@@ -111,10 +128,7 @@ private:
   friend struct ImprimeFrameTestSeam;
 
   // Page state.
-  std::shared_ptr<TImageFichier> CurrentImage; // the list entry shown, if any
-  bool Pasted = false;                         // an unsaved pasted bitmap is shown
-  QString JobName;                             // image name for the next print job's title
-  QString InitialDir;                          // the folder the list's open dialogs start in
+  QString InitialDir; // the folder the list's open dialogs start in
 
   // Shows the entry's photo, decoded for the screen, or `picture` when given (its file already
   // decoded, as "Imprimer tout" does for the printer).
@@ -130,7 +144,6 @@ private:
   // Waits, the window answering, until the entry shown has its picture: printing, saving and
   // copying work on the photo whose name the page shows.
   void WaitForShown();
-  bool ConfirmPasted();
   void UpdateCommands();
   void SetListVisible(bool visible);
 
@@ -159,8 +172,6 @@ private:
   // The cells one sheet holds, for the paper, margin and orientation: they change it too.
   void showCellsPerSheet();
   void cbFormatChange(int index);
-  // The user's pictures folder, else documents folder, else "/".
-  static QString DefaultPicturesFolder();
 
   // The printer and the print commands (imprimeprinter.cpp). The printer box is filled once
   // CUPS has answered (TPrinterList), off the user interface thread; the printer setting read
@@ -169,7 +180,6 @@ private:
   void ShowPrinters();
   void aiImprimerExecute();
   void aiImprimerTousExecute();
-  QString saImprimanteDefault();
   void caProprietesFalseApply();
 
   // Controls, named as the page's form names them.
@@ -263,33 +273,15 @@ private:
   void iaPapierActifDefault(qint32 &v);
   void waDossierOuvrirDefault(QString &v);
   void waDossierPreferreDefault(QString &v);
-  void saImprimanteApply(const QString &name);
   void cbImprimantesChange();
   void cbProprietesClick();
   void caProprietesTrueApply();
-  // Commands on the image itself (imagecommands.cpp).
-  void aiRotationGaucheExecute();
-  void aiRotationDroiteExecute();
-  void aiEnregistrerFichierExecute();
-  void aiCopierImageExecute();
-  void naPasteFilesApply();
-  bool naClearAllPrepare();
-  void aiEditerExecute();
-  void aiSupprimerFichierExecute();
-  // Asks for a name and writes Output there; answers whether the file was written.
-  bool SaveShownImage();
   // Shows Source as a pasted image, not yet saved.
   void ShowPasted();
-  // Moves the file to the desktop's trash; on failure `reason` (if given) says why.
-  static bool SendToRecycleBin(const QString &path, QString *reason = nullptr);
   QFrame *Panel1;
   QLabel *Label3;
   TIntegerAction *iaRatio;
-  quint64 m_loading = 0;    // the loader's ticket for the screen copy on its way, 0 for none
-  int m_shownIndex = -1;    // the line shown last, for the way the user goes
-  bool m_forward = true;    // the user goes down the list
-  QStringList m_aheadPaths; // the neighbours last asked for, at m_aheadDetail
-  int m_aheadDetail = 0;
+  quint64 m_loading = 0; // the loader's ticket for the screen copy on its way, 0 for none
   void createControls();
   void createSettings();
   void createCommands();
@@ -300,14 +292,13 @@ private:
   void showPicture();
 
   TPrintState &m_state;
+  TShownImage m_shown;
+  TImageCommands m_commands{m_state, m_shown}; // wired to the page in connectImageCommands
   QWidget *m_mainWindow;
   QWidget *m_apercu = nullptr;
   int m_covers = 0; // pages covering this one
   std::vector<TPapierRef> m_papiers;
   QAction *m_basculerMenuItem = nullptr;
   std::unique_ptr<TPrintJobs> m_jobs;
-  bool m_printersShown = false;  // the printer box holds CUPS' answer
-  bool m_printerPending = false; // a printer setting waits for it: m_pendingPrinter
-  bool m_defaultPending = false; // the printer setting's default waits for it
-  QString m_pendingPrinter;
+  TPrinterChoice m_printerChoice; // the printer setting, held until CUPS has answered
 };

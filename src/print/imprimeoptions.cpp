@@ -46,8 +46,8 @@ void TImprimeFrame::seCopiesChange() { iaCopies->SetValue(seCopies->value()); }
 void TImprimeFrame::rgFormatClick() {
   m_state.Ratio = quint8(std::max(0, rgFormat->ItemIndex()));
   m_state.Rebuild();
-  if (!Pasted && CurrentImage)
-    CurrentImage->ImageRatio = m_state.Ratio;
+  if (TImageFichier *entry = m_shown.ChoiceKeeper())
+    entry->ImageRatio = m_state.Ratio;
 }
 
 void TImprimeFrame::iaPapierActifApply(int v) {
@@ -92,8 +92,8 @@ void TImprimeFrame::iaCadreApply(int v) {
     return;
   rgCadre->SetItemIndex(v);
   m_state.Crop = v != 0 ? 1 : 0;
-  if (!Pasted && CurrentImage)
-    CurrentImage->ImageCrop = m_state.Crop;
+  if (TImageFichier *entry = m_shown.ChoiceKeeper())
+    entry->ImageCrop = m_state.Crop;
   m_state.Rebuild();
 }
 
@@ -102,8 +102,8 @@ void TImprimeFrame::iaRatioApply(int v) {
     return;
   rgFormat->SetItemIndex(v);
   m_state.Ratio = quint8(v);
-  if (!Pasted && CurrentImage)
-    CurrentImage->ImageRatio = m_state.Ratio;
+  if (TImageFichier *entry = m_shown.ChoiceKeeper())
+    entry->ImageRatio = m_state.Ratio;
   m_state.Rebuild();
 }
 

@@ -33,7 +33,7 @@ void TImprimeFrame::createPrintJobs() {
   };
   link.copies = [this] { return seCopies->value(); };
   link.showProperties = [this] { return cbProprietes->isChecked(); };
-  link.pasted = [this] { return Pasted; };
+  link.pasted = [this] { return m_shown.Pasted(); };
   link.currentItemText = [this] {
     const auto entry = listbox1->entryAt(listbox1->ItemIndex());
     return entry ? entry->Name() : QString();
@@ -54,8 +54,8 @@ void TImprimeFrame::createPrintJobs() {
     return entry ? entry->Path : QString();
   };
   link.itemIndexOf = [this](const QString &path) { return listbox1->IndexOfPath(path); };
-  link.confirmPasted = [this] { return ConfirmPasted(); };
-  link.jobNameChanged = [this](const QString &name) { JobName = name; };
+  link.confirmPasted = [this] { return m_shown.ConfirmPasted(); };
+  link.jobNameChanged = [this](const QString &name) { m_shown.SetJobName(name); };
   link.paperName = [this] { return cbPapiers->currentText(); };
   link.printerKnown = [this] { showCellsPerSheet(); };
   m_jobs = std::make_unique<TPrintJobs>(m_state, this, std::move(link));
@@ -64,6 +64,15 @@ void TImprimeFrame::createPrintJobs() {
     return Ask(this, QMessageBox::Warning, text, buttons);
   };
   m_jobs->tell = [this](const QString &text) { Ask(this, QMessageBox::Critical, text, QMessageBox::Ok); };
+  // The printer setting reaches the print jobs once CUPS has listed the printers.
+  m_printerChoice.Listed = [this] { cbImprimantes->addItems(TPrinterList::Instance().Names()); };
+  m_printerChoice.ChooseDefault = [this] { return m_jobs->saImprimanteDefault(); };
+  m_printerChoice.Choose = [this](const QString &name) { m_jobs->SelectPrinter(name); };
+  m_printerChoice.DefaultKnown = [this](const QString &name, bool apply) {
+    saImprimante->DefaultValue = name;
+    if (apply)
+      saImprimante->SetValue(name);
+  };
 
   connect(cbImprimantes, &QComboBox::activated, this, &TImprimeFrame::cbImprimantesChange);
   // A name typed in the box counts once confirmed with Enter, or when the box is left after
@@ -86,26 +95,10 @@ TPrintJobs &TImprimeFrame::PrintJobs() {
   return *m_jobs;
 }
 
-void TImprimeFrame::ShowPrinters() {
-  if (m_printersShown)
-    return;
-  m_printersShown = true;
-  cbImprimantes->addItems(TPrinterList::Instance().Names());
-  const bool pending = std::exchange(m_printerPending, false);
-  if (std::exchange(m_defaultPending, false)) {
-    saImprimante->DefaultValue = m_jobs->saImprimanteDefault();
-    // No printer was saved: the setting takes the default printer, as it would have at once.
-    if (pending && m_pendingPrinter.isEmpty()) {
-      saImprimante->SetValue(saImprimante->DefaultValue);
-      return;
-    }
-  }
-  if (pending)
-    m_jobs->SelectPrinter(m_pendingPrinter);
-}
+void TImprimeFrame::ShowPrinters() { m_printerChoice.SetKnown(); }
 
 void TImprimeFrame::aiImprimerExecute() {
-  if (!Pasted && !CurrentImage)
+  if (!m_shown.Shown())
     return;
   WaitForShown();
   PrintJobs().aiImprimerExecute();
@@ -114,23 +107,6 @@ void TImprimeFrame::aiImprimerExecute() {
 void TImprimeFrame::aiImprimerTousExecute() {
   WaitForShown();
   PrintJobs().aiImprimerTousExecute();
-}
-
-QString TImprimeFrame::saImprimanteDefault() {
-  if (!m_printersShown) {
-    m_defaultPending = true;
-    return QString();
-  }
-  return m_jobs->saImprimanteDefault();
-}
-
-void TImprimeFrame::saImprimanteApply(const QString &name) {
-  if (!m_printersShown) {
-    m_pendingPrinter = name;
-    m_printerPending = true;
-    return;
-  }
-  m_jobs->SelectPrinter(name);
 }
 
 void TImprimeFrame::cbImprimantesChange() { saImprimante->SetValue(cbImprimantes->currentText()); }

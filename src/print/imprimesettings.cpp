@@ -10,9 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cmath>
 
@@ -27,22 +24,7 @@ A *setting(TImprimeFrame *page, TMVActionList *list, const char *name, bool appl
   return action;
 }
 
-QString existingFolder(QStandardPaths::StandardLocation location) {
-  const QString folder = QStandardPaths::writableLocation(location);
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
-}
-
 } // namespace
-
-QString TImprimeFrame::DefaultPicturesFolder() {
-  // The user's pictures folder as the desktop records it (XDG user dirs), then the documents
-  // folder. Qt answers a folder under the home even when none is recorded: one that does not
-  // exist counts as not recorded.
-  QString folder = existingFolder(QStandardPaths::PicturesLocation);
-  if (folder.isEmpty())
-    folder = existingFolder(QStandardPaths::DocumentsLocation);
-  return folder.isEmpty() ? QStringLiteral("/") : folder;
-}
 
 void TImprimeFrame::createSettings() {
   alImp = new TMVActionList(this);
@@ -102,10 +84,10 @@ void TImprimeFrame::createSettings() {
 
   saImprimante = setting<TStringAction>(this, alImp, "saImprimante");
   saImprimante->OnDefault = [this](QString &v) {
-    v = saImprimanteDefault();
+    v = m_printerChoice.Default();
     return true;
   };
-  saImprimante->OnApply = [this](const QString &v) { saImprimanteApply(v); };
+  saImprimante->OnApply = [this](const QString &v) { m_printerChoice.Apply(v); };
 
   iaCopies = setting<TIntegerAction>(this, alImp, "iaCopies");
   iaCopies->DefaultValue = 1;
@@ -141,7 +123,7 @@ void TImprimeFrame::waDossierOuvrirApply(const QString &v) {
 
 void TImprimeFrame::waDossierPreferreApply(const QString &v) { listbox1->PreferredFolder = v; }
 
-void TImprimeFrame::waEditeurApply(const QString &v) { m_state.EditorPath = v; }
+void TImprimeFrame::waEditeurApply(const QString &v) { m_commands.EditorPath = v; }
 
 void TImprimeFrame::saCorrectionApply(float x) {
   // One decimal, halves to even: 0.75 gives 0.8 and 0.25 gives 0.2.

@@ -6,6 +6,7 @@
 #include "print/geometry.h"
 #include "print/pagepaint.h"
 #include "print/printdialog.h"
+#include "print/printerchoice.h"
 #include "print/printerlist.h"
 #include "print/printermedia.h"
 #include "print/printerqueue.h"
@@ -44,13 +45,6 @@ std::unique_ptr<QPrinter> NewPrinter(const QString &name) {
 
 // The system's default printer, or the first one when the system names none.
 QString DefaultPrinterName() { return TPrinterList::Instance().DefaultName(); }
-
-int IndexIgnoringCase(const QStringList &items, const QString &name) {
-  for (int i = 0; i < items.size(); ++i)
-    if (items[i].compare(name, Qt::CaseInsensitive) == 0)
-      return i;
-  return -1;
-}
 
 // Qt's CUPS print engine hands the options stored under this key (its PPK_CupsOptions, a list
 // of names and values) to the spooler with the job; the print dialog keeps its choices there.
@@ -197,13 +191,11 @@ bool TPrintJobs::IsQueue() const { return !Printer().printerName().isEmpty() && 
 
 bool TPrintJobs::SelectPrinter(const QString &name) {
   const QStringList items = m_page.printerItems ? m_page.printerItems() : QStringList();
-  const int i = IndexIgnoringCase(items, name);
-  const QString chosen = i >= 0 ? items[i] : DefaultPrinterName();
   // A new printer object starts from the printer's own default settings.
-  m_printer = NewPrinter(chosen);
+  m_printer = NewPrinter(ChosenPrinter(items, name, DefaultPrinterName()));
   const QString current = Printer().printerName();
   if (m_page.showPrinter)
-    m_page.showPrinter(IndexIgnoringCase(items, current), current);
+    m_page.showPrinter(PrinterIndex(items, current), current);
   WatchMedia();
   return HasPrinter();
 }
@@ -341,7 +333,7 @@ bool TPrintJobs::ShowPrinterDialog() {
   // Another printer chosen in the dialog prints this job: the printer box shows it.
   const QString chosen = Printer().printerName();
   if (chosen != before && m_page.showPrinter)
-    m_page.showPrinter(IndexIgnoringCase(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen), chosen);
+    m_page.showPrinter(PrinterIndex(m_page.printerItems ? m_page.printerItems() : QStringList(), chosen), chosen);
   if (chosen != before)
     WatchMedia();
   return true;

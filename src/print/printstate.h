@@ -152,7 +152,6 @@ public:
 
   float Zoom = 1.0f;
   float Correction = 0.0f;
-  QString EditorPath;
   int PageWidth = 0;
   int PageHeight = 0;
   float ScreenScale = 0.0f;

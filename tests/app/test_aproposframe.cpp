@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "imprimeframeseam.h"
+#include "pagecontrols.h"
 #include "prefs/morvekpreferences.h"
 #include "print/imprimeframe.h"
 #include "print/printstate.h"
@@ -174,7 +175,8 @@ void TestAproposFrame::f1ShowsThenGivesSizeBack() {
   QFETCH(QSize, size);
   Window w;
   QVERIFY(QTest::qWaitForWindowExposed(&w.form));
-  ImprimeFrameTestSeam::SetListVisible(*w.form.ImprimeFrame, listShown);
+  // The list toggle (F6).
+  Setting<TCheckAction>(*w.form.ImprimeFrame, "caBasculerListe")->SetChecked(listShown);
   QCOMPARE(w.form.size(), size);
 
   w.PressF1();
@@ -303,7 +305,7 @@ void TestAproposFrame::boxesHandChoicesOn() {
   });
   p.weDossierOuvrir->TntSpeedButton->click();
   QCOMPARE(print.OpenFolderSetting().Value(), ouvrir + QLatin1Char('/'));
-  QCOMPARE(ImprimeFrameTestSeam::InitialDir(print), ouvrir + QLatin1Char('/'));
+  QCOMPARE(print.OpenFolder(), ouvrir + QLatin1Char('/'));
 
   p.feEDiteur->SetDialogRunner([&](QFileDialog &dialog) {
     dialog.selectFile(editor);
@@ -311,7 +313,7 @@ void TestAproposFrame::boxesHandChoicesOn() {
   });
   p.feEDiteur->TntSpeedButton->click();
   QCOMPARE(print.EditorSetting().Value(), editor);
-  QCOMPARE(w.state.EditorPath, editor);
+  QCOMPARE(print.ImageCommands().EditorPath, editor);
 
   // A cancelled dialog changes no setting.
   p.weDossierPreferre->SetDialogRunner([](QFileDialog &) { return false; });
@@ -337,7 +339,7 @@ void TestAproposFrame::boxesShowLoadedSettings() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Defaults at first start: the pictures folder and 0.8.
-    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), ImprimeFrameTestSeam::DefaultPicturesFolder());
+    QCOMPARE(form.AproposFrame->weDossierPreferre->Folder(), DefaultPicturesFolder());
     QCOMPARE(form.AproposFrame->edCorrection->text(), QStringLiteral("0,80"));
     form.gp->SetMode(TSavePreferences::spPortable);
     form.ImprimeFrame->PreferredFolderSetting().SetValue(folder);

@@ -44,9 +44,11 @@ private slots:
     QCOMPARE(form.windowTitle(), QStringLiteral("Tolvane de Orvanel"));
     QCOMPARE(form.StatusBar1->text(), QStringLiteral("Réservé à un usage personnel"));
     QCOMPARE(form.StatusBar1->geometry(), QRect(0, 621, 400, 19));
-    ImprimeFrameTestSeam::SetListVisible(*form.ImprimeFrame, true);
+    // The list toggle (F6).
+    Setting<TCheckAction>(*form.ImprimeFrame, "caBasculerListe")->SetChecked(true);
     QCOMPARE(form.StatusBar1->geometry(), QRect(0, 621, 640, 19));
-    ImprimeFrameTestSeam::SetListVisible(*form.ImprimeFrame, false);
+    // The list toggle (F6).
+    Setting<TCheckAction>(*form.ImprimeFrame, "caBasculerListe")->SetChecked(false);
     QCOMPARE(form.width(), 400);
     QVERIFY(Control<TVideFrame>(*form.ImprimeFrame, "VideFrame")->isVisible());
     QCOMPARE(Control<TVideFrame>(*form.ImprimeFrame, "VideFrame")->Memo1->toPlainText(),

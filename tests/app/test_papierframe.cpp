@@ -140,7 +140,7 @@ private slots:
       QVERIFY(e->isVisible());
       QCOMPARE(e->pos(), QPoint(0, 0));
       QCOMPARE(p.form.width(), 400);
-      QVERIFY(ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
+      QVERIFY(p.form.ImprimeFrame->CommandsSuspended());
       QCOMPARE(Texts(e->ListBox1), kBuiltIn);
       QVERIFY(e->ListBox1->selectedItems().isEmpty());
 
@@ -169,7 +169,7 @@ private slots:
       QCOMPARE(p.Papiers()->currentIndex(), 0);
       QCOMPARE(p.state.LongSide, 1500); // active
       QCOMPARE(p.state.ShortSide, 1000);
-      QVERIFY(!ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
+      QVERIFY(!p.form.ImprimeFrame->CommandsSuspended());
       QCOMPARE(p.form.width(), 400);
       QVERIFY(p.form.close());
     }
@@ -289,7 +289,7 @@ private slots:
     QCOMPARE(e->ListBox1->item(0)->text(), QStringLiteral("A6 105x148.5"));
     QTest::mouseClick(e->AnnulerBtn, Qt::LeftButton);
     QVERIFY(!e->isVisible());
-    QVERIFY(!ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
+    QVERIFY(!p.form.ImprimeFrame->CommandsSuspended());
     QCOMPARE(Texts(p.Papiers()), kBuiltIn);
     QCOMPARE(p.Papiers()->currentIndex(), 1);
     // Opened again: the print page's list, not the dropped changes.
@@ -298,7 +298,7 @@ private slots:
     // Escape cancels too.
     QTest::keyClick(e->titreEdit, Qt::Key_Escape);
     QVERIFY(!e->isVisible());
-    QVERIFY(!ImprimeFrameTestSeam::alImprime(*p.form.ImprimeFrame)->Suspended());
+    QVERIFY(!p.form.ImprimeFrame->CommandsSuspended());
   }
 
   void escapeDuringADragEndsOnlyTheDrag() {
@@ -416,7 +416,8 @@ private slots:
     QCOMPARE(e->ListBox1->visualItemRect(e->ListBox1->item(0)).height(), 16);
     // With the file list shown the window is wider; the editor narrows it and gives it back.
     QTest::mouseClick(e->AnnulerBtn, Qt::LeftButton);
-    ImprimeFrameTestSeam::SetListVisible(*p.form.ImprimeFrame, true);
+    // The list toggle (F6).
+    Setting<TCheckAction>(*p.form.ImprimeFrame, "caBasculerListe")->SetChecked(true);
     QCOMPARE(p.form.width(), 640);
     p.Open();
     QCOMPARE(p.form.width(), 400);

@@ -48,12 +48,12 @@ namespace {
 struct Program : ProgramWindow {
   Program() { FocusWindow(&form); }
   void showPicture() {
-    state.Source = QImage(60, 40, QImage::Format_RGB888);
-    state.Source.fill(Qt::red);
-    ImprimeFrameTestSeam::Pasted(*page) = true;
-    Control<TVideFrame>(*page, "VideFrame")->hide(); // as when an image is pasted
-    ImprimeFrameTestSeam::UpdateCommands(*page);
-    state.Rebuild();
+    QImage picture(60, 40, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    PasteImage(*page, picture);
+    // The preview that pasting shows is left closed, and the window keeps the keyboard.
+    form.Apercu->hide();
+    FocusWindow(&form);
   }
 };
 
@@ -198,9 +198,15 @@ private slots:
              QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
     QCOMPARE(HintShownOver(Control<QToolButton>(*p.page, "sbRotateRight")),
              QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
-    ImprimeFrameTestSeam::CurrentImage(*p.page) = nullptr;
-    ImprimeFrameTestSeam::Pasted(*p.page) = false;
-    ImprimeFrameTestSeam::UpdateCommands(*p.page); // and back
+    // The pasted image dropped with the list ("Non" to saving it first): nothing is shown, and
+    // the commands are back as they were.
+    p.page->Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
+      return QMessageBox::No;
+    };
+    p.command("naClearAll")->trigger();
+    QVERIFY(!p.page->Shown().Shown());
+    // The buttons stay in sight, as with a picture.
+    Control<TVideFrame>(*p.page, "VideFrame")->hide();
     const QWidget *editor = Control<QToolBar>(*p.page, "ToolBar1")->widgetForAction(p.command("aiEditer"));
     QVERIFY(editor);
     QCOMPARE(HintShownOver(editor),

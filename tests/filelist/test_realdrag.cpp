@@ -85,8 +85,8 @@ private slots:
     QCOMPARE(names, QStringList({"a.bmp", "b.PNG", "Coucher.jpeg", "Zèbre.jpg"}));
     QVERIFY(list->isVisible());
     QCOMPARE(form.width(), 640);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*form.ImprimeFrame));
-    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(*form.ImprimeFrame)->Name(), QStringLiteral("a.bmp"));
+    QVERIFY(form.ImprimeFrame->Shown().Current());
+    QCOMPARE(form.ImprimeFrame->Shown().Current()->Name(), QStringLiteral("a.bmp"));
     QCOMPARE(Control<QLabel>(*form.ImprimeFrame, "nomlabel")->text(), QStringLiteral("a.bmp"));
   }
 

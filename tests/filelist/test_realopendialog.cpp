@@ -38,7 +38,7 @@ private slots:
     TForm1 &form = program.form;
     form.setWindowTitle(QStringLiteral("TolvaneDialogTest"));
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    ImprimeFrameTestSeam::lfman(*form.ImprimeFrame)->SetInitialDir(root);
+    form.ImprimeFrame->OpenFolderSetting().SetValue(root);
     TFichierListbox *list = &form.ImprimeFrame->List();
     QSignalSpy end(list, &TFichierListbox::OpenEnd);
 

@@ -62,9 +62,9 @@ struct Page : PrintPage {
       opened.append(url);
       return true;
     };
-    ImprimeFrameTestSeam::iaPapierActifApply(page, 0);
-    ImprimeFrameTestSeam::iaCadreApply(page, 0);
-    ImprimeFrameTestSeam::iaRatioApply(page, 0);
+    Setting<TIntegerAction>(page, "iaPapierActif")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaCadre")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaRatio")->SetValue(0);
     state.Correction = 0.8f;
     window.show();
     window.activateWindow();
@@ -155,11 +155,11 @@ private slots:
     Page p;
     const QString path = save(QStringLiteral("tour.png"), photo(640, 480));
     p.add(path);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
+    QVERIFY(p.page.Shown().Current());
     for (const QString &c : commands)
       p.run(qPrintable(c));
     QCOMPARE(p.state.Rotation, rotation);
-    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->ImageRotation, rotation);
+    QCOMPARE(p.page.Shown().Current()->ImageRotation, rotation);
     QCOMPARE(p.state.Output.size(), output);
     // The page's own picture keeps the image unturned, and the file is left as it was.
     QCOMPARE(p.state.Source.size(), QSize(640, 480));
@@ -185,7 +185,7 @@ private slots:
     // A pasted image turns without touching any entry.
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(p.page.Shown().Pasted());
     p.run("aiRotationDroite");
     QCOMPARE(p.state.Rotation, 3);
     for (int i = 0; i < p.page.List().count(); ++i) {
@@ -221,7 +221,7 @@ private slots:
     QCOMPARE(readBack(p.saveName).size(), QSize(480, 640));
     QVERIFY(p.listedAndSelected(p.saveName));
     // The image shown stays the list's current one, turned as before.
-    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->Path, shown);
+    QCOMPARE(p.page.Shown().Current()->Path, shown);
     QCOMPARE(p.state.Rotation, 3);
   }
 
@@ -241,7 +241,7 @@ private slots:
     QCOMPARE(p.page.List().count(), 3);
     const int line = p.page.List().IndexOfPath(shown);
     QCOMPARE(p.page.List().ItemIndex(), line);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page) == p.page.List().entryAt(line));
+    QVERIFY(p.page.Shown().Current() == p.page.List().entryAt(line));
     // The file now holds the turned photo, shown as it is.
     QCOMPARE(p.state.Rotation, 0);
     QCOMPARE(p.state.Source.size(), QSize(48, 64));
@@ -272,7 +272,7 @@ private slots:
     p.saveName = dir.filePath(QStringLiteral("absent/collee.png"));
     p.run("aiEnregistrerFichier");
     QCOMPARE(p.questions.size(), size_t(2));
-    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(p.page.Shown().Pasted());
     QCOMPARE(p.page.List().count(), 1);
   }
 
@@ -308,8 +308,8 @@ private slots:
     QGuiApplication::clipboard()->setImage(argb);
     p.run("naPasteFiles");
     QVERIFY(p.questions.empty());
-    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
-    QVERIFY(!ImprimeFrameTestSeam::CurrentImage(p.page));
+    QVERIFY(p.page.Shown().Pasted());
+    QVERIFY(!p.page.Shown().Current());
     QCOMPARE(p.state.Source.format(), QImage::Format_RGB888);
     QCOMPARE(p.state.Source.size(), QSize(300, 200));
     QCOMPARE(p.state.Rotation, 0);
@@ -328,7 +328,7 @@ private slots:
     // Saving ends the pasted-image mode and lists the saved file, selected.
     p.saveName = dir.filePath(QStringLiteral("collee.bmp"));
     p.run("aiEnregistrerFichier");
-    QVERIFY(!ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(!p.page.Shown().Pasted());
     QVERIFY(p.listedAndSelected(p.saveName));
     QCOMPARE(readBack(p.saveName).pixel(5, 5), qRgb(0, 0, 255));
   }
@@ -338,13 +338,13 @@ private slots:
     QTemporaryDir dir;
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(p.page.Shown().Pasted());
     p.saveName = dir.filePath(QStringLiteral("collee.png"));
     p.run("aiEnregistrerFichier");
     QVERIFY(p.questions.empty()); // not asked to save what was just saved
-    QVERIFY(!ImprimeFrameTestSeam::Pasted(p.page));
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
-    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->Path, p.saveName);
+    QVERIFY(!p.page.Shown().Pasted());
+    QVERIFY(p.page.Shown().Current());
+    QCOMPARE(p.page.Shown().Current()->Path, p.saveName);
   }
 
   void pasteAsksFirst_data() {
@@ -377,7 +377,7 @@ private slots:
     QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QCOMPARE(p.state.Source.size(), shown);
     QCOMPARE(p.saveDialogs, saves);
-    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(p.page.Shown().Pasted());
     // The first pasted image was written when the save went through.
     if (p.saveName.endsWith(QLatin1String("/collee.png")) && !saveAs.contains(QLatin1String("absent")))
       QCOMPARE(readBack(p.saveName).size(), QSize(30, 10));
@@ -389,10 +389,11 @@ private slots:
     files->setUrls({QUrl::fromLocalFile(save(QStringLiteral("liste.png"), photo(8, 8)))});
     QGuiApplication::clipboard()->setMimeData(files);
     p.run("naPasteFiles");
-    QVERIFY(!ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(!p.page.Shown().Pasted());
     QVERIFY(p.state.Source.isNull());
+    PasteImage(p.page, photo(8, 8));
+    QVERIFY(p.page.Shown().Pasted());
     QGuiApplication::clipboard()->clear();
-    ImprimeFrameTestSeam::Pasted(p.page) = true;
     p.run("naPasteFiles");
     QVERIFY(p.questions.empty()); // nothing to paste: nothing asked
   }
@@ -418,19 +419,19 @@ private slots:
       p.saveName = dir.filePath(saveAs);
     // An entry shown, then an image pasted over it.
     p.add(save(QStringLiteral("liste.png"), photo(64, 48)));
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
+    QVERIFY(p.page.Shown().Current());
     QGuiApplication::clipboard()->setImage(photo(30, 10));
     p.run("naPasteFiles");
-    QVERIFY(ImprimeFrameTestSeam::Pasted(p.page));
+    QVERIFY(p.page.Shown().Pasted());
     p.answers = {QMessageBox::StandardButton(answer)};
     QTest::keyClick(&p.window, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
     // Asked once, while the list still holds its line.
     QCOMPARE(p.questions.size(), size_t(saveAs.endsWith(QLatin1String("absent/collee.png")) ? 2 : 1));
     QVERIFY(p.questions[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QCOMPARE(p.page.List().count(), emptied ? 0 : 1);
-    QCOMPARE(ImprimeFrameTestSeam::Pasted(p.page), !emptied);
+    QCOMPARE(p.page.Shown().Pasted(), !emptied);
     if (emptied) {
-      QVERIFY(!ImprimeFrameTestSeam::CurrentImage(p.page));
+      QVERIFY(!p.page.Shown().Current());
       QVERIFY(!p.page.Command("aiImprimer")->isEnabled());
     } else {
       QCOMPARE(p.state.Source.size(), QSize(30, 10));
@@ -452,7 +453,7 @@ private slots:
     const QString image = dir.filePath(QStringLiteral("l'été \"au\" lac $(touch pris) ; x.png"));
     QVERIFY(photo(16, 16).save(image, "PNG"));
     p.add(image);
-    p.state.EditorPath = editor;
+    p.page.EditorSetting().SetValue(editor);
     QTest::keyClick(&p.window, Qt::Key_F5);
     const QString arguments = dir.filePath(QStringLiteral("arguments"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(arguments), 10000);
@@ -473,7 +474,7 @@ private slots:
     Page p;
     const QString image = save(QStringLiteral("ouvrir #1.png"), photo(8, 8));
     p.add(image);
-    p.state.EditorPath = editor;
+    p.page.EditorSetting().SetValue(editor);
     p.run("aiEditer");
     QCOMPARE(p.opened, QList<QUrl>{QUrl::fromLocalFile(image)});
   }
@@ -594,8 +595,8 @@ private slots:
     const QByteArray cafeBytes = bytesOf(cafe);
     QVERIFY(!cafeBytes.isEmpty());
     p.add(cafe);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(p.page));
-    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page)->Path, cafe);
+    QVERIFY(p.page.Shown().Current());
+    QCOMPARE(p.page.Shown().Current()->Path, cafe);
     // Shown from its own bytes, not the error picture nor the neighbour.
     QCOMPARE(p.state.Source.size(), QSize(64, 48));
 
@@ -608,7 +609,7 @@ private slots:
       QVERIFY(expected.open(QIODevice::WriteOnly));
       expected.write(cafeBytes);
       expected.close();
-      p.state.EditorPath = editor;
+      p.page.EditorSetting().SetValue(editor);
       QTest::keyClick(&p.window, Qt::Key_F5);
       const QString seen = dir.filePath(QStringLiteral("vu"));
       QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(seen), 10000);
@@ -720,7 +721,7 @@ private slots:
       QCOMPARE(readBack(p.saveName).size(), QSize(640, 480));
 
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    Setting<TCheckAction>(p.page, "caProprietes")->SetChecked(false);
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     QTest::keyClick(&p.window, Qt::Key_P, Qt::ControlModifier);
@@ -757,7 +758,7 @@ private slots:
     QVERIFY(!QFile::exists(p.saveName));
 
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    Setting<TCheckAction>(p.page, "caProprietes")->SetChecked(false);
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     p.run("aiImprimer");
@@ -793,7 +794,7 @@ private slots:
     p.state.Rebuild();
     QVERIFY(TurnsPhotos(SheetLayoutOf(p.state)));
     const QString pdf = dir.filePath(QStringLiteral("feuille.pdf"));
-    ImprimeFrameTestSeam::caProprietesFalseApply(p.page);
+    Setting<TCheckAction>(p.page, "caProprietes")->SetChecked(false);
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setPrinterName(QString());
     ImprimeFrameTestSeam::PrintJobs(p.page).Printer().setOutputFileName(pdf);
     {

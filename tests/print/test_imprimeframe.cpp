@@ -9,6 +9,7 @@
 #include "pictures.h"
 #include "print/imprimeframe.h"
 #include "print/picturebox.h"
+#include "print/pictures.h"
 #include "print/printstate.h"
 #include "print/radiogroup.h"
 #include "print/videframe.h"
@@ -32,10 +33,10 @@ QImage photo(int w, int h, QImage::Format format = QImage::Format_RGB888) {
 
 struct Page : PrintPage {
   Page() {
-    ImprimeFrameTestSeam::iaPapierActifApply(page, 0);
-    ImprimeFrameTestSeam::iaOrientationApply(page, 0);
-    ImprimeFrameTestSeam::iaCadreApply(page, 0);
-    ImprimeFrameTestSeam::iaRatioApply(page, 0);
+    Setting<TIntegerAction>(page, "iaPapierActif")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaOrientation")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaCadre")->SetValue(0);
+    Setting<TIntegerAction>(page, "iaRatio")->SetValue(0);
     state.Correction = 0.8f;
     window.show();
   }
@@ -119,7 +120,7 @@ private slots:
     QFETCH(QString, category);
     QFETCH(QString, shortcuts);
     Page p;
-    QAction *a = ImprimeFrameTestSeam::alImprime(p.page)->Find(name);
+    QAction *a = p.page.Command(name);
     QVERIFY(a);
     QCOMPARE(a->property("category").toString(), category);
     QStringList keys;
@@ -130,14 +131,13 @@ private slots:
 
   void suspendedListKeepsEnabledStates() {
     Page p;
-    TCommandList &list = *ImprimeFrameTestSeam::alImprime(p.page);
-    QAction *print = list.Find("aiImprimer");
-    QAction *papers = list.Find("aiFormatsPapier");
-    list.SetSuspended(true);
+    QAction *print = p.page.Command("aiImprimer");
+    QAction *papers = p.page.Command("aiFormatsPapier");
+    p.page.SuspendCommands(true);
     QVERIFY(print->shortcuts().isEmpty());
     QVERIFY(!print->isEnabled());
     QVERIFY(papers->isEnabled());
-    list.SetSuspended(false);
+    p.page.SuspendCommands(false);
     QCOMPARE(print->shortcuts().size(), 2);
     QVERIFY(!print->isEnabled());
   }
@@ -176,7 +176,6 @@ private slots:
     QFETCH(bool, reduced);
     Page p;
     const auto entry = EntryFromFile(save(name, image, format.constData()));
-    ImprimeFrameTestSeam::CurrentImage(p.page) = entry;
     ImprimeFrameTestSeam::ShowEntry(p.page, entry);
     QCOMPARE(Control<QLabel>(p.page, "nomlabel")->text(), name);
     QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), size);
@@ -215,7 +214,6 @@ private slots:
     p.state.Zoom = zoomAfter;
     const int detail = p.state.ScreenDetail();
     const auto entry = EntryFromFile(path);
-    ImprimeFrameTestSeam::CurrentImage(p.page) = entry;
     ImprimeFrameTestSeam::ShowEntry(p.page, entry);
     const QImage shown = p.state.ScreenSource();
     QVERIFY(std::min(shown.width(), shown.height()) >= detail);
@@ -248,7 +246,7 @@ private slots:
     p.state.Loader().Load(path, p.state.ScreenDetail(), TPictureLoader::Priority::Shown);
     p.page.HoldFullDecodesUntilShown();
     p.page.FilesDropped({QUrl::fromLocalFile(path)});
-    QTRY_VERIFY(ImprimeFrameTestSeam::CurrentImage(p.page) && ImprimeFrameTestSeam::CurrentImage(p.page)->Path == path);
+    QTRY_VERIFY(p.page.Shown().Current() && p.page.Shown().Current()->Path == path);
     ImprimeFrameTestSeam::WaitForShown(p.page);
     QCoreApplication::processEvents();
     QVERIFY(p.state.FullDecodeWaiting());
@@ -289,7 +287,7 @@ private slots:
     }
     auto entry = Entry<TImageFichier>(path);
     ImprimeFrameTestSeam::ShowEntry(p.page, entry);
-    QCOMPARE(p.state.Source, ImprimeFrameTestSeam::error(p.page));
+    QCOMPARE(p.state.Source, ErrorPicture());
     QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 105x105"));
   }
 
@@ -297,10 +295,7 @@ private slots:
     Page p;
     const auto a = EntryFromFile(save("A.png", photo(40, 30), "PNG"));
     const auto b = EntryFromFile(save("B.png", photo(30, 40), "PNG"));
-    auto show = [&](const std::shared_ptr<TImageFichier> &e) {
-      ImprimeFrameTestSeam::CurrentImage(p.page) = e;
-      ImprimeFrameTestSeam::ShowEntry(p.page, e);
-    };
+    auto show = [&](const std::shared_ptr<TImageFichier> &e) { ImprimeFrameTestSeam::ShowEntry(p.page, e); };
     show(a);
     Control<TRadioGroup>(p.page, "rgFormat")->SetItemIndex(1);
     QCOMPARE(a->ImageRatio, quint8(1));
@@ -322,7 +317,7 @@ private slots:
     QCOMPARE(p.state.Output.size(), QSize(40, 30));
 
     // While a pasted image is shown no entry changes.
-    ImprimeFrameTestSeam::Pasted(p.page) = true;
+    PasteImage(p.page, photo(7, 7));
     Control<TRadioGroup>(p.page, "rgFormat")->SetItemIndex(2);
     Control<TRadioGroup>(p.page, "rgCadre")->SetItemIndex(0);
     QCOMPARE(a->ImageRatio, quint8(1));
@@ -348,19 +343,29 @@ private slots:
     QFETCH(int, saves);
     Page p;
     QTemporaryDir dir;
-    QVERIFY(ImprimeFrameTestSeam::ConfirmPasted(p.page));
+    // The question comes before the list is emptied ("Vider la liste"): the list's line shows
+    // whether it went ahead. Nothing pasted, nothing is asked.
+    const auto listed = [&] {
+      p.page.List().AddFichier(EntryFromFile(save("listed.png", photo(8, 8), "PNG")), true);
+      return p.page.List().count() > 0;
+    };
+    const auto clearAll = [&] {
+      p.page.Command("naClearAll")->trigger();
+      return p.page.List().count() == 0;
+    };
+    QVERIFY(listed());
+    QVERIFY(clearAll());
     QVERIFY(p.questions.empty());
+    QVERIFY(listed());
     int dialogs = 0;
     p.page.AskSaveName = [&](QWidget *, const QString &) {
       ++dialogs;
       return named ? dir.filePath(QStringLiteral("collee.png")) : QString();
     };
-    p.state.Source = photo(7, 7);
-    p.state.Rebuild();
-    ImprimeFrameTestSeam::Pasted(p.page) = true;
+    PasteImage(p.page, photo(7, 7));
     p.answer = QMessageBox::StandardButton(answer);
-    QCOMPARE(ImprimeFrameTestSeam::ConfirmPasted(p.page), goOn);
-    QCOMPARE(ImprimeFrameTestSeam::Pasted(p.page), stillPasted);
+    QCOMPARE(clearAll(), goOn);
+    QCOMPARE(p.page.Shown().Pasted(), stillPasted);
     QCOMPARE(dialogs, saves);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("collee.png"))), saves == 1 && named);
     QCOMPARE(p.questions.size(), size_t(1));
@@ -371,14 +376,13 @@ private slots:
   void activeChangeKeepsAPastedImageOnCancel() {
     Page p;
     const auto a = EntryFromFile(save("kept.png", photo(20, 10), "PNG"));
-    ImprimeFrameTestSeam::Pasted(p.page) = true;
-    p.state.Source = photo(7, 7);
+    PasteImage(p.page, photo(7, 7));
     ImprimeFrameTestSeam::listbox1ActiveChange(p.page, a);
-    QVERIFY(!ImprimeFrameTestSeam::CurrentImage(p.page));
+    QVERIFY(!p.page.Shown().Current());
     QCOMPARE(p.state.Source.size(), QSize(7, 7));
     p.answer = QMessageBox::No;
     ImprimeFrameTestSeam::listbox1ActiveChange(p.page, a);
-    QCOMPARE(ImprimeFrameTestSeam::CurrentImage(p.page), a);
+    QCOMPARE(p.page.Shown().Current(), a);
     QCOMPARE(p.state.Source.size(), QSize(20, 10));
   }
 
@@ -405,15 +409,15 @@ private slots:
 
   void commandRules() {
     Page p;
-    ImprimeFrameTestSeam::Pasted(p.page) = true;
-    ImprimeFrameTestSeam::UpdateCommands(p.page);
+    PasteImage(p.page, photo(7, 7));
     QVERIFY(p.page.Command("aiImprimer")->isEnabled());
     QVERIFY(p.page.Command("naClearAll")->isEnabled());
     QVERIFY(!p.page.Command("aiEditer")->isEnabled());
     QVERIFY(!p.page.Command("naParentFolder")->isEnabled());
-    ImprimeFrameTestSeam::Pasted(p.page) = false;
-    ImprimeFrameTestSeam::CurrentImage(p.page) = std::make_shared<TImageFichier>();
-    ImprimeFrameTestSeam::UpdateCommands(p.page);
+    // A file added to the list, the pasted image dropped ("Non" to saving it first).
+    p.answer = QMessageBox::No;
+    p.page.List().AddFichier(EntryFromFile(save("listed.png", photo(8, 8), "PNG")), true);
+    QVERIFY(p.page.Shown().Current() && !p.page.Shown().Pasted());
     QVERIFY(p.page.Command("aiEditer")->isEnabled());
     QVERIFY(p.page.Command("waSavePlayList")->isEnabled());
   }
@@ -442,10 +446,10 @@ private slots:
     Page p;
     Control<QSpinBox>(p.page, "seMarge")->setValue(12);
     QCOMPARE(p.state.Margin, 120);
-    ImprimeFrameTestSeam::iaMargeApply(p.page, 777);
+    Setting<TIntegerAction>(p.page, "iaMarge")->SetValue(777);
     QCOMPARE(p.state.Margin, 500);
     QCOMPARE(Control<QSpinBox>(p.page, "seMarge")->value(), 50);
-    ImprimeFrameTestSeam::iaMargeApply(p.page, -5);
+    Setting<TIntegerAction>(p.page, "iaMarge")->SetValue(-5);
     QCOMPARE(p.state.Margin, 0);
 
     const int start = Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex();
@@ -453,17 +457,17 @@ private slots:
       p.page.Command("aiChangerFormat")->trigger();
     QCOMPARE(Control<TRadioGroup>(p.page, "rgFormat")->ItemIndex(), start);
 
-    ImprimeFrameTestSeam::iaOrientationApply(p.page, 0);
+    Setting<TIntegerAction>(p.page, "iaOrientation")->SetValue(0);
     p.page.Command("aiChangerorientation")->trigger();
     QVERIFY(p.state.Landscape);
     p.page.Command("aiChangerorientation")->trigger();
     QVERIFY(!p.state.Landscape);
 
-    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 2); // A4, stored with its long side first
+    Setting<TIntegerAction>(p.page, "iaPapierActif")->SetValue(2); // A4, stored with its long side first
     QCOMPARE(p.state.ShortSide, 2100);
     QCOMPARE(p.state.LongSide, 2970);
     p.apercu.show();
-    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 9);
+    Setting<TIntegerAction>(p.page, "iaPapierActif")->SetValue(9);
     QVERIFY(!p.apercu.isVisible());
     QCOMPARE(p.state.LongSide, 2970);
   }

@@ -130,9 +130,9 @@ void TestImprimeSettings::settingsInLoadingOrder() {
   QCOMPARE(Control<QSpinBox>(p.page, "seCopies")->value(), 1);
   QVERIFY(Control<QCheckBox>(p.page, "cbProprietes")->isChecked());
   QVERIFY(!Setting<TCheckAction>(p.page, "caBasculerListe")->Checked());
-  QCOMPARE(p.page.List().PreferredFolder, ImprimeFrameTestSeam::DefaultPicturesFolder());
-  QCOMPARE(ImprimeFrameTestSeam::InitialDir(p.page), ImprimeFrameTestSeam::DefaultPicturesFolder());
-  QVERIFY(p.state.EditorPath.isEmpty());
+  QCOMPARE(p.page.List().PreferredFolder, DefaultPicturesFolder());
+  QCOMPARE(p.page.OpenFolder(), DefaultPicturesFolder());
+  QVERIFY(p.page.ImageCommands().EditorPath.isEmpty());
   // One photo per sheet: the group holds the choice alone, and the window keeps its height.
   TSheetOptions sheet;
   sheet.cellWidth = 350;
@@ -329,7 +329,7 @@ void TestImprimeSettings::roundTrip() {
   QCOMPARE(p.state.Crop, 1);
   QCOMPARE(Control<QSpinBox>(p.page, "seCopies")->value(), 3);
   QVERIFY(!Control<QCheckBox>(p.page, "cbProprietes")->isChecked());
-  QCOMPARE(p.state.EditorPath, QStringLiteral("/usr/bin/gimp"));
+  QCOMPARE(p.page.ImageCommands().EditorPath, QStringLiteral("/usr/bin/gimp"));
   QCOMPARE(p.page.List().PreferredFolder, QStringLiteral("/photos"));
   QCOMPARE(p.state.Correction, 1.1f);
 }
@@ -472,7 +472,7 @@ void TestImprimeSettings::defaultPicturesFolder() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(userDirs.toUtf8());
   }
-  const QString found = ImprimeFrameTestSeam::DefaultPicturesFolder();
+  const QString found = DefaultPicturesFolder();
   qputenv("HOME", oldHome);
   qputenv("XDG_CONFIG_HOME", oldConfig);
   QCOMPARE(found, expected == QLatin1String("/") ? expected : home.filePath(expected));

@@ -86,7 +86,7 @@ void TestOrientedPhoto::portraitPhotoIsUprightEverywhere() {
   const QByteArray before = Hash(path);
 
   PrintPage p;
-  ImprimeFrameTestSeam::iaPapierActifApply(p.page, 0);
+  Setting<TIntegerAction>(p.page, "iaPapierActif")->SetValue(0);
   p.window.show();
   QVERIFY(QTest::qWaitForWindowActive(&p.window));
   p.page.List().AddFile(path);

@@ -220,7 +220,6 @@ private slots:
 
     ProgramWindow program;
     TForm1 &form = program.form;
-    TPrintState &state = program.state;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     TImprimeFrame *p = program.page;
     // The options as the user sets them on the page: the test's queue, the first paper
@@ -230,14 +229,11 @@ private slots:
     Control<QComboBox>(*p, "cbImprimantes")->setCurrentIndex(index);
     emit Control<QComboBox>(*p, "cbImprimantes")->activated(index);
     QCOMPARE(Control<QComboBox>(*p, "cbPapiers")->currentIndex(), 0);
-    ImprimeFrameTestSeam::iaMargeApply(*p, 100);
-    ImprimeFrameTestSeam::iaOrientationApply(*p, landscape ? 1 : 0);
-    ImprimeFrameTestSeam::iaCopiesApply(*p, 2);
+    Setting<TIntegerAction>(*p, "iaMarge")->SetValue(100);
+    Setting<TIntegerAction>(*p, "iaOrientation")->SetValue(landscape ? 1 : 0);
+    Setting<TIntegerAction>(*p, "iaCopies")->SetValue(2);
     QVERIFY(Control<QCheckBox>(*p, "cbProprietes")->isChecked());
-    state.Source = Photo();
-    ImprimeFrameTestSeam::Pasted(*p) = true;
-    ImprimeFrameTestSeam::UpdateCommands(*p);
-    state.Rebuild();
+    PasteImage(*p, Photo());
     p->Ask = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
       qWarning("unexpected question: %s", qPrintable(text));
       return QMessageBox::Cancel;

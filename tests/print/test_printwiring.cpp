@@ -38,11 +38,9 @@ void Wheel(QWidget *w, int angle) {
 // The main window, shown.
 struct Program : ProgramWindow {
   void showPicture() {
-    state.Source = QImage(60, 40, QImage::Format_RGB888);
-    state.Source.fill(Qt::red);
-    ImprimeFrameTestSeam::Pasted(*page) = true;
-    ImprimeFrameTestSeam::UpdateCommands(*page);
-    state.Rebuild();
+    QImage picture(60, 40, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    PasteImage(*page, picture);
   }
 };
 
@@ -140,13 +138,13 @@ private slots:
     emit Control<QComboBox>(*p.page, "cbImprimantes")->activated(index);
     QCOMPARE(ImprimeFrameTestSeam::PrintJobs(*p.page).Printer().printerName(), cups->bordersQueue);
 
-    Control<QCheckBox>(*p.page, "cbProprietes")->click(); // print at once
-    ImprimeFrameTestSeam::iaMargeApply(*p.page, 0);       // into the unprintable borders: the question comes
+    Control<QCheckBox>(*p.page, "cbProprietes")->click();     // print at once
+    Setting<TIntegerAction>(*p.page, "iaMarge")->SetValue(0); // into the unprintable borders: the question comes
     p.showPicture();
     const int before = LastJobId(*cups);
     p.command("aiImprimer")->trigger();
     QCOMPARE(asked, QStringList{OverflowQuestion()});
-    QCOMPARE(ImprimeFrameTestSeam::JobName(*p.page), PastedJobName());
+    QCOMPARE(p.page->Shown().JobName(), PastedJobName());
     const QList<SpooledJob> jobs = WaitForJobs(*cups, before, 1);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("Tolvane imprime Image collée"));

@@ -96,7 +96,7 @@ private slots:
     QVERIFY(GradientPhoto(640, 480).save(shown, "JPEG", 95));
     Program p;
     p.page->List().AddFile(shown);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
+    QVERIFY(p.page->Shown().Current());
 
     // Ctrl+R, then Ctrl+S; the dialog opens in the photo's folder, the name is typed, Return.
     QVERIFY(
@@ -121,7 +121,7 @@ private slots:
     const QByteArray before = readAll(shown);
     Program p;
     p.page->List().AddFile(shown);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
+    QVERIFY(p.page->Shown().Current());
     QuestionWatch questions;
     const QString question = QStringLiteral("Le fichier photo.jpg existe déjà\nVoulez-vous l'écraser ?");
 
@@ -170,7 +170,7 @@ private slots:
     QVERIFY(GradientPhoto(64, 48).save(path));
     Program p;
     p.page->List().AddFile(path);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
+    QVERIFY(p.page->Shown().Current());
 
     // Notes the questions shown while the keys are pressed.
     QStringList questions;
@@ -214,7 +214,7 @@ private slots:
     // As when the user comes back from the other program.
     p.form.AppEventsActivate();
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
-    QTRY_VERIFY_WITH_TIMEOUT(ImprimeFrameTestSeam::Pasted(*p.page), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.page->Shown().Pasted(), 10000);
     owner.kill();
     owner.waitForFinished();
 
@@ -268,9 +268,9 @@ private slots:
     if (files) {
       QTRY_VERIFY_WITH_TIMEOUT(p.page->List().IndexOfPath(copied) >= 0, 10000);
       QCOMPARE(p.page->List().count(), 2);
-      QVERIFY(!ImprimeFrameTestSeam::Pasted(*p.page));
+      QVERIFY(!p.page->Shown().Pasted());
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(ImprimeFrameTestSeam::Pasted(*p.page), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(p.page->Shown().Pasted(), 10000);
       QCOMPARE(p.state.Source.size(), QSize(300, 200));
       QCOMPARE(p.form.Apercu->windowTitle(), QStringLiteral("Aperçu d'une image collée"));
     }
@@ -291,10 +291,10 @@ private slots:
     QVERIFY(OwnClipboard(owner));
     Program p;
     p.page->List().AddFile(listed);
-    QVERIFY(ImprimeFrameTestSeam::CurrentImage(*p.page));
+    QVERIFY(p.page->Shown().Current());
     p.form.AppEventsActivate();
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+v")));
-    QTRY_VERIFY_WITH_TIMEOUT(ImprimeFrameTestSeam::Pasted(*p.page), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.page->Shown().Pasted(), 10000);
     owner.kill();
     owner.waitForFinished();
 
@@ -304,7 +304,7 @@ private slots:
     QVERIFY(questions.texts[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
     QCOMPARE(p.page->List().count(), 1);
-    QVERIFY(ImprimeFrameTestSeam::Pasted(*p.page));
+    QVERIFY(p.page->Shown().Pasted());
     QCOMPARE(p.state.Source.size(), QSize(300, 200));
 
     questions.texts.clear();
@@ -312,7 +312,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&p.form));
     QVERIFY(RunXdotoolScript(QStringLiteral("xdotool key ctrl+shift+x && sleep 1 && xdotool key alt+n")));
     QTRY_COMPARE_WITH_TIMEOUT(p.page->List().count(), 0, 5000);
-    QVERIFY(!ImprimeFrameTestSeam::Pasted(*p.page));
+    QVERIFY(!p.page->Shown().Pasted());
     QCOMPARE(questions.texts.size(), 1);
     QVERIFY(questions.texts[0].startsWith(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?")));
   }

@@ -1,27 +1,19 @@
 #pragma once
-// The one way tests reach the print page's own state and steps: a test that checks one handler
-// alone (an option applied as a loaded setting applies it, a list event, the pasted-image
-// question), sets up a pasted image without the clipboard, or stands in for CUPS' answer. The
-// page's controls are found by their names (pagecontrols.h), its commands through Command, as
-// the program and the user reach them.
+// The one way tests reach the print page's own steps: a test that checks one list event or one
+// showing alone, or stands in for CUPS' answer. What the page shows is read through Shown(), its
+// controls are found by their names and its settings by theirs (pagecontrols.h: an option is
+// applied as loading applies it, through its setting), its commands through Command, and an
+// image is pasted through the clipboard (PasteImage), as the program and the user reach them.
 
 #include "print/imprimeframe.h"
 
 #include <optional>
 
 struct ImprimeFrameTestSeam {
-  // What the page shows: the list entry, a pasted image, the next job's title, the open folder.
-  static std::shared_ptr<TImageFichier> &CurrentImage(TImprimeFrame &page) { return page.CurrentImage; }
-  static bool &Pasted(TImprimeFrame &page) { return page.Pasted; }
-  static QString &JobName(TImprimeFrame &page) { return page.JobName; }
-  static QString &InitialDir(TImprimeFrame &page) { return page.InitialDir; }
-  static const QImage &error(TImprimeFrame &page) { return page.error; }
-  static TCommandList *alImprime(TImprimeFrame &page) { return page.alImprime; }
-  static TListFichierMan *lfman(TImprimeFrame &page) { return page.lfman; }
-  static QString DefaultPicturesFolder() { return TImprimeFrame::DefaultPicturesFolder(); }
-
-  // Shows the entry and waits until its picture is there, as printing, saving and copying wait.
+  // Shows the entry, as activating its line does, and waits until its picture is there, as
+  // printing, saving and copying wait.
   static void ShowEntry(TImprimeFrame &page, const std::shared_ptr<TImageFichier> &entry) {
+    page.m_shown.ShowEntry(entry);
     page.ShowEntry(entry);
     page.WaitForShown();
   }
@@ -30,9 +22,6 @@ struct ImprimeFrameTestSeam {
     page.WaitForShown();
   }
   static void WaitForShown(TImprimeFrame &page) { page.WaitForShown(); }
-  static bool ConfirmPasted(TImprimeFrame &page) { return page.ConfirmPasted(); }
-  static void UpdateCommands(TImprimeFrame &page) { page.UpdateCommands(); }
-  static void SetListVisible(TImprimeFrame &page, bool visible) { page.SetListVisible(visible); }
   static void listbox1ActiveChange(TImprimeFrame &page, const std::shared_ptr<TAbstractListFichier> &actif) {
     page.listbox1ActiveChange(actif);
     page.WaitForShown();
@@ -40,15 +29,6 @@ struct ImprimeFrameTestSeam {
   static void listbox1CountsChange(TImprimeFrame &page, int iselcount, int icount) {
     page.listbox1CountsChange(iselcount, icount);
   }
-
-  // The options' apply handlers, as a loaded setting runs them.
-  static void iaPapierActifApply(TImprimeFrame &page, int v) { page.iaPapierActifApply(v); }
-  static void iaMargeApply(TImprimeFrame &page, int v) { page.iaMargeApply(v); }
-  static void iaOrientationApply(TImprimeFrame &page, int v) { page.iaOrientationApply(v); }
-  static void iaCadreApply(TImprimeFrame &page, int v) { page.iaCadreApply(v); }
-  static void iaRatioApply(TImprimeFrame &page, int v) { page.iaRatioApply(v); }
-  static void iaCopiesApply(TImprimeFrame &page, int v) { page.iaCopiesApply(v); }
-  static void caProprietesFalseApply(TImprimeFrame &page) { page.caProprietesFalseApply(); }
 
   // The printer: the box filled as once CUPS has answered, and the print jobs.
   static void ShowPrinters(TImprimeFrame &page) { page.ShowPrinters(); }

@@ -5,6 +5,10 @@
 
 #include "print/imprimeframe.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QtGlobal>
 
 template <class T>
@@ -21,4 +25,10 @@ A *Setting(TImprimeFrame &page, const char *name) {
   if (!found)
     qFatal("the print page has no setting %s of that type", name);
   return found;
+}
+
+// Pastes `image` as the user does: the bitmap onto the clipboard, then the paste command (Ctrl+V).
+inline void PasteImage(TImprimeFrame &page, const QImage &image) {
+  QGuiApplication::clipboard()->setImage(image);
+  page.Command(QStringLiteral("naPasteFiles"))->trigger();
 }

@@ -42,7 +42,7 @@ struct PrintAllPage {
   // `photos` files in the list, printed on `queue` without the printer's dialog, "Oui" answered.
   PrintAllPage(const QString &queue, int photos) {
     p.answer = QMessageBox::Yes;
-    ImprimeFrameTestSeam::iaPapierActifApply(p.page, 0);
+    Setting<TIntegerAction>(p.page, "iaPapierActif")->SetValue(0);
     for (int i = 0; i < photos; ++i) {
       const QString path = dir.filePath(QStringLiteral("photo %1.jpg").arg(i + 1));
       if (!Gradient(1200 + 40 * i, 800).save(path, "JPEG", 90) || !p.page.List().AddFile(path))
