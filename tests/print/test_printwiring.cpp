@@ -41,6 +41,9 @@ struct Program : ProgramWindow {
     QImage picture(60, 40, QImage::Format_RGB888);
     picture.fill(Qt::red);
     PasteImage(*page, picture);
+    // A paste shows the preview, as it does for the user; these tests begin with it hidden.
+    if (form.Apercu->isVisible())
+      command("aiBasculerVisible")->trigger();
   }
 };
 
@@ -72,6 +75,7 @@ private slots:
     QCOMPARE(preview->x(), preview->screen()->geometry().right() + 1);
 
     p.showPicture();
+    p.state.Rebuild();
     QVERIFY(!preview->isVisible()); // a rebuild does not show a hidden preview
     p.command("aiBasculerVisible")->trigger();
     QVERIFY(preview->isVisible());
