@@ -60,7 +60,7 @@ int main(int argc, char **argv) {
   };
 
   auto show = [&] {
-    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
+    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenShortSide());
     if (!decoded)
       return false;
     state.SetSource(SourcePictureOf(std::move(*decoded)));

@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
   preview.PreviewLayout();
   QImage canvas;
   auto show = [&](const QString &path) {
-    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail());
+    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenShortSide());
     if (!decoded)
       return false;
     state.SetSource(SourcePictureOf(std::move(*decoded)));
@@ -99,7 +99,7 @@ int main(int argc, char **argv) {
     return !state.ScreenSource().isNull();
   };
   auto decode = [&](const QString &path) {
-    return bool(DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenDetail()));
+    return bool(DecodeFileForScreen(path, ImageKind::Jpeg, state.ScreenShortSide()));
   };
 
   const std::vector<double> shown =
@@ -115,7 +115,7 @@ int main(int argc, char **argv) {
   QFile taggedFile(tagged);
   const QByteArray taggedBytes = taggedFile.open(QIODevice::ReadOnly) ? taggedFile.readAll() : QByteArray();
   JpegDecodeOptions screenOptions;
-  screenOptions.minShortSide = state.ScreenDetail();
+  screenOptions.minShortSide = state.ScreenShortSide();
   screenOptions.rgb32 = true;
   const std::optional<DecodedImage> screenCopy = DecodeJpeg(taggedBytes, screenOptions);
   const std::vector<double> step = BestOf(runs, {[&] {

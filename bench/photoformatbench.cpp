@@ -95,7 +95,7 @@ int main(int argc, char **argv) {
   };
   for (const Measure &measure : measures) {
     auto show = [&] {
-      std::optional<ScreenDecode> decoded = DecodeFileForScreen(measure.path, measure.kind, state.ScreenDetail());
+      std::optional<ScreenDecode> decoded = DecodeFileForScreen(measure.path, measure.kind, state.ScreenShortSide());
       if (!decoded)
         return false;
       state.SetSource(SourcePictureOf(std::move(*decoded)));

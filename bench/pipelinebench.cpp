@@ -291,7 +291,7 @@ struct PrintPage {
     page = new TImprimeFrame(state, window, window);
     preview = new TApercuForm(state, window);
     page->SetApercu(preview);
-    page->Ask = [this](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
+    page->ShowMessage = [this](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
       if (icon == QMessageBox::Critical)
         told << text;
       else

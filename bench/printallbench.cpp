@@ -123,7 +123,7 @@ int main(int argc, char **argv) {
   TImprimeFrame page(state, &window, &window);
   page.SetApercu(&apercu);
   QStringList told;
-  page.Ask = [&](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
+  page.ShowMessage = [&](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
     if (icon == QMessageBox::Critical)
       told << text;
     return QMessageBox::Yes;

@@ -192,7 +192,7 @@ int main(int argc, char **argv) {
   state.Correction = 0.8f;
   QElapsedTimer clock;
   clock.start();
-  std::optional<ScreenDecode> decoded = DecodeFileForScreen(photo, ImageKind::Jpeg, state.ScreenDetail());
+  std::optional<ScreenDecode> decoded = DecodeFileForScreen(photo, ImageKind::Jpeg, state.ScreenShortSide());
   if (!decoded) {
     std::fprintf(stderr, "cannot read %s\n", qPrintable(photo));
     return 1;
@@ -213,7 +213,7 @@ int main(int argc, char **argv) {
   page.printerItems = [] { return QPrinterInfo::availablePrinterNames(); };
   page.currentItemText = [&] { return QFileInfo(photo).fileName(); };
   TPrintJobs jobs(state, nullptr, page);
-  jobs.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::No; };
+  jobs.question = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::No; };
   jobs.tell = [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
   jobs.SelectPrinter(queue);
 

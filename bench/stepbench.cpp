@@ -130,7 +130,7 @@ struct StepPage {
   StepPage() {
     window.setFixedSize(410, 640);
     page.SetApercu(&preview);
-    page.Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
+    page.ShowMessage = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
       return QMessageBox::Yes;
     };
     page.InitPage();

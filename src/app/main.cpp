@@ -102,7 +102,7 @@ int main(int argc, char *argv[]) {
     const QList<QUrl> first = CommandLineDrop({DecodeLocalName(argv[1])}, QDir::currentPath());
     const QString path = first.isEmpty() ? QString() : LocalPathFromUrl(first.front());
     if (ImageKindFromPath(path) != ImageKind::Unknown) {
-      loader->Load(path, DefaultScreenDetail(96.0), TPictureLoader::Priority::Shown);
+      loader->Load(path, DefaultScreenShortSide(96.0), TPictureLoader::Priority::Shown);
       ahead = true;
     }
   }

@@ -148,13 +148,13 @@ TFolderNames::TLookup TFolderNames::Find(const QString &folder, const QString &n
   Folder &known = m_folders[folder];
   if (!known.Listed) {
     if (++known.Asked < kListAfter)
-      return TLookup::Ask;
+      return TLookup::FileSystem;
     known.Listed = true;
     DIR *dir = opendir(EncodeLocalName(folder).constData());
     if (!dir) {
       known.Asked = std::numeric_limits<int>::min(); // never listed: ask the file system
       known.Listed = false;
-      return TLookup::Ask;
+      return TLookup::FileSystem;
     }
     while (dirent *entry = readdir(dir))
       known.Names.emplace_back(entry->d_name, entry->d_type);
@@ -168,7 +168,7 @@ TFolderNames::TLookup TFolderNames::Find(const QString &folder, const QString &n
   if (it == known.Names.end() || it->first != key)
     return TLookup::Missing;
   if (it->second != DT_REG)
-    return TLookup::Ask;
+    return TLookup::FileSystem;
   record = TSearchRecord();
   record.Name = name;
   record.Attributes = kAttrArchive | (name.startsWith(QLatin1Char('.')) ? kAttrHidden : 0);

@@ -90,7 +90,7 @@ private:
 // listed, a folder named only a few times) is left to the file system, as a literal search.
 class TFolderNames {
 public:
-  enum class TLookup { Ask, Missing, Regular };
+  enum class TLookup { FileSystem, Missing, Regular };
   // Looks `name` (no wildcard) up in `folder` (ending with "/"). Regular: `record` is filled.
   TLookup Find(const QString &folder, const QString &name, TSearchRecord &record);
 

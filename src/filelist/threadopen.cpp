@@ -205,7 +205,7 @@ int TThreadOpen::ListPath(const QString &rawPattern, bool recurse, quint64 devic
     switch (m_names->Find(folder, mask, record)) {
       case TFolderNames::TLookup::Missing: return 0;
       case TFolderNames::TLookup::Regular: return TakeFile(folder, record) ? 1 : 0;
-      case TFolderNames::TLookup::Ask: break;
+      case TFolderNames::TLookup::FileSystem: break;
     }
   }
   // Regular files are taken as the folder lists them; an entry reads its file's size and dates

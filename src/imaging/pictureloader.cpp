@@ -12,14 +12,14 @@
 
 #include <sys/stat.h>
 
-// One piece of work: a load (a path at a detail) or work of one's own. Its priority, order and
+// One piece of work: a load (a path at a short side) or work of one's own. Its priority, order and
 // state change under the loader's lock; `ahead` and the requests that share it belong to the
 // loader's thread.
 struct TPictureLoader::Job {
   Priority priority = Priority::Shown;
   std::uint64_t order = 0;
   QString path; // empty for work of one's own
-  int detail = 0;
+  int shortSide = 0;
   std::function<void(const std::atomic<bool> &)> work;
   std::atomic<bool> cancel{false};
   bool ahead = false; // wanted by the list of photos decoded ahead
@@ -37,19 +37,19 @@ TFileStamp FileStampOf(const QString &path) {
 
 namespace {
 
-// A whole picture brought down to `detail` pixels across its short side for the screen, in the
+// A whole picture brought down to `shortSide` pixels across its short side for the screen, in the
 // whole picture's own form, whose depth the page shows.
-QImage ReducedTo(const QImage &whole, int detail) {
-  const double scale = double(detail) / std::min(whole.width(), whole.height());
+QImage ReducedTo(const QImage &whole, int shortSide) {
+  const double scale = double(shortSide) / std::min(whole.width(), whole.height());
   const QSize size(std::max(1, int(std::lround(whole.width() * scale))),
                    std::max(1, int(std::lround(whole.height() * scale))));
   return SmoothDownScaled(whole, size).convertToFormat(whole.format());
 }
 
 // A screen copy is made from a whole picture only when it saves much: a picture hardly larger
-// than the detail is shown whole.
-bool WorthReducing(const QImage &whole, int detail) {
-  return detail > 0 && 2 * qint64(std::min(whole.width(), whole.height())) > 3 * qint64(detail);
+// than the short side is shown whole.
+bool WorthReducing(const QImage &whole, int shortSide) {
+  return shortSide > 0 && 2 * qint64(std::min(whole.width(), whole.height())) > 3 * qint64(shortSide);
 }
 
 } // namespace
@@ -78,12 +78,12 @@ TPictureLoader::~TPictureLoader() {
   m_finished.clear();
 }
 
-TLoaded TPictureLoader::Find(std::vector<Entry> &kept, const QString &path, int detail, const TFileStamp &stamp) {
+TLoaded TPictureLoader::Find(std::vector<Entry> &kept, const QString &path, int shortSide, const TFileStamp &stamp) {
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->path != path || it->stamp != stamp)
       continue;
     const std::optional<DecodedImage> &decoded = it->picture->decoded;
-    if (detail != kFullPicture && decoded && !HoldsDetail(*decoded, detail))
+    if (shortSide != kFullPicture && decoded && !HoldsShortSide(*decoded, shortSide))
       continue;
     Entry entry = std::move(*it);
     kept.erase(it);
@@ -106,17 +106,17 @@ void TPictureLoader::Keep(std::vector<Entry> &kept, int count, qint64 bytes, Ent
   }
 }
 
-TLoaded TPictureLoader::Cached(const QString &path, int detail) {
+TLoaded TPictureLoader::Cached(const QString &path, int shortSide) {
   const TFileStamp stamp = FileStampOf(path);
   const std::lock_guard<std::mutex> lock(m_mutex);
-  return Find(detail == kFullPicture ? m_fullKept : m_screenKept, path, detail, stamp);
+  return Find(shortSide == kFullPicture ? m_fullKept : m_screenKept, path, shortSide, stamp);
 }
 
-std::shared_ptr<TPictureLoader::Job> TPictureLoader::LiveServing(const QString &path, int detail) const {
+std::shared_ptr<TPictureLoader::Job> TPictureLoader::LiveServing(const QString &path, int shortSide) const {
   for (const std::shared_ptr<Job> &job : m_live) {
     if (job->path != path || job->cancel)
       continue;
-    if (detail == kFullPicture ? job->detail == kFullPicture : job->detail >= detail)
+    if (shortSide == kFullPicture ? job->shortSide == kFullPicture : job->shortSide >= shortSide)
       return job;
   }
   return nullptr;
@@ -139,12 +139,12 @@ void TPictureLoader::Queue(const std::shared_ptr<Job> &job) {
   m_pool->start([this] { RunOne(); });
 }
 
-TPictureLoader::Ticket TPictureLoader::Load(const QString &path, int detail, Priority priority, Ready ready) {
-  if (TLoaded kept = Cached(path, detail)) {
+TPictureLoader::Ticket TPictureLoader::Load(const QString &path, int shortSide, Priority priority, Ready ready) {
+  if (TLoaded kept = Cached(path, shortSide)) {
     // Handed over from the event loop, as any other answer.
     auto job = std::make_shared<Job>();
     job->path = path;
-    job->detail = detail;
+    job->shortSide = shortSide;
     job->state = Job::State::Finished;
     job->result = std::move(kept);
     const Ticket ticket = AddRequest(job, Request{nullptr, std::move(ready), {}});
@@ -154,7 +154,7 @@ TPictureLoader::Ticket TPictureLoader::Load(const QString &path, int detail, Pri
         this, [this] { TakeFinished(); }, Qt::QueuedConnection);
     return ticket;
   }
-  if (std::shared_ptr<Job> job = LiveServing(path, detail)) {
+  if (std::shared_ptr<Job> job = LiveServing(path, shortSide)) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (job->state == Job::State::Queued && priority < job->priority) {
       job->priority = priority;
@@ -162,13 +162,13 @@ TPictureLoader::Ticket TPictureLoader::Load(const QString &path, int detail, Pri
     }
     return AddRequest(job, Request{nullptr, std::move(ready), {}});
   }
-  return AddRequest(NewLoad(path, detail, priority), Request{nullptr, std::move(ready), {}});
+  return AddRequest(NewLoad(path, shortSide, priority), Request{nullptr, std::move(ready), {}});
 }
 
-std::shared_ptr<TPictureLoader::Job> TPictureLoader::NewLoad(const QString &path, int detail, Priority priority) {
+std::shared_ptr<TPictureLoader::Job> TPictureLoader::NewLoad(const QString &path, int shortSide, Priority priority) {
   auto job = std::make_shared<Job>();
   job->path = path;
-  job->detail = detail;
+  job->shortSide = shortSide;
   job->priority = priority;
   m_live.push_back(job);
   Queue(job);
@@ -185,22 +185,22 @@ TPictureLoader::Ticket TPictureLoader::Run(std::function<void(const std::atomic<
   return ticket;
 }
 
-void TPictureLoader::SetAhead(const QStringList &paths, int detail) {
+void TPictureLoader::SetAhead(const QStringList &paths, int shortSide) {
   std::vector<std::shared_ptr<Job>> before;
   for (const std::shared_ptr<Job> &job : m_live)
     if (std::exchange(job->ahead, false))
       before.push_back(job);
   for (const QString &path : paths) {
-    if (path.isEmpty() || Cached(path, detail))
+    if (path.isEmpty() || Cached(path, shortSide))
       continue;
-    if (std::shared_ptr<Job> job = LiveServing(path, detail)) {
+    if (std::shared_ptr<Job> job = LiveServing(path, shortSide)) {
       job->ahead = true;
       const std::lock_guard<std::mutex> lock(m_mutex);
       if (job->state == Job::State::Queued && job->priority == Priority::Ahead)
         job->order = ++m_order; // in the order of need
       continue;
     }
-    NewLoad(path, detail, Priority::Ahead)->ahead = true;
+    NewLoad(path, shortSide, Priority::Ahead)->ahead = true;
   }
   for (const std::shared_ptr<Job> &job : before)
     DropIfUnwanted(job);
@@ -260,7 +260,7 @@ void TPictureLoader::RunOne() {
 }
 
 void TPictureLoader::Decode(Job &job) {
-  if (job.detail == kFullPicture) {
+  if (job.shortSide == kFullPicture) {
     std::optional<DecodedImage> full = FullPicture(job.path, job.cancel);
     job.result = std::make_shared<const TLoadedPicture>(TLoadedPicture{job.path, std::move(full)});
     return;
@@ -272,17 +272,17 @@ void TPictureLoader::Decode(Job &job) {
   const ImageKind kind = ImageKindFromPath(job.path);
   std::optional<ScreenDecode> decoded;
   if (kind != ImageKind::Unknown)
-    decoded = DecodeFileForScreen(job.path, kind, job.detail);
+    decoded = DecodeFileForScreen(job.path, kind, job.shortSide);
   std::optional<DecodedImage> screen;
   std::optional<DecodedImage> whole;
   if (decoded) {
     screen = std::move(decoded->screen);
     // The full picture of a JPEG or a WebP is decoded again from its file when needed; that of
     // another format came whole: it is kept for printing, and a copy for the screen made of it.
-    if (!decoded->full && WorthReducing(screen->image, job.detail)) {
+    if (!decoded->full && WorthReducing(screen->image, job.shortSide)) {
       whole = screen;
       whole->fullSize = whole->image.size();
-      screen->image = ReducedTo(whole->image, job.detail);
+      screen->image = ReducedTo(whole->image, job.shortSide);
       screen->fullSize = whole->fullSize;
     }
   }

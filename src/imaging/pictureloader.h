@@ -2,7 +2,7 @@
 // The one place where pictures are decoded from their files. Whoever needs a picture (the photo
 // shown, its neighbours in the list, the full picture that printing, saving and copying read,
 // the pages of "Imprimer tout", the photo named on the command line) asks the loader for a path
-// at a detail: a screen copy holding at least that many pixels across its short side, or the
+// at a short side: a screen copy holding at least that many pixels across its short side, or the
 // full picture. The decode runs on the loader's worker threads, most needed first; the answer
 // comes back on the thread the loader lives on (the user-interface thread), never inside the
 // call that asked. What nobody wants any more is dropped before it starts, or stops at its next
@@ -63,7 +63,7 @@ struct TPictureBudget {
 class TPictureLoader : public QObject {
   Q_OBJECT
 public:
-  // The detail that asks for the full picture.
+  // The short side that asks for the full picture.
   static constexpr int kFullPicture = 0;
 
   // Served in this order; within one kind, in the order asked.
@@ -86,13 +86,13 @@ public:
   using Ticket = std::uint64_t;
   using Ready = std::function<void(const TLoaded &picture)>;
 
-  // The kept answer that serves `path` at `detail` (a screen copy that holds the detail, or the
+  // The kept answer that serves `path` at `shortSide` (a screen copy that holds the short side, or the
   // full picture), when the file has not changed since; null when none is kept. Never waits for
   // a decode.
-  TLoaded Cached(const QString &path, int detail);
-  // Loads `path` at `detail`: `ready` runs on the loader's thread once it is there, right after
+  TLoaded Cached(const QString &path, int shortSide);
+  // Loads `path` at `shortSide`: `ready` runs on the loader's thread once it is there, right after
   // this call returns when it is kept. A decode already asked that serves is shared.
-  Ticket Load(const QString &path, int detail, Priority priority, Ready ready = {});
+  Ticket Load(const QString &path, int shortSide, Priority priority, Ready ready = {});
   // Runs `work` on a worker at `priority`, then `done` on the loader's thread. `work` is told to
   // give up through its flag once the ticket is cancelled; `done` then does not run.
   Ticket Run(std::function<void(const std::atomic<bool> &cancel)> work, Priority priority,
@@ -109,7 +109,7 @@ public:
   void Await(Ticket ticket);
   // The screen copies to decode ahead of the user, most needed first. Earlier work decoded ahead
   // for other paths is dropped; what is kept stays.
-  void SetAhead(const QStringList &paths, int detail);
+  void SetAhead(const QStringList &paths, int shortSide);
 
   // The full picture of `path`: the one kept, else decoded now on the calling thread (a worker,
   // through Run) and kept.
@@ -148,7 +148,7 @@ private:
   // Names a request for what `job` makes.
   Ticket AddRequest(const std::shared_ptr<Job> &job, Request request);
   // A new load, followed as live and queued.
-  std::shared_ptr<Job> NewLoad(const QString &path, int detail, Priority priority);
+  std::shared_ptr<Job> NewLoad(const QString &path, int shortSide, Priority priority);
   // Puts `job` in the queue, after those of its priority asked before it.
   void Queue(const std::shared_ptr<Job> &job);
   void RunOne();
@@ -160,10 +160,10 @@ private:
   void HandOverHeld();
   // Drops a job nobody wants any more.
   void DropIfUnwanted(const std::shared_ptr<Job> &job);
-  std::shared_ptr<Job> LiveServing(const QString &path, int detail) const;
+  std::shared_ptr<Job> LiveServing(const QString &path, int shortSide) const;
   void Keep(std::vector<Entry> &kept, int count, qint64 bytes, Entry entry);
   // The entry of `kept` that serves; the caller holds m_mutex. It becomes the most recent.
-  TLoaded Find(std::vector<Entry> &kept, const QString &path, int detail, const TFileStamp &stamp);
+  TLoaded Find(std::vector<Entry> &kept, const QString &path, int shortSide, const TFileStamp &stamp);
 
   TPictureBudget m_budget;
   std::function<void(const QString &path)> m_gate;

@@ -104,7 +104,7 @@ QImage SmoothDownScaled(const QImage &picture, QSize size) {
   return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-bool HoldsDetail(const DecodedImage &screen, int detail) {
+bool HoldsShortSide(const DecodedImage &screen, int shortSide) {
   const QSize size = screen.image.size();
-  return size == screen.fullSize || std::min(size.width(), size.height()) >= detail;
+  return size == screen.fullSize || std::min(size.width(), size.height()) >= shortSide;
 }

@@ -28,6 +28,6 @@ std::optional<DecodedImage> DecodeFullPicture(const QString &path, const std::at
 // `picture` smoothly scaled to `size` for the screen, quickly even from many megapixels.
 QImage SmoothDownScaled(const QImage &picture, QSize size);
 
-// Whether the reduced copy `screen` serves a use that needs `detail` pixels across its short
+// Whether the reduced copy `screen` serves a use that needs `shortSide` pixels across its short
 // side: it holds that many, or it is the whole picture.
-bool HoldsDetail(const DecodedImage &screen, int detail);
+bool HoldsShortSide(const DecodedImage &screen, int shortSide);

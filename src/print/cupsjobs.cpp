@@ -45,8 +45,8 @@ namespace {
 // Whether the scheduler answers that the queue is not there (any other answer, or none: no).
 bool QueueGone(const QString &printerName) {
   static const char *const attrs[] = {"printer-state"};
-  const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
-                             QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
+  const IppPtr printer = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                 QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
   return printer && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
@@ -55,8 +55,8 @@ bool QueueGone(const QString &printerName) {
 JobOutcome LookAtJob(const QString &printerName, int id) {
   static const char *const jobAttrs[] = {"job-state", "job-state-message", "job-printer-state-message",
                                          "job-state-reasons", "time-at-processing"};
-  const IppPtr job = Ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
-                         QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 5);
+  const IppPtr job = Request(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                             QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(id), jobAttrs, 5);
   // No answer, or an answer that is no news of the job (CUPS starting again, a server far
   // away): asked again later, the job left as it is.
   const ipp_status_t status = cupsLastError();
@@ -101,8 +101,9 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
   }
   // A pending job on a stopped printer waits for someone to start the printer again.
   static const char *const printerAttrs[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
-  const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
-                             QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), printerAttrs, 3);
+  const IppPtr printer =
+      Request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+              QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), printerAttrs, 3);
   if (printer && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
     return {JobOutcome::QueueDeleted, QString()};
   if (!printer ||
@@ -116,7 +117,7 @@ JobOutcome LookAtJob(const QString &printerName, int id) {
 
 namespace {
 
-JobOutcome Settled(const QString &printerName, int id, JobOutcome outcome) {
+JobOutcome CancelledIfRefused(const QString &printerName, int id, JobOutcome outcome) {
   if (outcome.state == JobOutcome::Refused) {
     CancelJob(printerName, id);
     if (outcome.reason.isEmpty())
@@ -127,4 +128,6 @@ JobOutcome Settled(const QString &printerName, int id, JobOutcome outcome) {
 
 } // namespace
 
-JobOutcome CheckJob(const QString &printerName, int id) { return Settled(printerName, id, LookAtJob(printerName, id)); }
+JobOutcome LookAtJobCancellingRefused(const QString &printerName, int id) {
+  return CancelledIfRefused(printerName, id, LookAtJob(printerName, id));
+}

@@ -34,7 +34,7 @@ JobOutcome LookAtJob(const QString &printerName, int id);
 // One look at job `id`, settled: a refused job is cancelled, so that it does not print later
 // behind the user's back, and always has a reason. A job is never cancelled because a request
 // failed.
-JobOutcome CheckJob(const QString &printerName, int id);
+JobOutcome LookAtJobCancellingRefused(const QString &printerName, int id);
 
 // Cancels job `id` of the queue, if it is not finished yet.
 void CancelJob(const QString &printerName, int id);

@@ -11,7 +11,7 @@ QStringList Keywords(ipp_attribute_t *attr) {
   return out;
 }
 
-IppPtr Ask(ipp_op_t op, const char *uriName, const QByteArray &uri, const char *const *attrs, int count) {
+IppPtr Request(ipp_op_t op, const char *uriName, const QByteArray &uri, const char *const *attrs, int count) {
   ipp_t *request = ippNewRequest(op);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());

@@ -21,6 +21,6 @@ QByteArray QueueName(const QString &printerName);
 
 QStringList Keywords(ipp_attribute_t *attr);
 
-IppPtr Ask(ipp_op_t op, const char *uriName, const QByteArray &uri, const char *const *attrs, int count);
+IppPtr Request(ipp_op_t op, const char *uriName, const QByteArray &uri, const char *const *attrs, int count);
 
 } // namespace CupsRequest

@@ -86,7 +86,7 @@ bool PrintableRect(const std::optional<PrinterMetrics> &metrics, int margin, boo
   return fits;
 }
 
-int PrintDetail(QSize source, QSize output, const TRect &rect, bool crop, double dotsPerPixel) {
+int PrintShortSide(QSize source, QSize output, const TRect &rect, bool crop, double dotsPerPixel) {
   const int shortSide = std::min(source.width(), source.height());
   if (shortSide <= 0 || output.isEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
     return std::max(shortSide, 0);

@@ -63,7 +63,7 @@ TRect CropRect(const TRect &area, const TRect &image, bool relative);
 // short side so that the printer gets at least one pixel per dot where its `output` form (shaped
 // and turned) is drawn into `rect`, whole and fitted or cropped to fill it: `rect` in device
 // pixels, `dotsPerPixel` the printer's dots per device pixel. Never more than the picture has.
-int PrintDetail(QSize source, QSize output, const TRect &rect, bool crop, double dotsPerPixel);
+int PrintShortSide(QSize source, QSize output, const TRect &rect, bool crop, double dotsPerPixel);
 
 // The printer rectangle inside `margin` (tenths of a millimetre), in the printer's drawing
 // coordinates. Answers whether the margin covers the unprintable borders, or, with `grow`,

@@ -266,7 +266,7 @@ void TImprimeFrame::connectImageCommands() {
   AskSaveName = askSaveNameWithDialog;
   OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
   m_shown.AskSaveFirst = [this](const QString &text) {
-    switch (Ask(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (ShowMessage(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
       case QMessageBox::Yes: return TAnswer::Yes;
       case QMessageBox::No: return TAnswer::No;
       default: return TAnswer::Cancel;
@@ -276,10 +276,10 @@ void TImprimeFrame::connectImageCommands() {
   m_commands.AskSaveName = [this](const QString &folder) { return AskSaveName(this, folder); };
   m_commands.OpenUrl = [this](const QUrl &url) { return OpenUrl(url); };
   m_commands.Confirm = [this](const QString &text) {
-    return Ask(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ShowMessage(this, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
-  m_commands.Tell = [this](const QString &text) { Ask(this, QMessageBox::Critical, text, QMessageBox::Ok); };
-  m_commands.Warn = [this](const QString &text) { Ask(this, QMessageBox::Warning, text, QMessageBox::Ok); };
+  m_commands.Tell = [this](const QString &text) { ShowMessage(this, QMessageBox::Critical, text, QMessageBox::Ok); };
+  m_commands.Warn = [this](const QString &text) { ShowMessage(this, QMessageBox::Warning, text, QMessageBox::Ok); };
   m_commands.WaitForShown = [this] { WaitForShown(); };
   m_commands.Written = [this](const QString &path, bool replacesShown) {
     listbox1->AddFichier(TlfCLass::Of<TImageFichier>().CreateFromPath(path), true);

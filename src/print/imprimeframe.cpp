@@ -37,8 +37,8 @@
 
 namespace {
 
-QMessageBox::StandardButton askWithMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                              QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton showWithMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                               QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
   // File, paper and printer names and the printer's own messages are shown as they are written.
   box.setTextFormat(Qt::PlainText);
@@ -55,7 +55,11 @@ QLabel *label(const QString &text, QWidget *parent, int x, int y) {
 } // namespace
 
 TImprimeFrame::TImprimeFrame(TPrintState &state, QWidget *mainWindow, QWidget *parent)
-    : QWidget(parent), Ask(askWithMessageBox), error(ErrorPicture()), m_state(state), m_mainWindow(mainWindow) {
+    : QWidget(parent),
+      ShowMessage(showWithMessageBox),
+      error(ErrorPicture()),
+      m_state(state),
+      m_mainWindow(mainWindow) {
   setObjectName(QStringLiteral("ImprimeFrame"));
   setGeometry(0, 0, 689, 617);
   createControls();
@@ -286,17 +290,18 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::
   // A photo is shown from a reduced copy, decoded on the loader's workers (or decoded ahead
   // already); its full picture is decoded meanwhile. Until the copy is there the page keeps the
   // picture before, and every command that needs no pixels stays at hand.
-  const int detail = m_state.ScreenDetail();
-  if (const TLoaded kept = loader.Cached(entry->Path, detail)) {
+  const int shortSide = m_state.ScreenShortSide();
+  if (const TLoaded kept = loader.Cached(entry->Path, shortSide)) {
     ShowLoaded(entry, *kept);
   } else {
     taillelabel->clear();
-    m_loading = loader.Load(entry->Path, detail, TPictureLoader::Priority::Shown, [this, entry](const TLoaded &loaded) {
-      m_loading = 0;
-      ShowLoaded(entry, *loaded);
-    });
+    m_loading =
+        loader.Load(entry->Path, shortSide, TPictureLoader::Priority::Shown, [this, entry](const TLoaded &loaded) {
+          m_loading = 0;
+          ShowLoaded(entry, *loaded);
+        });
   }
-  LookAhead(entry, detail, true);
+  LookAhead(entry, shortSide, true);
 }
 
 void TImprimeFrame::ShowLoaded(const std::shared_ptr<TImageFichier> &entry, const TLoadedPicture &loaded) {
@@ -322,7 +327,7 @@ void TImprimeFrame::ShowPicture(const std::shared_ptr<TImageFichier> &entry, std
   m_state.Rebuild();
 }
 
-void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail, bool shown) {
+void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int shortSide, bool shown) {
   // "Imprimer tout" decodes its own pages ahead; the screen copies would only slow it.
   if (m_jobs && m_jobs->Busy())
     return;
@@ -337,9 +342,9 @@ void TImprimeFrame::LookAhead(const std::shared_ptr<TImageFichier> &entry, int d
         const std::shared_ptr<TAbstractListFichier> near = listbox1->entryAt(line);
         return near ? near->Path : QString();
       },
-      detail, shown);
+      shortSide, shown);
   if (paths)
-    m_state.Loader().SetAhead(*paths, detail);
+    m_state.Loader().SetAhead(*paths, shortSide);
 }
 
 void TImprimeFrame::WaitForShown() {
@@ -394,7 +399,7 @@ void TImprimeFrame::listbox1CountsChange(int iselcount, int icount) {
     SetBasculerListe(icount >= 2);
     // Lines added around the photo shown (a folder still being opened) are its new neighbours.
     if (m_shown.Current() && !m_shown.Pasted())
-      LookAhead(m_shown.Current(), m_state.ScreenDetail(), false);
+      LookAhead(m_shown.Current(), m_state.ScreenShortSide(), false);
   }
   UpdateCommands();
 }

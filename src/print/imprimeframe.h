@@ -120,9 +120,9 @@ public:
   // Opens a file with the program the desktop associates with its type.
   std::function<bool(const QUrl &url)> OpenUrl;
   // Asks the user a question; tests answer in its place.
-  using AskFunction = std::function<QMessageBox::StandardButton(
+  using MessageBoxFunction = std::function<QMessageBox::StandardButton(
       QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)>;
-  AskFunction Ask;
+  MessageBoxFunction ShowMessage;
 
 private:
   friend struct ImprimeFrameTestSeam;
@@ -140,7 +140,7 @@ private:
   void ShowPicture(const std::shared_ptr<TImageFichier> &entry, std::optional<TSourcePicture> picture);
   // Asks the loader for the screen copies of the entry's neighbours, most likely next first;
   // `shown`: the entry has just been shown, which tells the way the user goes.
-  void LookAhead(const std::shared_ptr<TImageFichier> &entry, int detail, bool shown);
+  void LookAhead(const std::shared_ptr<TImageFichier> &entry, int shortSide, bool shown);
   // Waits, the window answering, until the entry shown has its picture: printing, saving and
   // copying work on the photo whose name the page shows.
   void WaitForShown();

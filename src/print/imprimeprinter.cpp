@@ -60,10 +60,10 @@ void TImprimeFrame::createPrintJobs() {
   link.printerKnown = [this] { showCellsPerSheet(); };
   m_jobs = std::make_unique<TPrintJobs>(m_state, this, std::move(link));
   // The page's own question seam answers the print questions too.
-  m_jobs->ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
-    return Ask(this, QMessageBox::Warning, text, buttons);
+  m_jobs->question = [this](const QString &text, QMessageBox::StandardButtons buttons) {
+    return ShowMessage(this, QMessageBox::Warning, text, buttons);
   };
-  m_jobs->tell = [this](const QString &text) { Ask(this, QMessageBox::Critical, text, QMessageBox::Ok); };
+  m_jobs->tell = [this](const QString &text) { ShowMessage(this, QMessageBox::Critical, text, QMessageBox::Ok); };
   // The printer setting reaches the print jobs once CUPS has listed the printers.
   m_printerChoice.Listed = [this] { cbImprimantes->addItems(TPrinterList::Instance().Names()); };
   m_printerChoice.ChooseDefault = [this] { return m_jobs->saImprimanteDefault(); };
@@ -84,7 +84,7 @@ void TImprimeFrame::createPrintJobs() {
   connect(cbProprietes, &QCheckBox::clicked, this, &TImprimeFrame::cbProprietesClick);
   TPrinterList &printers = TPrinterList::Instance();
   connect(&printers, &TPrinterList::Answered, this, &TImprimeFrame::ShowPrinters);
-  printers.Ask();
+  printers.Start();
   connect(Command(QStringLiteral("aiImprimer")), &QAction::triggered, this, &TImprimeFrame::aiImprimerExecute);
   connect(Command(QStringLiteral("aiImprimerTous")), &QAction::triggered, this, &TImprimeFrame::aiImprimerTousExecute);
   caProprietesTrueApply();

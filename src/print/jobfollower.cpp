@@ -11,7 +11,8 @@ TJobFollower::TJobFollower() {
 
 TJobFollower::~TJobFollower() {
   for (const Followed &followed : m_jobs)
-    TCupsWorker::Instance().Post([printer = followed.job.printerName, id = followed.job.id] { CheckJob(printer, id); });
+    TCupsWorker::Instance().Post(
+        [printer = followed.job.printerName, id = followed.job.id] { LookAtJobCancellingRefused(printer, id); });
 }
 
 void TJobFollower::Follow(const TFollowedJob &job) {
@@ -49,7 +50,7 @@ std::function<TJobFollower::Outcomes()> TJobFollower::LookWork() const {
   return [asked] {
     Outcomes outcomes;
     for (const auto &[printer, id] : asked)
-      outcomes.emplace_back(id, CheckJob(printer, id));
+      outcomes.emplace_back(id, LookAtJobCancellingRefused(printer, id));
     return outcomes;
   };
 }

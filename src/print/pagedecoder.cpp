@@ -4,17 +4,17 @@
 
 #include <utility>
 
-bool PagePicture::Serves(int detail, QSize fullSize) const {
+bool PagePicture::Serves(int shortSide, QSize fullSize) const {
   return loaded && loaded->decoded && !image().isNull() && this->fullSize() == fullSize &&
-         HoldsDetail(*loaded->decoded, detail);
+         HoldsShortSide(*loaded->decoded, shortSide);
 }
 
-void PageDecoder::Start(const QString &path, int detail) {
+void PageDecoder::Start(const QString &path, int shortSide) {
   m_loader.Cancel(m_ticket);
   m_path = path;
   m_result.reset();
-  m_ticket =
-      m_loader.Load(path, detail, TPictureLoader::Priority::Page, [this](const TLoaded &loaded) { m_result = loaded; });
+  m_ticket = m_loader.Load(path, shortSide, TPictureLoader::Priority::Page,
+                           [this](const TLoaded &loaded) { m_result = loaded; });
 }
 
 std::optional<PagePicture> PageDecoder::Ahead(const QString &path) {
@@ -26,14 +26,14 @@ std::optional<PagePicture> PageDecoder::Ahead(const QString &path) {
   return PagePicture{m_result};
 }
 
-std::optional<PagePicture> PageDecoder::Take(std::optional<PagePicture> ahead, const QString &path, int detail,
+std::optional<PagePicture> PageDecoder::Take(std::optional<PagePicture> ahead, const QString &path, int shortSide,
                                              QSize fullSize) {
-  if (ahead && ahead->loaded->path == path && ahead->Serves(detail, fullSize))
+  if (ahead && ahead->loaded->path == path && ahead->Serves(shortSide, fullSize))
     return ahead;
-  Start(path, detail);
+  Start(path, shortSide);
   Wait();
   PagePicture now{m_result};
-  if (!now.Serves(detail, fullSize))
+  if (!now.Serves(shortSide, fullSize))
     return std::nullopt;
   return now;
 }

@@ -80,7 +80,7 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
   const QString printerName = Printer().printerName();
   const double dotsPerPixel = DotsPerPixel();
   // Several photos on a sheet: the sheet's cells, filled in list order, each photo its copies
-  // in a row (a whole sheet of it with "Remplir la feuille"); a photo's detail is what its cell
+  // in a row (a whole sheet of it with "Remplir la feuille"); a photo's short side is what its cell
   // needs.
   const bool sheets = m_state.Sheet.disposition != TDisposition::OnePerSheet;
   const TSheetLayout layout = sheets ? SheetLayoutOf(m_state) : TSheetLayout();
@@ -120,10 +120,11 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
   PageDecoder decoder(m_state.Loader());
   // What the page before needed across a photo's short side; for the first photo, what the one
   // shown now would need (photos of one camera need the same).
-  int detail = PrintDetail(m_state.Source.size(), m_state.Output.size(), rect, PlaceCropped(m_state), dotsPerPixel);
+  int shortSide =
+      PrintShortSide(m_state.Source.size(), m_state.Output.size(), rect, PlaceCropped(m_state), dotsPerPixel);
   const QString first = lines.empty() ? QString() : lines.front().path;
-  if (!first.isEmpty() && detail > 0)
-    decoder.Start(first, detail);
+  if (!first.isEmpty() && shortSide > 0)
+    decoder.Start(first, shortSide);
   QCoreApplication::processEvents();
 
   // The run's jobs are followed with every other job; the run reads their news as they come,
@@ -133,7 +134,7 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
 
   // The page being painted and handed over on the CUPS worker while the next photo is shown and
   // prepared; the printer is left to the worker meanwhile.
-  QFuture<Handed> handed;
+  QFuture<Submission> handed;
   PageSetup handedSetup;
   int handedPage = 0; // the pages handed over before the one on its way
   QString handedName;
@@ -188,8 +189,8 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
   const auto collect = [&] {
     if (!handed.isValid())
       return readNews();
-    const std::optional<int> id = Told(Awaited(handed), handedSetup, handedPage);
-    handed = QFuture<Handed>();
+    const std::optional<int> id = ReportSubmission(Awaited(handed), handedSetup, handedPage);
+    handed = QFuture<Submission>();
     if (!id)
       return false;
     if (*id > 0)
@@ -209,9 +210,9 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
     handedSetup = SetUpPage();
     handedPage = pagesHanded++;
     handedName = sheetName;
-    handed = OnCupsWorker<Handed>(
+    handed = OnCupsWorker<Submission>(
         [this, sheet = TSheetPage{layout, std::exchange(cells, {}), std::exchange(captions, {})}, setup = handedSetup] {
-          return PaintAndHand(
+          return PaintAndSubmit(
               [&](QPainter &painter, int, const PageSetup &s) {
                 PaintSheet(painter, sheet, s.pixelsPerTenth, s.sheetOrigin(), false);
               },
@@ -251,12 +252,12 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
     const int index = m_page.itemIndexOf && !path.isEmpty() ? m_page.itemIndexOf(path) : i;
     if (index < 0 || (!path.isEmpty() && !QFileInfo::exists(path))) {
       skipped << lines[i].text;
-      if (!next.isEmpty() && detail > 0)
-        decoder.Start(next, detail);
+      if (!next.isEmpty() && shortSide > 0)
+        decoder.Start(next, shortSide);
       continue;
     }
     std::optional<PagePicture> ahead;
-    if (detail > 0 && !path.isEmpty() && m_page.showItemPicture)
+    if (shortSide > 0 && !path.isEmpty() && m_page.showItemPicture)
       ahead = decoder.Ahead(path);
     if (ahead)
       m_page.showItemPicture(index, SourcePictureOf(m_state.Loader(), *ahead->loaded));
@@ -270,13 +271,13 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
     const QSize sourceSize = m_state.Source.size();
     std::optional<PagePicture> picture;
     if (!path.isEmpty()) {
-      detail = PrintDetail(sourceSize, m_state.Output.size(), rect, crop, dotsPerPixel);
-      picture = decoder.Take(std::move(ahead), path, detail, sourceSize);
+      shortSide = PrintShortSide(sourceSize, m_state.Output.size(), rect, crop, dotsPerPixel);
+      picture = decoder.Take(std::move(ahead), path, shortSide, sourceSize);
     }
-    // The next photo is decoded while this page is painted and handed over, at the detail this
+    // The next photo is decoded while this page is painted and handed over, at the short side this
     // one needed (photos of one camera need the same); printed from only if that serves.
-    if (!next.isEmpty() && detail > 0)
-      decoder.Start(next, detail);
+    if (!next.isEmpty() && shortSide > 0)
+      decoder.Start(next, shortSide);
     QCoreApplication::processEvents();
 
     SetDocumentTitle(lines[i].text);
@@ -326,8 +327,9 @@ void TPrintJobs::PrintAllPages(const TRect &pageRect, const std::vector<TPrintAl
     handedPage = pagesHanded++;
     handedName = lines[i].text;
     // Painted from the page's data alone.
-    handed = OnCupsWorker<Handed>([this, photo = TPagePhoto{output, full, crop}, rect, setup = handedSetup] {
-      return PaintAndHand([&](QPainter &painter, int, const PageSetup &) { PaintPhoto(painter, rect, photo); }, setup);
+    handed = OnCupsWorker<Submission>([this, photo = TPagePhoto{output, full, crop}, rect, setup = handedSetup] {
+      return PaintAndSubmit([&](QPainter &painter, int, const PageSetup &) { PaintPhoto(painter, rect, photo); },
+                            setup);
     });
   }
   // The last sheet, with the cells it has.

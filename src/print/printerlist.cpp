@@ -64,7 +64,7 @@ QString DestinationName(const cups_dest_t &dest) {
   return name;
 }
 
-TPrinterList::TAnswer AskCups() {
+TPrinterList::TAnswer ReadCupsDestinations() {
   ReadDestinations();
   TPrinterList::TAnswer answer;
   KnownDestinations &known = Known();
@@ -111,7 +111,7 @@ TPrinterList &TPrinterList::Instance() {
   return *list;
 }
 
-TPrinterList::TPrinterList() : Question(AskCups) {}
+TPrinterList::TPrinterList() : Question(ReadCupsDestinations) {}
 
 TPrinterList::~TPrinterList() = default;
 
@@ -124,7 +124,7 @@ void TPrinterList::Take(TAnswer answer) {
   m_known = true;
 }
 
-void TPrinterList::Ask() {
+void TPrinterList::Start() {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_asked)
@@ -155,7 +155,7 @@ void TPrinterList::Wait() {
     Take(Question());
     return;
   }
-  Ask();
+  Start();
   // Work runs in order: once this is done, so is the question.
   worker.Await([] {});
 }

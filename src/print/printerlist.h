@@ -26,11 +26,11 @@ public:
     QString Default;
   };
   // The question, run on the CUPS worker: by default CUPS' list of destinations. A test may put
-  // another one in place before the first Ask().
+  // another one in place before the first Start().
   std::function<TAnswer()> Question;
 
   // Starts the question, once; at once answered on later calls.
-  void Ask();
+  void Start();
   bool Known() const;
   // Waits for the answer, asking first when nobody did; the window's event loop turns meanwhile
   // (see TCupsWorker::Await).

@@ -101,8 +101,8 @@ namespace {
 // When CUPS last saw the queue's configuration change; empty when it does not answer.
 QString ConfigStamp(const QString &printerName) {
   static const char *const attrs[] = {"printer-config-change-time"};
-  const IppPtr printer = Ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
-                             QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
+  const IppPtr printer = Request(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                 QByteArrayLiteral("ipp://localhost/printers/") + QueueName(printerName), attrs, 1);
   if (!printer || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
     return QString();
   ipp_attribute_t *time = ippFindAttribute(printer.get(), "printer-config-change-time", IPP_TAG_INTEGER);

@@ -111,7 +111,7 @@ private:
 
 TPrintJobs::TPrintJobs(TPrintState &state, QWidget *parent, TPrintPageLink page)
     : m_state(state), m_parent(parent), m_page(std::move(page)) {
-  ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
+  question = [this](const QString &text, QMessageBox::StandardButtons buttons) {
     return PlainMessageBox(m_parent, QMessageBox::Warning, productName(), ForDisplay(text), buttons);
   };
   tell = [this](const QString &text) {
@@ -351,7 +351,7 @@ bool TPrintJobs::PrintRect(TRect &rect) {
     return true;
   if (!metrics)
     return true; // no metrics to test against: PrintDocument tells the user
-  switch (ask(OverflowQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+  switch (question(OverflowQuestion(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: PrintableRect(metrics, m_state.Margin, true, rect); return true;
     case QMessageBox::No: return true;
     default: return false;
@@ -405,14 +405,14 @@ TPrintJobs::PageSetup TPrintJobs::SetUpPage(int pages) {
   return setup;
 }
 
-TPrintJobs::Handed TPrintJobs::PaintAndHand(const PageDraw &draw, const PageSetup &setup) {
+TPrintJobs::Submission TPrintJobs::PaintAndSubmit(const PageDraw &draw, const PageSetup &setup) {
   QPrinter &printer = Printer();
   // Qt's CUPS print engine spools the document into the file it is given, and hands CUPS
   // nothing: the job is made here, and CUPS answers its number.
   QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/tolvane-XXXXXX.job"));
   if (setup.queue) {
     if (!spool.open())
-      return {Handed::Failed, 0, {}};
+      return {Submission::Failed, 0, {}};
     spool.close();
     printer.setOutputFileName(spool.fileName());
   }
@@ -426,10 +426,10 @@ TPrintJobs::Handed TPrintJobs::PaintAndHand(const PageDraw &draw, const PageSetu
   } unspool{printer, setup.queue};
   QPainter painter;
   if (!painter.begin(&printer))
-    return {Handed::NotBegun, 0, {}};
+    return {Submission::NotBegun, 0, {}};
   for (int page = 0; page < setup.pages; ++page) {
     if (page > 0 && !printer.newPage())
-      return {Handed::Failed, 0, {}};
+      return {Submission::Failed, 0, {}};
     painter.save();
     if (setup.turnedHeight > 0) {
       // The upright medium, the landscape page turned a quarter turn counter-clockwise on it.
@@ -441,31 +441,32 @@ TPrintJobs::Handed TPrintJobs::PaintAndHand(const PageDraw &draw, const PageSetu
     painter.restore();
   }
   if (!painter.end() || printer.printerState() == QPrinter::Error)
-    return {Handed::Failed, 0, {}};
+    return {Submission::Failed, 0, {}};
   if (!setup.queue)
-    return {Handed::Sent, 0, {}};
+    return {Submission::Sent, 0, {}};
   QString reason;
   const int id = SubmitJob(setup.printerName, spool.fileName(), setup.title, setup.options, reason);
   if (id <= 0)
-    return {Handed::NotReceived, 0, reason.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : reason};
-  return {Handed::Sent, id, {}};
+    return {Submission::NotReceived, 0, reason.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : reason};
+  return {Submission::Sent, id, {}};
 }
 
-std::optional<int> TPrintJobs::Told(const Handed &handed, const PageSetup &setup, int pagesSent) {
+std::optional<int> TPrintJobs::ReportSubmission(const Submission &handed, const PageSetup &setup, int pagesSent) {
   switch (handed.outcome) {
-    case Handed::Sent: return handed.id;
-    case Handed::NotBegun:
+    case Submission::Sent: return handed.id;
+    case Submission::NotBegun:
       TellUser(setup.hasPrinter ? PrintFailedMessage(setup.printerName) : NoPrinterMessage());
       return std::nullopt;
-    case Handed::Failed: TellUser(PrintFailedMessage(setup.printerName)); return std::nullopt;
-    case Handed::NotReceived: TellRefused(handed.reason, pagesSent); return std::nullopt;
+    case Submission::Failed: TellUser(PrintFailedMessage(setup.printerName)); return std::nullopt;
+    case Submission::NotReceived: TellRefused(handed.reason, pagesSent); return std::nullopt;
   }
   return std::nullopt;
 }
 
 std::optional<int> TPrintJobs::HandPage(const PageDraw &draw, int pagesSent, int pages) {
   const PageSetup setup = SetUpPage(pages);
-  return Told(TCupsWorker::Instance().Await<Handed>([&] { return PaintAndHand(draw, setup); }), setup, pagesSent);
+  return ReportSubmission(TCupsWorker::Instance().Await<Submission>([&] { return PaintAndSubmit(draw, setup); }), setup,
+                          pagesSent);
 }
 
 bool TPrintJobs::PrintDocument(const TRect &rect) {
@@ -564,7 +565,7 @@ void TPrintJobs::aiImprimerTousExecute() {
     tell(NoPrinterMessage());
     return;
   }
-  if (ask(PrintAllQuestion(count), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+  if (question(PrintAllQuestion(count), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   // The list images are about to replace a pasted one: once the user goes ahead, offer to
   // save it first.

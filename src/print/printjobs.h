@@ -45,7 +45,7 @@ struct TPrintPageLink {
   std::function<bool()> confirmPasted;                             // ConfirmPasted()
   std::function<void(const QString &)> jobNameChanged;             // the page's JobName
   std::function<QString()> paperName;                              // the active paper's title
-  // The file of a line, which "Imprimer tout" decodes again for the printer at the detail the
+  // The file of a line, which "Imprimer tout" decodes again for the printer at the short side the
   // paper needs; unset or empty: the shown image's full picture is printed.
   std::function<QString(int)> itemPath;
   // The line that holds `path` now, -1 once it has left the list: "Imprimer tout" prints the
@@ -65,7 +65,8 @@ struct TPrintAllLine {
 class TPrintJobs {
 public:
   // A question to the user: its text and buttons; answers the button chosen.
-  using Ask = std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons buttons)>;
+  using Question =
+      std::function<QMessageBox::StandardButton(const QString &text, QMessageBox::StandardButtons buttons)>;
   // A message about a failure.
   using Tell = std::function<void(const QString &text)>;
   // The printer's dialog; answers false when the user cancels it.
@@ -79,7 +80,7 @@ public:
   TPrintJobs &operator=(const TPrintJobs &) = delete;
 
   // Replaceable for tests; by default message boxes on `parent` and ExecPrintDialog.
-  Ask ask;
+  Question question;
   Tell tell;
   PrintDialog printDialog;
   // How long CUPS may stay without answering about a followed job before the user is told (the
@@ -164,7 +165,7 @@ private:
   // Paints page `page` of a document on the printer, in its drawing coordinates.
   using PageDraw = std::function<void(QPainter &, int page, const PageSetup &)>;
   // What handing a page over came to: sent (the job's number on a queue, 0 for a file), or why not.
-  struct Handed {
+  struct Submission {
     enum Outcome { Sent, NotBegun, Failed, NotReceived } outcome = Sent;
     int id = 0;
     QString reason;
@@ -172,9 +173,9 @@ private:
   // One document of one page that `draw` paints, spooled by the printer into a file of its own
   // and handed to CUPS as a job whose number CUPS answers; touches nothing but the printer, and
   // runs on the CUPS worker while the printer is left to it.
-  Handed PaintAndHand(const PageDraw &draw, const PageSetup &setup);
+  Submission PaintAndSubmit(const PageDraw &draw, const PageSetup &setup);
   // The job's number, or none once the user is told why the page did not go.
-  std::optional<int> Told(const Handed &handed, const PageSetup &setup, int pagesSent);
+  std::optional<int> ReportSubmission(const Submission &handed, const PageSetup &setup, int pagesSent);
   // The three in turn: one document of one page that `draw` paints, handed to the printer on the
   // CUPS worker (the window answering meanwhile): the number of its job on a queue, 0 for a file;
   // none (and the user told) when the printer failed or the job did not arrive.

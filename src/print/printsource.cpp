@@ -39,12 +39,12 @@ TPictureLoader &TPrintState::Loader() const {
   return *m_loader;
 }
 
-int DefaultScreenDetail(double screenDpi) {
+int DefaultScreenShortSide(double screenDpi) {
   TPrintState state(screenDpi);
   const TPapierRef paper = BuiltInPapiers().front();
   state.LongSide = std::max(paper->Largeur, paper->Hauteur);
   state.Correction = kDefaultCorrection;
-  return state.ScreenDetail();
+  return state.ScreenShortSide();
 }
 
 void TPrintState::CancelPending() {
@@ -166,7 +166,7 @@ const QImage &TPrintState::FullSource() const {
 
 const QImage &TPrintState::ScreenSource() const { return m_screen.isNull() ? m_full : m_screen; }
 
-int TPrintState::ScreenDetail() const {
+int TPrintState::ScreenShortSide() const {
   // The preview's page, across its long side, bounds every rectangle the image fills on
   // screen; the print page's own picture is smaller still.
   return std::max(400, ToScreen(LongSide));

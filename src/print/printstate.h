@@ -174,7 +174,7 @@ public:
   TPictureState PictureState() const { return m_pictureState; }
   // The pixels across the short side of a photo that the screen needs at the current paper and
   // zoom: what a reduced copy must hold for the preview to show it sharp.
-  int ScreenDetail() const;
+  int ScreenShortSide() const;
   // The copy of Source that the screen shows (the full picture itself when there is no other).
   const QImage &ScreenSource() const;
   // Output at full resolution as 32-bit RGB (QImage::Format_RGB32), for the printer; an empty
@@ -287,8 +287,8 @@ private:
   mutable bool m_takingFull = false; // a full picture is being waited for
 };
 
-// The detail the preview needs with the built-in paper and zoom, on a screen of `screenDpi`.
-int DefaultScreenDetail(double screenDpi);
+// The short side the preview needs with the built-in paper and zoom, on a screen of `screenDpi`.
+int DefaultScreenShortSide(double screenDpi);
 
 // `reduced`, a copy of a `fullSource` picture at a reduced scale, brought to the shape that
 // Ratio `ratio` gives the full picture, at the same scale (32-bit).

@@ -26,7 +26,7 @@ bool TShownImage::ConfirmPasted() {
 }
 
 std::optional<QStringList> TShownImage::Ahead(int index, int count, const std::function<QString(int line)> &pathAt,
-                                              int detail, bool shown) {
+                                              int shortSide, bool shown) {
   if (shown) {
     if (m_shownIndex >= 0 && index != m_shownIndex)
       m_forward = index > m_shownIndex;
@@ -40,9 +40,9 @@ std::optional<QStringList> TShownImage::Ahead(int index, int count, const std::f
         paths.append(path);
   // Each batch of lines a folder's opening adds asks again: the loader is asked only when the
   // neighbours have changed.
-  if (!shown && paths == m_aheadPaths && detail == m_aheadDetail)
+  if (!shown && paths == m_aheadPaths && shortSide == m_aheadShortSide)
     return std::nullopt;
   m_aheadPaths = paths;
-  m_aheadDetail = detail;
+  m_aheadShortSide = shortSide;
   return paths;
 }

@@ -41,8 +41,8 @@ public:
   // `pathAt` gives (empty for none): the next two lines the way the user goes, then the line on
   // the other side; lines that hold no picture are left out. `shown`: the line has just been
   // shown, which tells the way the user goes (from the line shown before). Without `shown`
-  // (lines arriving around it), none when neither the neighbours nor `detail` have changed.
-  std::optional<QStringList> Ahead(int index, int count, const std::function<QString(int line)> &pathAt, int detail,
+  // (lines arriving around it), none when neither the neighbours nor `shortSide` have changed.
+  std::optional<QStringList> Ahead(int index, int count, const std::function<QString(int line)> &pathAt, int shortSide,
                                    bool shown);
 
   // Before a pasted image goes, asks whether to save it first: true when it may go (saved, or
@@ -60,6 +60,6 @@ private:
   QString m_jobName;
   int m_shownIndex = -1;    // the line shown last, for the way the user goes
   bool m_forward = true;    // the user goes down the list
-  QStringList m_aheadPaths; // the neighbours last given, at m_aheadDetail
-  int m_aheadDetail = 0;
+  QStringList m_aheadPaths; // the neighbours last given, at m_aheadShortSide
+  int m_aheadShortSide = 0;
 };

@@ -200,7 +200,7 @@ private slots:
              QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
     // The pasted image dropped with the list ("Non" to saving it first): nothing is shown, and
     // the commands are back as they were.
-    p.page->Ask = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
+    p.page->ShowMessage = [](QWidget *, QMessageBox::Icon, const QString &, QMessageBox::StandardButtons) {
       return QMessageBox::No;
     };
     p.command("naClearAll")->trigger();

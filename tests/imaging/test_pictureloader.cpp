@@ -89,7 +89,7 @@ private slots:
     QTRY_VERIFY(again);
     QCOMPARE(again, got);
     QCOMPARE(loader.ScreenDecodes(), 1);
-    // More detail than kept: decoded again.
+    // A longer short side than kept: decoded again.
     QVERIFY(!loader.Cached(path, 1100));
 
     // The file written again (another size): what was kept no longer serves.

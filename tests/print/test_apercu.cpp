@@ -210,7 +210,7 @@ private slots:
       QVERIFY(file.write(MakeJpeg(GradientPhoto(3200, 2400), JpegColors::Rgb, 90)) > 0);
     }
     // Decoded as the print page decodes a photo: a reduced copy now, the full picture later.
-    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, m_state->ScreenDetail());
+    std::optional<ScreenDecode> decoded = DecodeFileForScreen(path, ImageKind::Jpeg, m_state->ScreenShortSide());
     QVERIFY(decoded && decoded->full);
     const auto gate = std::make_shared<Gate>();
     const auto openAtEnd = qScopeGuard([gate] { gate->Open(); });

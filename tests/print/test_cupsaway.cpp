@@ -12,7 +12,7 @@ class TestCupsAway : public QObject {
 private slots:
   void jobOfASchedulerThatDoesNotAnswer() {
     for (const JobOutcome &outcome :
-         {LookAtJob(QStringLiteral("Somewhere"), 12), CheckJob(QStringLiteral("Somewhere"), 12)}) {
+         {LookAtJob(QStringLiteral("Somewhere"), 12), LookAtJobCancellingRefused(QStringLiteral("Somewhere"), 12)}) {
       QCOMPARE(int(outcome.state), int(JobOutcome::Unreachable));
       QVERIFY(!outcome.reason.isEmpty());
     }

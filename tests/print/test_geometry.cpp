@@ -140,13 +140,13 @@ private slots:
     QCOMPARE(rect, expected);
   }
 
-  void printDetail_data() {
+  void printShortSide_data() {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QSize>("output");
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<bool>("crop");
     QTest::addColumn<double>("dotsPerPixel");
-    QTest::addColumn<int>("detail");
+    QTest::addColumn<int>("shortSide");
     // Half the pixels fill the rectangle: half the short side, and one for the rounding.
     QTest::newRow("whole, half") << QSize(6000, 4000) << QSize(6000, 4000) << QRect(0, 0, 3000, 2000) << false << 1.0
                                  << 2001;
@@ -168,14 +168,14 @@ private slots:
                                  << 400;
     QTest::newRow("no rectangle") << QSize(6000, 4000) << QSize(6000, 4000) << QRect() << false << 1.0 << 4000;
   }
-  void printDetail() {
+  void printShortSide() {
     QFETCH(QSize, source);
     QFETCH(QSize, output);
     QFETCH(QRect, rect);
     QFETCH(bool, crop);
     QFETCH(double, dotsPerPixel);
-    QFETCH(int, detail);
-    QCOMPARE(PrintDetail(source, output, TRect::fromQRect(rect), crop, dotsPerPixel), detail);
+    QFETCH(int, shortSide);
+    QCOMPARE(PrintShortSide(source, output, TRect::fromQRect(rect), crop, dotsPerPixel), shortSide);
   }
 
   void printableRectWithoutPrinterLeavesTheRectangle() {

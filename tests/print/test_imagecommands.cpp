@@ -542,7 +542,7 @@ private slots:
   void trashQuestionShowsTheNameAsWritten() {
     QFETCH(QString, name);
     Page p;
-    p.page.Ask = p.messageBox;
+    p.page.ShowMessage = p.messageBox;
     QVERIFY(QDir().mkpath(QDir::homePath()));
     QTemporaryDir dir(QDir::homePath() + QStringLiteral("/corbeille-XXXXXX"));
     const QString path = dir.filePath(name);

@@ -198,25 +198,25 @@ private slots:
   }
 
   // The photo named on the command line is decoded for the screen while start-up goes on; its
-  // first showing uses that copy only when it holds the detail the preview needs by then.
+  // first showing uses that copy only when it holds the short side the preview needs by then.
   void prefetchedScreenCopy_data() {
     QTest::addColumn<float>("zoomAfter");
-    QTest::newRow("same detail: the prefetched copy") << 1.0f;
-    QTest::newRow("more detail needed: decoded again") << 3.0f;
+    QTest::newRow("same shortSide: the prefetched copy") << 1.0f;
+    QTest::newRow("more shortSide needed: decoded again") << 3.0f;
   }
   void prefetchedScreenCopy() {
     QFETCH(float, zoomAfter);
     Page p;
     const QString path = save("ahead.jpg", photo(4000, 3000), "JPEG");
     TPictureLoader &loader = p.state.Loader();
-    loader.Await(loader.Load(path, p.state.ScreenDetail(), TPictureLoader::Priority::Shown));
+    loader.Await(loader.Load(path, p.state.ScreenShortSide(), TPictureLoader::Priority::Shown));
     const int decodes = loader.ScreenDecodes();
     p.state.Zoom = zoomAfter;
-    const int detail = p.state.ScreenDetail();
+    const int shortSide = p.state.ScreenShortSide();
     const auto entry = EntryFromFile(path);
     ImprimeFrameTestSeam::ShowEntry(p.page, entry);
     const QImage shown = p.state.ScreenSource();
-    QVERIFY(std::min(shown.width(), shown.height()) >= detail);
+    QVERIFY(std::min(shown.width(), shown.height()) >= shortSide);
     QCOMPARE(Control<QLabel>(p.page, "taillelabel")->text(), QStringLiteral("24 bits 4000x3000"));
     const bool decodedAgain = zoomAfter > 1.0f;
     QCOMPARE(loader.ScreenDecodes() - decodes, decodedAgain ? 1 : 0);
@@ -243,7 +243,7 @@ private slots:
     p.window.hide(); // the window is drawn once the photo is listed, as at start-up
     const QImage image = photo(1600, 1200);
     const QString path = save("painted.jpg", image, "JPEG");
-    p.state.Loader().Load(path, p.state.ScreenDetail(), TPictureLoader::Priority::Shown);
+    p.state.Loader().Load(path, p.state.ScreenShortSide(), TPictureLoader::Priority::Shown);
     p.page.HoldFullDecodesUntilShown();
     p.page.FilesDropped({QUrl::fromLocalFile(path)});
     QTRY_VERIFY(p.page.Shown().Current() && p.page.Shown().Current()->Path == path);

@@ -390,7 +390,7 @@ private slots:
     m_state->Source = Ramp(600, 400);
     m_jobs = std::make_unique<TPrintJobs>(*m_state, nullptr, m_page.link());
     m_told.clear();
-    m_jobs->ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    m_jobs->question = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
     m_jobs->tell = [this](const QString &text) { m_told << text; };
     QVERIFY(m_jobs->SelectPrinter(kQueue));
     QCOMPARE(m_jobs->Printer().printerName(), kQueue);

@@ -213,8 +213,8 @@ private slots:
     ProgramWindow p(QPoint(200, 80));
     TPictureLoader &loader = p.state.Loader();
     QVERIFY(DropAndShowFirst(p, photos));
-    const int detail = p.state.ScreenDetail();
-    QTRY_VERIFY(loader.Cached(photos[1], detail) && loader.Cached(photos[2], detail));
+    const int shortSide = p.state.ScreenShortSide();
+    QTRY_VERIFY(loader.Cached(photos[1], shortSide) && loader.Cached(photos[2], shortSide));
     const int decodes = loader.ScreenDecodes();
     auto *picture = Control<TPictureBox>(*p.page, "Image1");
     const qint64 before = picture->Picture().cacheKey();
@@ -222,12 +222,12 @@ private slots:
     QTRY_COMPARE(p.page->List().ItemIndex(), 1);
     QVERIFY(picture->Picture().cacheKey() != before);
     // Going down, the line after the next is asked for now; the one shown was ready.
-    QTRY_VERIFY(loader.Cached(photos[3], detail));
+    QTRY_VERIFY(loader.Cached(photos[3], shortSide));
     QCOMPARE(loader.ScreenDecodes(), decodes + 1);
 
     QVERIFY(Key(QStringLiteral("End"), Qt::Key_End));
     QTRY_COMPARE(p.page->List().ItemIndex(), 4);
-    QTRY_VERIFY(loader.Cached(photos[4], detail) && loader.Cached(photos[3], detail));
+    QTRY_VERIFY(loader.Cached(photos[4], shortSide) && loader.Cached(photos[3], shortSide));
   }
 };
 

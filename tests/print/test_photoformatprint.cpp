@@ -140,7 +140,7 @@ void TestPhotoFormatPrint::droppedWithJpegsListedShownAndPrinted() {
   if (Control<QCheckBox>(*p.page, "cbProprietes")->isChecked())
     Control<QCheckBox>(*p.page, "cbProprietes")->click();
   QStringList asked;
-  p.page->Ask = [&](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+  p.page->ShowMessage = [&](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
     asked << text;
     return QMessageBox::Yes;
   };

@@ -121,7 +121,7 @@ void TestPhotoPrint::uprightAndInSrgbOnThePaper() {
   link.confirmPasted = [] { return true; };
   TPrintJobs jobs(state, nullptr, link);
   QStringList asked;
-  jobs.ask = [&](const QString &text, QMessageBox::StandardButtons) {
+  jobs.question = [&](const QString &text, QMessageBox::StandardButtons) {
     asked << text;
     return QMessageBox::Cancel;
   };

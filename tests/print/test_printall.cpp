@@ -67,7 +67,7 @@ struct FileList {
   }
   void Show(int i) {
     std::optional<ScreenDecode> decoded =
-        DecodeFileForScreen(paths[i], ImageKindFromPath(paths[i]), state.ScreenDetail());
+        DecodeFileForScreen(paths[i], ImageKindFromPath(paths[i]), state.ScreenShortSide());
     QVERIFY(decoded);
     state.SetSource(SourcePictureOf(std::move(*decoded)));
     state.Ratio = quint8(ratio);
@@ -139,14 +139,14 @@ private slots:
     list.rotation = rotation;
     TPrintJobs jobs(state, nullptr, list.link());
     QStringList told;
-    jobs.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    jobs.question = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
     jobs.tell = [&](const QString &text) { told << text; };
     QVERIFY(jobs.SelectPrinter(m_cups.queue));
 
     int before = LastJobId(m_cups);
     jobs.aiImprimerTousExecute();
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
-    // Each page's photo was decoded by the print state's picture loader, at the printer's detail.
+    // Each page's photo was decoded by the print state's picture loader, at the short side the printer needs.
     QVERIFY(state.Loader().ScreenDecodes() >= 2);
     for (const QString &path : std::as_const(list.paths))
       QVERIFY(state.Loader().Cached(path, 1));
@@ -350,7 +350,7 @@ private:
   void PrintAllOnTheQueue(TPrintState &state, FileList &list, int jobs, QList<SpooledJob> &printed) {
     TPrintJobs printing(state, nullptr, list.link());
     QStringList told;
-    printing.ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    printing.question = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
     printing.tell = [&](const QString &text) { told << text; };
     QVERIFY(printing.SelectPrinter(m_cups.queue));
     const int before = LastJobId(m_cups);

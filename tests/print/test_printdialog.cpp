@@ -234,7 +234,7 @@ private slots:
     Setting<TIntegerAction>(*p, "iaCopies")->SetValue(2);
     QVERIFY(Control<QCheckBox>(*p, "cbProprietes")->isChecked());
     PasteImage(*p, Photo());
-    p->Ask = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+    p->ShowMessage = [](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
       qWarning("unexpected question: %s", qPrintable(text));
       return QMessageBox::Cancel;
     };

@@ -78,7 +78,7 @@ private slots:
     m_page = std::make_unique<Page>();
     m_jobs = std::make_unique<TPrintJobs>(*m_state, nullptr, m_page->link());
     m_told.clear();
-    m_jobs->ask = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+    m_jobs->question = [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
     m_jobs->tell = [this](const QString &text) { m_told << text; };
     QVERIFY(m_jobs->SelectPrinter(m_ipp.queue));
     m_kept = int(m_ipp.keptFiles().size());
@@ -426,7 +426,7 @@ private slots:
   void jobUnknownToCupsIsGone() {
     const int unknown = LastJobId(m_cups) + 100000;
     QCOMPARE(int(LookAtJob(m_cups.queue, unknown).state), int(JobOutcome::Gone));
-    QCOMPARE(int(CheckJob(m_cups.queue, unknown).state), int(JobOutcome::Gone));
+    QCOMPARE(int(LookAtJobCancellingRefused(m_cups.queue, unknown).state), int(JobOutcome::Gone));
   }
 
   void printAllStopsAtTheFirstRefusal() {

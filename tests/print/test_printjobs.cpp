@@ -89,7 +89,7 @@ private slots:
     m_buttons.clear();
     m_answers.clear();
     m_told.clear();
-    m_jobs->ask = [this](const QString &text, QMessageBox::StandardButtons buttons) {
+    m_jobs->question = [this](const QString &text, QMessageBox::StandardButtons buttons) {
       m_asked << text;
       m_page->log << text;
       m_buttons << buttons;

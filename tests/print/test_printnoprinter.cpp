@@ -47,7 +47,7 @@ private slots:
     QStringList asked;
     QStringList told;
     int dialogs = 0;
-    jobs.ask = [&](const QString &text, QMessageBox::StandardButtons) {
+    jobs.question = [&](const QString &text, QMessageBox::StandardButtons) {
       asked << text;
       return QMessageBox::Yes;
     };

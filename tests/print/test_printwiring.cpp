@@ -131,7 +131,7 @@ private slots:
       QSKIP("no CUPS queues for the tests (TOLVANE_CUPS_* unset, or the spool folder unreadable)");
     Program p;
     QStringList asked;
-    p.page->Ask = [&](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
+    p.page->ShowMessage = [&](QWidget *, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
       asked << text;
       return icon == QMessageBox::Warning ? QMessageBox::Yes : QMessageBox::Ok;
     };

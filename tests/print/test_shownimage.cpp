@@ -115,7 +115,7 @@ private slots:
     QCOMPARE(names(shown.Ahead(3, 5, pathAt, 300, true)), QStringList{"e.bmp"});
     QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, true)), QStringList{"a.jpg"});  // going up now
     QCOMPARE(names(shown.Ahead(1, 5, pathAt, 300, false)), QStringList{"-"});     // nothing changed
-    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 600, false)), QStringList{"a.jpg"}); // more detail
+    QCOMPARE(names(shown.Ahead(1, 5, pathAt, 600, false)), QStringList{"a.jpg"}); // a longer short side
     lines.insert(1, makeFile(QStringLiteral("z.png")));                           // a line arrives above
     QCOMPARE(names(shown.Ahead(2, 6, pathAt, 600, false)), (QStringList{"z.png", "a.jpg"}));
   }

@@ -19,7 +19,7 @@ struct PrintPage {
   QWidget apercu;
   TImprimeFrame page{state, &window, &window};
   // The page's own way of asking, Qt's message box, for the tests that look at the box itself.
-  const TImprimeFrame::AskFunction messageBox = page.Ask;
+  const TImprimeFrame::MessageBoxFunction messageBox = page.ShowMessage;
   std::vector<QString> questions;
   std::vector<QMessageBox::StandardButton> answers;
   QMessageBox::StandardButton answer = QMessageBox::Cancel;
@@ -27,7 +27,7 @@ struct PrintPage {
   explicit PrintPage(const std::vector<TPapierRef> &papiers = BuiltInPapiers()) {
     window.setFixedSize(410, 640);
     page.SetApercu(&apercu);
-    page.Ask = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+    page.ShowMessage = [this](QWidget *, QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
       questions.push_back(text);
       if (answers.empty())
         return answer;
