@@ -255,6 +255,11 @@ Do you want to replace it?</translation>
         <source>%1 ppp</source>
         <translation>%1 dpi</translation>
     </message>
+    <message>
+        <source>zoom %1</source>
+        <extracomment>%1 the zoom factor, as 1,00</extracomment>
+        <translation>zoom %1</translation>
+    </message>
 </context>
 <context>
     <name>TApplication</name>
@@ -543,6 +548,317 @@ You will find help and updates on the %2 website. Send us your suggestions by e-
     </message>
 </context>
 <context>
+    <name>TImageCommands</name>
+    <message>
+        <source>Voulez-vous vraiment envoyer le fichier %1 à la corbeille ?</source>
+        <extracomment>%1 the file&apos;s name</extracomment>
+        <translation>Do you really want to move the file %1 to the trash?</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être envoyé à la corbeille ; il reste dans la liste.
+%2</source>
+        <extracomment>%1 the file&apos;s name, %2 why it could not go</extracomment>
+        <translation>The file %1 could not be moved to the trash; it stays in the list.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>TImprimeFrame</name>
+    <message>
+        <source>Enregistrer l&apos;image sous...</source>
+        <translation>Save the picture as...</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image courante</source>
+        <translation>Save the current picture</translation>
+    </message>
+    <message>
+        <source>Editer dans l&apos;éditeur d&apos;images favori</source>
+        <translation>Edit in the preferred picture editor</translation>
+    </message>
+    <message>
+        <source>Ouvrir l&apos;image dans un éditeur d&apos;images<byte value="xd"/>
+à définir dans les Préférences.</source>
+        <translation>Open the picture in a picture editor<byte value="xd"/>
+set in the Preferences.</translation>
+    </message>
+    <message>
+        <source>Supprimer le fichier</source>
+        <translation>Delete the file</translation>
+    </message>
+    <message>
+        <source>Formats de papier...</source>
+        <translation>Paper sizes...</translation>
+    </message>
+    <message>
+        <source>Ouvrir la page qui permet de gérer<byte value="xd"/>
+les formats de papier</source>
+        <translation>Open the page where you manage<byte value="xd"/>
+the paper sizes</translation>
+    </message>
+    <message>
+        <source>Préférences et A propos...</source>
+        <translation>Preferences and About...</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Pleine page</source>
+        <translation>Full page</translation>
+    </message>
+    <message>
+        <source>Afficher l&apos;Aperçu (bascule) </source>
+        <translation>Show Preview (toggle)</translation>
+    </message>
+    <message>
+        <source>Optimiser l&apos;affichage</source>
+        <translation>Best fit</translation>
+    </message>
+    <message>
+        <source>Centrer</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Zoom arrière</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Zoom avant</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Rotation Gauche</source>
+        <translation>Rotate Left</translation>
+    </message>
+    <message>
+        <source>Rotation Droite</source>
+        <translation>Rotate Right</translation>
+    </message>
+    <message>
+        <source>Imprimer...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Changer l&apos;aspect</source>
+        <translation>Change aspect</translation>
+    </message>
+    <message>
+        <source>Rogner (bascule)</source>
+        <translation>Crop (toggle)</translation>
+    </message>
+    <message>
+        <source>Orientation (bascule)</source>
+        <translation>Orientation (toggle)</translation>
+    </message>
+    <message>
+        <source>Imprimer tout...</source>
+        <translation>Print all...</translation>
+    </message>
+    <message>
+        <source>Copier l&apos;image dans le presse-papier</source>
+        <translation>Copy the picture to the clipboard</translation>
+    </message>
+    <message>
+        <source>Copier l&apos;image courante dans le presse-papiers</source>
+        <translation>Copy the current picture to the clipboard</translation>
+    </message>
+    <message>
+        <source>Vider la Liste</source>
+        <translation>Clear the list</translation>
+    </message>
+    <message>
+        <source>Dossier Préféré</source>
+        <translation>Preferred Folder</translation>
+    </message>
+    <message>
+        <source>Rotation de l&apos;affichage de 90° vers la gauche.<byte value="xd"/>
+Le fichier de l&apos;image est inchangé </source>
+        <translation>Turn the view 90° to the left.<byte value="xd"/>
+The picture&apos;s file is left unchanged</translation>
+    </message>
+    <message>
+        <source>Rotation de l&apos;affichage de 90° vers la droite.<byte value="xd"/>
+Le fichier de l&apos;image est inchangé </source>
+        <translation>Turn the view 90° to the right.<byte value="xd"/>
+The picture&apos;s file is left unchanged</translation>
+    </message>
+    <message>
+        <source>Ouvrir l&apos;image dans un éditeur d&apos;images<byte value="xd"/>
+à définir dans les Préférences</source>
+        <translation>Open the picture in a picture editor<byte value="xd"/>
+set in the Preferences</translation>
+    </message>
+    <message>
+        <source>Ouvrir tout</source>
+        <translation>Open all</translation>
+    </message>
+    <message>
+        <source>Ouvrir une liste </source>
+        <translation>Open a list</translation>
+    </message>
+    <message>
+        <source>Enregistrer la liste...</source>
+        <translation>Save the list...</translation>
+    </message>
+    <message>
+        <source>Retirer l&apos;image de la liste</source>
+        <translation>Remove the picture from the list</translation>
+    </message>
+    <message>
+        <source>Enregistrer l&apos;image</source>
+        <translation>Save the picture</translation>
+    </message>
+    <message>
+        <source>fichiers Bitmap (*.bmp)</source>
+        <translation>Bitmap files (*.bmp)</translation>
+    </message>
+    <message>
+        <source>tous (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Aperçu d&apos;une image collée</source>
+        <translation>Preview of a pasted picture</translation>
+    </message>
+    <message>
+        <source>Image collée</source>
+        <translation>Pasted picture</translation>
+    </message>
+    <message>
+        <source>Disposition</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Une photo par feuille</source>
+        <translation>One photo per sheet</translation>
+    </message>
+    <message>
+        <source>Grille</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Format fixe</source>
+        <translation>Fixed size</translation>
+    </message>
+    <message>
+        <source>Légende : nom du fichier</source>
+        <translation>Caption: file name</translation>
+    </message>
+    <message>
+        <source>Personnalisé</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Print size</translation>
+    </message>
+    <message>
+        <source>Colonnes</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>Lignes</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Largeur (mm)</source>
+        <translation>Width (mm)</translation>
+    </message>
+    <message>
+        <source>Hauteur (mm)</source>
+        <translation>Height (mm)</translation>
+    </message>
+    <message>
+        <source>Exemplaires</source>
+        <translation>Copies each</translation>
+    </message>
+    <message>
+        <source>Espacement (mm)</source>
+        <translation>Spacing (mm)</translation>
+    </message>
+    <message>
+        <source>Remplir la feuille</source>
+        <translation>Fill the sheet</translation>
+    </message>
+    <message>
+        <source>Traits de coupe</source>
+        <translation>Cut marks</translation>
+    </message>
+    <message>
+        <source>Papier en mm</source>
+        <translation>Paper (mm)</translation>
+    </message>
+    <message>
+        <source>Marge en mm</source>
+        <translation>Margin (mm)</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Paysage</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>Image normale</source>
+        <translation>Whole picture</translation>
+    </message>
+    <message>
+        <source>Image rognée</source>
+        <translation>Crop to fill</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>forcer 4x3</source>
+        <translation>Force 4:3</translation>
+    </message>
+    <message>
+        <source>forcer 16x9</source>
+        <translation>Force 16:9</translation>
+    </message>
+    <message>
+        <source>copies:</source>
+        <translation>Copies:</translation>
+    </message>
+    <message>
+        <source>Imprimante</source>
+        <translation>Printer</translation>
+    </message>
+    <message>
+        <source>Imprimer</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Voir les Propriétés avant l&apos;impression</source>
+        <translation>Show properties before printing</translation>
+    </message>
+    <message>
+        <source>Pour avoir des informations sur %1 et %2</source>
+        <extracomment>%1 the program&apos;s name, %2 its maker&apos;s</extracomment>
+        <translation>Information about %1 and %2</translation>
+    </message>
+    <message>
+        <source>Quitter %1</source>
+        <extracomment>%1 the program&apos;s name</extracomment>
+        <translation>Quit %1</translation>
+    </message>
+    <message>
+        <source>Aperçu de %1</source>
+        <extracomment>%1 the photo&apos;s file name</extracomment>
+        <translation>Preview of %1</translation>
+    </message>
+    <message>
+        <source>Afficher la Liste (bascule)</source>
+        <translation>Show List (toggle)</translation>
+    </message>
+</context>
+<context>
     <name>TIniPreferencesMan</name>
     <message>
         <source> ; le fichier, illisible au démarrage, est gardé tel quel</source>
@@ -799,6 +1115,55 @@ Change the order of the papers by drag and drop.</translation>
     </message>
 </context>
 <context>
+    <name>TPrintJobs</name>
+    <message>
+        <source>… et %1 autres impressions qui n&apos;ont pas abouti.</source>
+        <extracomment>%1 how many more prints failed (2 or more)</extracomment>
+        <translation>… and %1 more prints that did not go through.</translation>
+    </message>
+    <message>
+        <source>le travail n&apos;a pas été reçu</source>
+        <translation>the job was not received</translation>
+    </message>
+</context>
+<context>
+    <name>TPrintState</name>
+    <message>
+        <source>1 bit</source>
+        <translation>1 bit</translation>
+    </message>
+    <message>
+        <source>%1 bits </source>
+        <extracomment>%1 the bits of a pixel (4 to 32)</extracomment>
+        <translation>%1 bits </translation>
+    </message>
+    <message>
+        <source>imprimée</source>
+        <extracomment>put in &quot;elle n&apos;a pas été %2&quot;: the picture was not printed</extracomment>
+        <translation>printed</translation>
+    </message>
+    <message>
+        <source>enregistrée</source>
+        <extracomment>put in &quot;elle n&apos;a pas été %2&quot;: the picture was not saved</extracomment>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>copiée</source>
+        <extracomment>put in &quot;elle n&apos;a pas été %2&quot;: the picture was not copied</extracomment>
+        <translation>copied</translation>
+    </message>
+    <message>
+        <source>L&apos;image %1 n&apos;a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier abîmé) : elle n&apos;a pas été %2, plutôt qu&apos;une copie agrandie de l&apos;écran.</source>
+        <extracomment>%1 the picture&apos;s name, %2 what was not done with it (printed, saved, copied)</extracomment>
+        <translation>The picture %1 could not be decoded at full resolution (not enough memory, or a damaged file): it was not %2 at all, rather than from an enlarged copy of the screen.</translation>
+    </message>
+    <message>
+        <source>L&apos;image %1 n&apos;a pas pu être préparée en pleine résolution telle que l&apos;aperçu la montre (mémoire insuffisante) : elle n&apos;a pas été %2, plutôt que de l&apos;être sans sa rotation ou son format.</source>
+        <extracomment>%1 the picture&apos;s name, %2 what was not done with it (printed, saved, copied)</extracomment>
+        <translation>The picture %1 could not be prepared at full resolution as the preview shows it (not enough memory): it was not %2 at all, rather than without its rotation or its aspect.</translation>
+    </message>
+</context>
+<context>
     <name>TRegPreferencesMan</name>
     <message>
         <source>écriture incomplète (disque plein ?)</source>
@@ -869,6 +1234,24 @@ they are deleted.</translation>
     <message>
         <source>%1 (%2 de moins : bords de l&apos;imprimante)</source>
         <translation>%1 (%2 fewer: printer borders)</translation>
+    </message>
+    <message>
+        <source>Identité 35x45</source>
+        <translation>ID photo 35x45</translation>
+    </message>
+    <message>
+        <source>Passeport US 2x2</source>
+        <translation>US passport 2x2</translation>
+    </message>
+</context>
+<context>
+    <name>TShownImage</name>
+    <message>
+        <source>Voulez-vous enregistrer d&apos;abord l&apos;image collée?<byte value="xd"/>
+Si vous ne le faites pas, elle sera effacée de la mémoire de %1.</source>
+        <extracomment>%1 the program&apos;s name</extracomment>
+        <translation>Do you want to save the pasted picture first?<byte value="xd"/>
+If you do not, it will be cleared from %1&apos;s memory.</translation>
     </message>
 </context>
 <context>

@@ -115,7 +115,8 @@ float ZoomedIn(float zoom) {
 }
 
 QString ZoomText(float zoom, const QLocale &locale) {
-  return QStringLiteral("zoom ") + locale.toString(static_cast<double>(zoom), 'f', 2);
+  //: %1 the zoom factor, as 1,00
+  return QCoreApplication::translate("TApercuForm", "zoom %1").arg(locale.toString(static_cast<double>(zoom), 'f', 2));
 }
 
 float FittedZoom(int availWidth, int availHeight, int pageWidth, int pageHeight, float screenScale) {

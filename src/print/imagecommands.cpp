@@ -7,6 +7,7 @@
 #include "print/printstate.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -128,14 +129,18 @@ void TImageCommands::Trash() {
   if (!m_shown.Current())
     return;
   const std::shared_ptr<TImageFichier> entry = m_shown.Current();
-  if (!Confirm ||
-      !Confirm(QStringLiteral("Voulez-vous vraiment envoyer le fichier %1 à la corbeille ?").arg(entry->Name())))
+  //: %1 the file's name
+  if (!Confirm || !Confirm(QCoreApplication::translate("TImageCommands",
+                                                       "Voulez-vous vraiment envoyer le fichier %1 à la corbeille ?")
+                               .arg(entry->Name())))
     return;
   QString reason;
   if (!MoveToTrash(entry->Path, &reason)) {
     // The file is still there (or never was): its line stays, and the user knows why.
     if (Warn)
-      Warn(QStringLiteral("Le fichier %1 n'a pas pu être envoyé à la corbeille ; il reste dans la liste.\n%2")
+      //: %1 the file's name, %2 why it could not go
+      Warn(QCoreApplication::translate(
+               "TImageCommands", "Le fichier %1 n'a pas pu être envoyé à la corbeille ; il reste dans la liste.\n%2")
                .arg(entry->Name(), reason));
     return;
   }

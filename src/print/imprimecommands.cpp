@@ -36,6 +36,9 @@ struct CommandRow {
 
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// A text of the page's tables, in the user's language (none stays none).
+QString shown(const char *utf8) { return *utf8 ? TImprimeFrame::tr(utf8) : QString(); }
+
 // A button showing a command keeps a hint of its own: the command writes its own hint over
 // the button's each time it changes (enabled, shortcuts), so the button's is put back after.
 void KeepOwnHint(QToolButton *button, QString hint) {
@@ -54,44 +57,44 @@ void TImprimeFrame::createCommands() {
   const CommandRow page[] = {
       {"aiEnregistrerFichier",
        "Image",
-       "Enregistrer l'image sous...",
+       QT_TR_NOOP("Enregistrer l'image sous..."),
        {QKS(Qt::CTRL | Qt::Key_S)},
-       "Enregistrer l'image courante"},
+       QT_TR_NOOP("Enregistrer l'image courante")},
       {"aiEditer",
        "Image",
-       "Editer dans l'éditeur d'images favori",
+       QT_TR_NOOP("Editer dans l'éditeur d'images favori"),
        {QKS(Qt::Key_F5)},
-       "Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences."},
-      {"aiSupprimerFichier", "Image", "Supprimer le fichier", {QKS(Qt::SHIFT | Qt::Key_Delete)}, ""},
+       QT_TR_NOOP("Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences.")},
+      {"aiSupprimerFichier", "Image", QT_TR_NOOP("Supprimer le fichier"), {QKS(Qt::SHIFT | Qt::Key_Delete)}, ""},
       {"aiFormatsPapier",
        "Global",
-       "Formats de papier...",
+       QT_TR_NOOP("Formats de papier..."),
        {QKS(Qt::ALT | Qt::Key_P)},
-       "Ouvrir la page qui permet de gérer\r\nles formats de papier"},
-      {"aiAide", "Global", "Préférences et A propos...", {QKS(Qt::Key_F1)}, ""},
-      {"aiQuitter", "Global", "Quitter", {QKS(Qt::ALT | Qt::Key_F4), QKS(Qt::CTRL | Qt::Key_Q)}, ""},
-      {"aiPleinePage", "Apercu", "Pleine page", {QKS(Qt::Key_F11)}, ""},
-      {"aiBasculerVisible", "Apercu", "Afficher l'Aperçu (bascule) ", {QKS(Qt::Key_Space)}, ""},
-      {"aiOptimiserAffichage", "Apercu", "Optimiser l'affichage", {QKS(Qt::Key_F12)}, ""},
-      {"aiCentrer", "Apercu", "Centrer", {QKS(Qt::Key_F9)}, ""},
-      {"aiZoomOut", "Apercu", "Zoom arrière", {}, ""},
-      {"aiZoomIn", "Apercu", "Zoom avant", {}, ""},
-      {"aiRotationGauche", "Image", "Rotation Gauche", {QKS(Qt::CTRL | Qt::Key_L)}, ""},
-      {"aiRotationDroite", "Image", "Rotation Droite", {QKS(Qt::CTRL | Qt::Key_R)}, ""},
-      {"aiImprimer", "Image", "Imprimer...", {QKS(Qt::Key_F8), QKS(Qt::CTRL | Qt::Key_P)}, ""},
-      {"aiChangerFormat", "Image", "Changer l'aspect", {QKS(Qt::Key_F3)}, ""},
-      {"aiChangerCadre", "Image", "Rogner (bascule)", {QKS(Qt::Key_F2)}, ""},
-      {"aiChangerorientation", "Image", "Orientation (bascule)", {QKS(Qt::Key_F4)}, ""},
-      {"aiImprimerTous", "Liste", "Imprimer tout...", {QKS(Qt::CTRL | Qt::Key_F8)}, ""},
+       QT_TR_NOOP("Ouvrir la page qui permet de gérer\r\nles formats de papier")},
+      {"aiAide", "Global", QT_TR_NOOP("Préférences et A propos..."), {QKS(Qt::Key_F1)}, ""},
+      {"aiQuitter", "Global", QT_TR_NOOP("Quitter"), {QKS(Qt::ALT | Qt::Key_F4), QKS(Qt::CTRL | Qt::Key_Q)}, ""},
+      {"aiPleinePage", "Apercu", QT_TR_NOOP("Pleine page"), {QKS(Qt::Key_F11)}, ""},
+      {"aiBasculerVisible", "Apercu", QT_TR_NOOP("Afficher l'Aperçu (bascule) "), {QKS(Qt::Key_Space)}, ""},
+      {"aiOptimiserAffichage", "Apercu", QT_TR_NOOP("Optimiser l'affichage"), {QKS(Qt::Key_F12)}, ""},
+      {"aiCentrer", "Apercu", QT_TR_NOOP("Centrer"), {QKS(Qt::Key_F9)}, ""},
+      {"aiZoomOut", "Apercu", QT_TR_NOOP("Zoom arrière"), {}, ""},
+      {"aiZoomIn", "Apercu", QT_TR_NOOP("Zoom avant"), {}, ""},
+      {"aiRotationGauche", "Image", QT_TR_NOOP("Rotation Gauche"), {QKS(Qt::CTRL | Qt::Key_L)}, ""},
+      {"aiRotationDroite", "Image", QT_TR_NOOP("Rotation Droite"), {QKS(Qt::CTRL | Qt::Key_R)}, ""},
+      {"aiImprimer", "Image", QT_TR_NOOP("Imprimer..."), {QKS(Qt::Key_F8), QKS(Qt::CTRL | Qt::Key_P)}, ""},
+      {"aiChangerFormat", "Image", QT_TR_NOOP("Changer l'aspect"), {QKS(Qt::Key_F3)}, ""},
+      {"aiChangerCadre", "Image", QT_TR_NOOP("Rogner (bascule)"), {QKS(Qt::Key_F2)}, ""},
+      {"aiChangerorientation", "Image", QT_TR_NOOP("Orientation (bascule)"), {QKS(Qt::Key_F4)}, ""},
+      {"aiImprimerTous", "Liste", QT_TR_NOOP("Imprimer tout..."), {QKS(Qt::CTRL | Qt::Key_F8)}, ""},
       {"aiCopierImage",
        "Image",
-       "Copier l'image dans le presse-papier",
+       QT_TR_NOOP("Copier l'image dans le presse-papier"),
        {QKS(Qt::CTRL | Qt::Key_C)},
-       "Copier l'image courante dans le presse-papiers"},
+       QT_TR_NOOP("Copier l'image courante dans le presse-papiers")},
   };
   alImprime = new TCommandList(this);
   for (const CommandRow &row : page)
-    alImprime->Add(text(row.name), text(row.category), text(row.caption), row.shortcuts, text(row.hint));
+    alImprime->Add(text(row.name), text(row.category), shown(row.caption), row.shortcuts, shown(row.hint));
 
   // The list manager's commands, with the page's own keys, hints and pictures.
   lfman = new TListFichierMan(this);
@@ -104,8 +107,8 @@ void TImprimeFrame::createCommands() {
   lfman->naParentFolder->setShortcut(QKS(Qt::CTRL | Qt::Key_D));
   // The about page names Shift+Ctrl+Suppr for emptying the list: it works beside Ctrl+Shift+X.
   lfman->naClearAll->setShortcuts({QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKS(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)});
-  lfman->naClearAll->SetHint(QStringLiteral("Vider la Liste"));
-  lfman->waSetPreferredFolder->SetCaption(QStringLiteral("Dossier Préféré"));
+  lfman->naClearAll->SetHint(tr("Vider la Liste"));
+  lfman->waSetPreferredFolder->SetCaption(tr("Dossier Préféré"));
   for (TCustomAbstractAction *a : {static_cast<TCustomAbstractAction *>(lfman->saOpenFiles),
                                    static_cast<TCustomAbstractAction *>(lfman->naOpenPreferredFolder),
                                    static_cast<TCustomAbstractAction *>(lfman->naPasteFiles),
@@ -135,9 +138,10 @@ void TImprimeFrame::createCommands() {
           [this, imprimer] { ImprimerBtn->setEnabled(imprimer->isEnabled()); });
   sbRotateLeft->setDefaultAction(Command(QStringLiteral("aiRotationGauche")));
   sbRotateRight->setDefaultAction(Command(QStringLiteral("aiRotationDroite")));
-  const QString keep = QStringLiteral("\r\nLe fichier de l'image est inchangé ");
-  KeepOwnHint(sbRotateLeft, QStringLiteral("Rotation de l'affichage de 90° vers la gauche.") + keep);
-  KeepOwnHint(sbRotateRight, QStringLiteral("Rotation de l'affichage de 90° vers la droite.") + keep);
+  KeepOwnHint(sbRotateLeft,
+              tr("Rotation de l'affichage de 90° vers la gauche.\r\nLe fichier de l'image est inchangé "));
+  KeepOwnHint(sbRotateRight,
+              tr("Rotation de l'affichage de 90° vers la droite.\r\nLe fichier de l'image est inchangé "));
   sbRotateLeft->setIconSize(QSize(24, 24));
   sbRotateRight->setIconSize(QSize(24, 24));
 }
@@ -173,7 +177,7 @@ void TImprimeFrame::createToolBarAndMenu() {
       b->setFixedSize(32, 32);
   }
   if (auto *b = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(Command(QStringLiteral("aiEditer")))))
-    KeepOwnHint(b, QStringLiteral("Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences"));
+    KeepOwnHint(b, tr("Ouvrir l'image dans un éditeur d'images\r\nà définir dans les Préférences"));
 
   PopImprime = new QMenu(this);
   struct Item {
@@ -184,29 +188,29 @@ void TImprimeFrame::createToolBarAndMenu() {
       {"naOpenPreferredFolder", nullptr},
       {"saOpenFiles", nullptr},
       {"naPasteFiles", nullptr},
-      {"naOpenAll", "Ouvrir tout"},
-      {"waOpenPlayList", "Ouvrir une liste "},
-      {"waSavePlayList", "Enregistrer la liste..."},
+      {"naOpenAll", QT_TR_NOOP("Ouvrir tout")},
+      {"waOpenPlayList", QT_TR_NOOP("Ouvrir une liste ")},
+      {"waSavePlayList", QT_TR_NOOP("Enregistrer la liste...")},
       {"naClearAll", nullptr},
       {nullptr, nullptr},
-      {"aiImprimer", "Imprimer..."},
-      {"aiEditer", "Editer dans l'éditeur d'images favori"},
-      {"aiCopierImage", "Copier l'image dans le presse-papier"},
-      {"aiEnregistrerFichier", "Enregistrer l'image sous..."},
+      {"aiImprimer", QT_TR_NOOP("Imprimer...")},
+      {"aiEditer", QT_TR_NOOP("Editer dans l'éditeur d'images favori")},
+      {"aiCopierImage", QT_TR_NOOP("Copier l'image dans le presse-papier")},
+      {"aiEnregistrerFichier", QT_TR_NOOP("Enregistrer l'image sous...")},
       {"naParentFolder", nullptr},
-      {nullptr, "Retirer l'image de la liste"},
-      {"aiSupprimerFichier", "Supprimer le fichier"},
+      {nullptr, QT_TR_NOOP("Retirer l'image de la liste")},
+      {"aiSupprimerFichier", QT_TR_NOOP("Supprimer le fichier")},
       {nullptr, nullptr},
-      {"aiRotationGauche", "Rotation Gauche"},
-      {"aiRotationDroite", "Rotation Droite"},
-      {"aiChangerCadre", "Rogner (bascule)"},
-      {"aiChangerFormat", "Changer l'aspect"},
-      {"aiChangerorientation", "Orientation (bascule)"},
+      {"aiRotationGauche", QT_TR_NOOP("Rotation Gauche")},
+      {"aiRotationDroite", QT_TR_NOOP("Rotation Droite")},
+      {"aiChangerCadre", QT_TR_NOOP("Rogner (bascule)")},
+      {"aiChangerFormat", QT_TR_NOOP("Changer l'aspect")},
+      {"aiChangerorientation", QT_TR_NOOP("Orientation (bascule)")},
       {nullptr, nullptr},
-      {"aiBasculerVisible", "Afficher l'Aperçu (bascule) "},
+      {"aiBasculerVisible", QT_TR_NOOP("Afficher l'Aperçu (bascule) ")},
       {"caBasculerListe", nullptr},
-      {"aiAide", "Préférences et A propos..."},
-      {"aiQuitter", "Quitter"},
+      {"aiAide", QT_TR_NOOP("Préférences et A propos...")},
+      {"aiQuitter", QT_TR_NOOP("Quitter")},
   };
   for (const Item &item : items) {
     if (!item.command && !item.caption) {
@@ -216,7 +220,7 @@ void TImprimeFrame::createToolBarAndMenu() {
     // Menu items are proxies of their commands so a caption of the menu's own does not
     // rename the command elsewhere.
     QAction *command = item.command ? Command(QString::fromLatin1(item.command)) : nullptr;
-    auto *entry = PopImprime->addAction(item.caption ? text(item.caption) : command->text());
+    auto *entry = PopImprime->addAction(item.caption ? tr(item.caption) : command->text());
     if (!command) {
       entry->setShortcut(QKeySequence(Qt::Key_Delete));
       entry->setShortcutContext(Qt::WidgetShortcut);
@@ -247,11 +251,12 @@ namespace {
 // an existing file (the shown photo among them) is asked first, by the dialog itself, about the
 // name with its extension.
 QString askSaveNameWithDialog(QWidget *parent, const QString &folder) {
-  QFileDialog sd(parent, QStringLiteral("Enregistrer l'image"), folder);
+  QFileDialog sd(parent, TImprimeFrame::tr("Enregistrer l'image"), folder);
   sd.setAcceptMode(QFileDialog::AcceptSave);
   sd.setFileMode(QFileDialog::AnyFile);
-  sd.setNameFilters({QStringLiteral("fichiers Bitmap (*.bmp)"), QStringLiteral("tous (*.*)")});
-  sd.selectNameFilter(QStringLiteral("fichiers Bitmap (*.bmp)"));
+  const QString bitmaps = TImprimeFrame::tr("fichiers Bitmap (*.bmp)");
+  sd.setNameFilters({bitmaps, TImprimeFrame::tr("tous (*.*)")});
+  sd.selectNameFilter(bitmaps);
   sd.setDefaultSuffix(QStringLiteral("bmp"));
   if (sd.exec() != QDialog::Accepted || sd.selectedFiles().isEmpty())
     return QString();
@@ -319,8 +324,8 @@ void TImprimeFrame::ShowPasted() {
   listbox1->setItemIndex(-1);
   listbox1->SelectAll(false);
   if (m_apercu)
-    m_apercu->setWindowTitle(QStringLiteral("Aperçu d'une image collée"));
-  nomlabel->setText(QStringLiteral("Image collée"));
+    m_apercu->setWindowTitle(tr("Aperçu d'une image collée"));
+  nomlabel->setText(tr("Image collée"));
   UpdateCommands();
   m_state.Crop = quint8(std::max(0, rgCadre->ItemIndex()));
   m_state.Rotation = 0;

@@ -144,52 +144,51 @@ TCheckAction *checkSetting(TImprimeFrame *page, TMVActionList *list, const char 
 } // namespace
 
 void TImprimeFrame::createDispositionControls() {
-  gbDisposition = new QGroupBox(QStringLiteral("Disposition"), this);
+  gbDisposition = new QGroupBox(tr("Disposition"), this);
   gbDisposition->setGeometry(16, kGroupTop, kGroupWidth, 50);
   QWidget *g = gbDisposition;
 
   cbDisposition = new QComboBox(g);
-  cbDisposition->addItems(
-      {QStringLiteral("Une photo par feuille"), QStringLiteral("Grille"), QStringLiteral("Format fixe")});
-  cbDisposition->setAccessibleName(QStringLiteral("Disposition"));
+  cbDisposition->addItems({tr("Une photo par feuille"), tr("Grille"), tr("Format fixe")});
+  cbDisposition->setAccessibleName(tr("Disposition"));
   connect(cbDisposition, &QComboBox::activated, this, [this](int index) { iaDisposition->SetValue(index); });
 
-  cbLegende = new QCheckBox(QStringLiteral("Légende : nom du fichier"), g);
+  cbLegende = new QCheckBox(tr("Légende : nom du fichier"), g);
   connect(cbLegende, &QCheckBox::clicked, this, [this](bool checked) { caLegende->SetChecked(checked); });
 
   cbFormat = new QComboBox(g);
   for (const TPrintSizePreset &preset : PrintSizePresets())
-    cbFormat->addItem(preset.name);
-  cbFormat->addItem(QStringLiteral("Personnalisé"));
-  cbFormat->setAccessibleName(QStringLiteral("Format"));
+    cbFormat->addItem(PrintSizePresetName(preset));
+  cbFormat->addItem(tr("Personnalisé"));
+  cbFormat->setAccessibleName(tr("Format"));
   connect(cbFormat, &QComboBox::activated, this, &TImprimeFrame::cbFormatChange);
 
   seColonnes = spinBox(kMinCells, kMaxCells, g);
-  lbColonnes = boxLabel(QStringLiteral("Colonnes"), seColonnes, g);
+  lbColonnes = boxLabel(tr("Colonnes"), seColonnes, g);
   connect(seColonnes, &QSpinBox::valueChanged, this, [this](int v) { iaGrilleColonnes->SetValue(v); });
   seLignes = spinBox(kMinCells, kMaxCells, g);
-  lbLignes = boxLabel(QStringLiteral("Lignes"), seLignes, g);
+  lbLignes = boxLabel(tr("Lignes"), seLignes, g);
   connect(seLignes, &QSpinBox::valueChanged, this, [this](int v) { iaGrilleLignes->SetValue(v); });
 
   seFormatLargeur = millimetreBox(kMinSize, kMaxSize, g);
-  lbFormatLargeur = boxLabel(QStringLiteral("Largeur (mm)"), seFormatLargeur, g);
+  lbFormatLargeur = boxLabel(tr("Largeur (mm)"), seFormatLargeur, g);
   connect(seFormatLargeur, &QDoubleSpinBox::valueChanged, this,
           [this](double mm) { iaFormatLargeur->SetValue(tenths(mm)); });
   seFormatHauteur = millimetreBox(kMinSize, kMaxSize, g);
-  lbFormatHauteur = boxLabel(QStringLiteral("Hauteur (mm)"), seFormatHauteur, g);
+  lbFormatHauteur = boxLabel(tr("Hauteur (mm)"), seFormatHauteur, g);
   connect(seFormatHauteur, &QDoubleSpinBox::valueChanged, this,
           [this](double mm) { iaFormatHauteur->SetValue(tenths(mm)); });
 
   seExemplaires = spinBox(kMinCopies, kMaxCopies, g);
-  lbExemplaires = boxLabel(QStringLiteral("Exemplaires"), seExemplaires, g);
+  lbExemplaires = boxLabel(tr("Exemplaires"), seExemplaires, g);
   connect(seExemplaires, &QSpinBox::valueChanged, this, [this](int v) { iaExemplaires->SetValue(v); });
   seEspacement = millimetreBox(kMinGutter, kMaxGutter, g);
-  lbEspacement = boxLabel(QStringLiteral("Espacement (mm)"), seEspacement, g);
+  lbEspacement = boxLabel(tr("Espacement (mm)"), seEspacement, g);
   connect(seEspacement, &QDoubleSpinBox::valueChanged, this, [this](double mm) { iaEspacement->SetValue(tenths(mm)); });
 
-  cbRemplir = new QCheckBox(QStringLiteral("Remplir la feuille"), g);
+  cbRemplir = new QCheckBox(tr("Remplir la feuille"), g);
   connect(cbRemplir, &QCheckBox::clicked, this, [this](bool checked) { caRemplirFeuille->SetChecked(checked); });
-  cbTraits = new QCheckBox(QStringLiteral("Traits de coupe"), g);
+  cbTraits = new QCheckBox(tr("Traits de coupe"), g);
   connect(cbTraits, &QCheckBox::clicked, this, [this](bool checked) { caTraitsDeCoupe->SetChecked(checked); });
 
   lbParFeuille = new QLabel(g);

@@ -103,8 +103,8 @@ void TImprimeFrame::createControls() {
   taillelabel->setGeometry(24, 305, 342, 16);
   taillelabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  Label1 = label(QStringLiteral("Papier en mm"), this, 16, 345);
-  Label2 = label(QStringLiteral("Marge en mm"), this, 16, 374);
+  Label1 = label(tr("Papier en mm"), this, 16, 345);
+  Label2 = label(tr("Marge en mm"), this, 16, 374);
 
   cbPapiers = new QComboBox(this);
   cbPapiers->setGeometry(128, 334, 137, 24);
@@ -115,17 +115,16 @@ void TImprimeFrame::createControls() {
   seMarge->setRange(0, 50);
   connect(seMarge, &QSpinBox::valueChanged, this, &TImprimeFrame::seMargeChange);
 
-  rgOrientation = new TRadioGroup(QString(), {QStringLiteral("Portrait"), QStringLiteral("Paysage")}, this);
+  rgOrientation = new TRadioGroup(QString(), {tr("Portrait"), tr("Paysage")}, this);
   rgOrientation->setGeometry(276, 326, 108, 66);
   rgOrientation->SetItemIndex(1);
   connect(rgOrientation, &TRadioGroup::Click, this, &TImprimeFrame::rgOrientationClick);
 
-  rgCadre = new TRadioGroup(QString(), {QStringLiteral("Image normale"), QStringLiteral("Image rognée")}, this);
+  rgCadre = new TRadioGroup(QString(), {tr("Image normale"), tr("Image rognée")}, this);
   rgCadre->setGeometry(16, 394, 139, 90);
   connect(rgCadre, &TRadioGroup::Click, this, &TImprimeFrame::rgCadreClick);
 
-  rgFormat = new TRadioGroup(
-      QString(), {QStringLiteral("Normal"), QStringLiteral("forcer 4x3"), QStringLiteral("forcer 16x9")}, this);
+  rgFormat = new TRadioGroup(QString(), {tr("Normal"), tr("forcer 4x3"), tr("forcer 16x9")}, this);
   rgFormat->setGeometry(172, 394, 120, 90);
   connect(rgFormat, &TRadioGroup::Click, this, &TImprimeFrame::rgFormatClick);
 
@@ -136,7 +135,7 @@ void TImprimeFrame::createControls() {
   sbRotateRight->setGeometry(344, 400, 40, 40);
   sbRotateRight->setAutoRaise(true);
 
-  Label3 = label(QStringLiteral("copies:"), this, 304, 440);
+  Label3 = label(tr("copies:"), this, 304, 440);
   seCopies = new QSpinBox(this);
   seCopies->setGeometry(304, 456, 81, 24);
   seCopies->setRange(0, 999);
@@ -149,14 +148,14 @@ void TImprimeFrame::createControls() {
   cbImprimantes->setInsertPolicy(QComboBox::NoInsert);
   // No label stands beside the box: a screen reader would otherwise read the printer's name
   // (none while CUPS has not answered yet) as the box's own.
-  cbImprimantes->setAccessibleName(QStringLiteral("Imprimante"));
+  cbImprimantes->setAccessibleName(tr("Imprimante"));
 
-  ImprimerBtn = new QPushButton(QStringLiteral("Imprimer"), this);
+  ImprimerBtn = new QPushButton(tr("Imprimer"), this);
   ImprimerBtn->setGeometry(296, 490, 100, 57);
   ImprimerBtn->setIcon(CommandIcon(QStringLiteral("aiImprimer")));
   ImprimerBtn->setIconSize(QSize(24, 24));
 
-  cbProprietes = new QCheckBox(QStringLiteral("Voir les Propriétés avant l'impression"), this);
+  cbProprietes = new QCheckBox(tr("Voir les Propriétés avant l'impression"), this);
   cbProprietes->setGeometry(16, 528, 265, 20);
   cbProprietes->setChecked(true);
 
@@ -235,9 +234,11 @@ QAction *TImprimeFrame::Command(const QString &name) const {
 
 void TImprimeFrame::InitPage() {
   listbox1->setFichierClass(TlfCLass::Of<TImageFichier>());
+  //: %1 the program's name, %2 its maker's
   Command(QStringLiteral("aiAide"))
-      ->setToolTip(QStringLiteral("Pour avoir des informations sur %1 et %2").arg(productName(), productMaker()));
-  Command(QStringLiteral("aiQuitter"))->setToolTip(QStringLiteral("Quitter %1").arg(productName()));
+      ->setToolTip(tr("Pour avoir des informations sur %1 et %2").arg(productName(), productMaker()));
+  //: %1 the program's name
+  Command(QStringLiteral("aiQuitter"))->setToolTip(tr("Quitter %1").arg(productName()));
   if (TPrinterList::Instance().Known())
     ShowPrinters();
   alImprime->SetShortcuts(Command(QStringLiteral("aiZoomIn")), {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
@@ -272,7 +273,8 @@ void TImprimeFrame::ShowEntry(const std::shared_ptr<TImageFichier> &entry, std::
     return;
   if (m_apercu) {
     m_apercu->show();
-    m_apercu->setWindowTitle(QStringLiteral("Aperçu de %1").arg(entry->Name()));
+    //: %1 the photo's file name
+    m_apercu->setWindowTitle(tr("Aperçu de %1").arg(entry->Name()));
   }
   nomlabel->setText(entry->Name());
 

@@ -94,7 +94,7 @@ void TImprimeFrame::createSettings() {
   iaCopies->OnApply = [this](const qint32 &v) { iaCopiesApply(v); };
 
   caBasculerListe = setting<TCheckAction>(this, alImp, "caBasculerListe", false);
-  caBasculerListe->TrueCaption = caBasculerListe->FalseCaption = QStringLiteral("Afficher la Liste (bascule)");
+  caBasculerListe->TrueCaption = caBasculerListe->FalseCaption = tr("Afficher la Liste (bascule)");
   caBasculerListe->SetDefaultValue(false);
   caBasculerListe->setShortcut(QKeySequence(Qt::Key_F6));
   caBasculerListe->OnTrueApply = [this] { caBasculerListeTrueApply(); };

@@ -169,7 +169,8 @@ void TPrintJobs::TellNews(const std::vector<TJobNews> &news) {
   if (said.size() > kSaidAtMost) {
     const qsizetype more = said.size() - (kSaidAtMost - 1);
     said.resize(kSaidAtMost - 1);
-    said << QStringLiteral("… et %1 autres impressions qui n'ont pas abouti.").arg(more);
+    //: %1 how many more prints failed (2 or more)
+    said << QCoreApplication::translate("TPrintJobs", "… et %1 autres impressions qui n'ont pas abouti.").arg(more);
   }
   if (!said.isEmpty())
     tell(said.join(QStringLiteral("\r\n\r\n")));
@@ -447,7 +448,8 @@ TPrintJobs::Submission TPrintJobs::PaintAndSubmit(const PageDraw &draw, const Pa
   QString reason;
   const int id = SubmitJob(setup.printerName, spool.fileName(), setup.title, setup.options, reason);
   if (id <= 0)
-    return {Submission::NotReceived, 0, reason.isEmpty() ? QStringLiteral("le travail n'a pas été reçu") : reason};
+    return {Submission::NotReceived, 0,
+            reason.isEmpty() ? QCoreApplication::translate("TPrintJobs", "le travail n'a pas été reçu") : reason};
   return {Submission::Sent, id, {}};
 }
 

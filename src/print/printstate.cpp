@@ -1,5 +1,6 @@
 #include "print/printstate.h"
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
@@ -90,13 +91,14 @@ QImage Rotate90(int angle, const QImage &bitmap) {
 
 QString DepthText(int depth) {
   switch (depth) {
-    case 1: return QStringLiteral("1 bit");
+    case 1: return QCoreApplication::translate("TPrintState", "1 bit");
     case 4:
     case 8:
     case 15:
     case 16:
     case 24:
-    case 32: return QString::number(depth) + QStringLiteral(" bits ");
+    //: %1 the bits of a pixel (4 to 32)
+    case 32: return QCoreApplication::translate("TPrintState", "%1 bits ").arg(depth);
     default: return QString();
   }
 }
@@ -109,22 +111,31 @@ namespace {
 
 // What was not done with the image, for the messages below.
 QString NotDone(TFullPictureUse use) {
-  return use == TFullPictureUse::Print  ? QStringLiteral("imprimée")
-         : use == TFullPictureUse::Save ? QStringLiteral("enregistrée")
-                                        : QStringLiteral("copiée");
+  switch (use) {
+    //: put in "elle n'a pas été %2": the picture was not printed
+    case TFullPictureUse::Print: return QCoreApplication::translate("TPrintState", "imprimée");
+    //: put in "elle n'a pas été %2": the picture was not saved
+    case TFullPictureUse::Save: return QCoreApplication::translate("TPrintState", "enregistrée");
+    //: put in "elle n'a pas été %2": the picture was not copied
+    default: return QCoreApplication::translate("TPrintState", "copiée");
+  }
 }
 
 } // namespace
 
 QString FullPictureMissingMessage(const QString &name, TFullPictureUse use) {
-  return QStringLiteral(
+  //: %1 the picture's name, %2 what was not done with it (printed, saved, copied)
+  return QCoreApplication::translate(
+             "TPrintState",
              "L'image %1 n'a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier "
              "abîmé) : elle n'a pas été %2, plutôt qu'une copie agrandie de l'écran.")
       .arg(name, NotDone(use));
 }
 
 QString FullOutputMissingMessage(const QString &name, TFullPictureUse use) {
-  return QStringLiteral(
+  //: %1 the picture's name, %2 what was not done with it (printed, saved, copied)
+  return QCoreApplication::translate(
+             "TPrintState",
              "L'image %1 n'a pas pu être préparée en pleine résolution telle que l'aperçu la montre "
              "(mémoire insuffisante) : elle n'a pas été %2, plutôt que de l'être sans sa rotation ou son format.")
       .arg(name, NotDone(use));

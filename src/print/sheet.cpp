@@ -138,10 +138,14 @@ const QList<TPrintSizePreset> &PrintSizePresets() {
       {QStringLiteral("9x13"), 889, 1270},
       {QStringLiteral("10x15"), 1016, 1524},
       {QStringLiteral("13x18"), 1270, 1778},
-      {QStringLiteral("Identité 35x45"), 350, 450},
-      {QStringLiteral("Passeport US 2x2"), 508, 508},
+      {QString::fromUtf8(QT_TRANSLATE_NOOP("TSheet", "Identité 35x45")), 350, 450},
+      {QString::fromUtf8(QT_TRANSLATE_NOOP("TSheet", "Passeport US 2x2")), 508, 508},
   };
   return presets;
+}
+
+QString PrintSizePresetName(const TPrintSizePreset &preset) {
+  return QCoreApplication::translate("TSheet", preset.name.toUtf8().constData());
 }
 
 TSheetLayout LayoutSheet(int paperWidth, int paperHeight, int margin, const TRect &printable,

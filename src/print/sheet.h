@@ -40,6 +40,9 @@ struct TPrintSizePreset {
 };
 // The presets, in the order the page lists them.
 const QList<TPrintSizePreset> &PrintSizePresets();
+// The preset's name as the page shows it, in the user's language: the name itself stays French,
+// and sizes, not names, are what the settings keep.
+QString PrintSizePresetName(const TPrintSizePreset &preset);
 
 // One cell of a sheet.
 struct TSheetCell {

@@ -3,6 +3,8 @@
 #include "core/product.h"
 #include "imaging/imagefile.h"
 
+#include <QCoreApplication>
+
 void TShownImage::ShowPasted() {
   m_pasted = true;
   m_current.reset();
@@ -12,10 +14,13 @@ bool TShownImage::ConfirmPasted() {
   if (!m_pasted)
     return true;
   const TAnswer answer =
-      AskSaveFirst ? AskSaveFirst(QStringLiteral("Voulez-vous enregistrer d'abord l'image collée?\r\n"
-                                                 "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
-                                      .arg(productName()))
-                   : TAnswer::Cancel;
+      //: %1 the program's name
+      AskSaveFirst
+          ? AskSaveFirst(QCoreApplication::translate("TShownImage",
+                                                     "Voulez-vous enregistrer d'abord l'image collée?\r\n"
+                                                     "Si vous ne le faites pas, elle sera effacée de la mémoire de %1.")
+                             .arg(productName()))
+          : TAnswer::Cancel;
   if (answer == TAnswer::No) {
     m_pasted = false;
     return true;
