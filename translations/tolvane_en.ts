@@ -1155,12 +1155,12 @@ Change the order of the papers by drag and drop.</translation>
     <message>
         <source>L&apos;image %1 n&apos;a pas pu être décodée en pleine résolution (mémoire insuffisante ou fichier abîmé) : elle n&apos;a pas été %2, plutôt qu&apos;une copie agrandie de l&apos;écran.</source>
         <extracomment>%1 the picture&apos;s name, %2 what was not done with it (printed, saved, copied)</extracomment>
-        <translation>The picture %1 could not be decoded at full resolution (not enough memory, or a damaged file): it was not %2 at all, rather than from an enlarged copy of the screen.</translation>
+        <translation>The picture %1 could not be decoded at full resolution (not enough memory, or a damaged file): rather than being %2 from an enlarged copy of the screen, it was not %2.</translation>
     </message>
     <message>
         <source>L&apos;image %1 n&apos;a pas pu être préparée en pleine résolution telle que l&apos;aperçu la montre (mémoire insuffisante) : elle n&apos;a pas été %2, plutôt que de l&apos;être sans sa rotation ou son format.</source>
         <extracomment>%1 the picture&apos;s name, %2 what was not done with it (printed, saved, copied)</extracomment>
-        <translation>The picture %1 could not be prepared at full resolution as the preview shows it (not enough memory): it was not %2 at all, rather than without its rotation or its aspect.</translation>
+        <translation>The picture %1 could not be prepared at full resolution as the preview shows it (not enough memory): rather than being %2 without its rotation or its aspect, it was not %2.</translation>
     </message>
 </context>
 <context>

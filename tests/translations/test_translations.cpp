@@ -65,8 +65,10 @@ QList<Message> ReadTs(const QString &path, QString &error) {
   return messages;
 }
 
-QStringList Sorted(QStringList list) {
+// The list's texts, each once, in order.
+QStringList Distinct(QStringList list) {
   list.sort();
+  list.removeDuplicates();
   return list;
 }
 
@@ -82,7 +84,9 @@ QString Broken(const Message &m) {
   static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
   static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
   static const QRegularExpression edges(QStringLiteral("^[\r\n]*|[\r\n]*$"));
-  if (Sorted(Matches(m.source, placeholder)) != Sorted(Matches(m.translation, placeholder)))
+  // Each placeholder the source has, and no other; QString::arg fills every occurrence of one,
+  // so a translation may use one twice.
+  if (Distinct(Matches(m.source, placeholder)) != Distinct(Matches(m.translation, placeholder)))
     return QStringLiteral("its placeholders");
   if (Matches(m.source, tag) != Matches(m.translation, tag))
     return QStringLiteral("its tags");
