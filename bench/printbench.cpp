@@ -83,10 +83,19 @@ int LastJob(const QString &queue) {
   return last;
 }
 
+// The kept file of a job: in the spool folder the services name (the benchmarks' own
+// scheduler), or the system's.
+QString KeptJobFile(int id) {
+  QString spool = qEnvironmentVariable("TOLVANE_CUPS_SPOOL");
+  if (spool.isEmpty())
+    spool = QStringLiteral("/var/spool/cups");
+  return spool + QStringLiteral("/d%1-001").arg(id, 5, 10, QLatin1Char('0'));
+}
+
 // The size of a job: the kept job file when the spool folder is readable, else lpstat's
 // figure (whole kilobytes).
 qint64 JobSize(const QString &queue, int id) {
-  const QFileInfo kept(QStringLiteral("/var/spool/cups/d%1-001").arg(id, 5, 10, QLatin1Char('0')));
+  const QFileInfo kept(KeptJobFile(id));
   if (kept.exists() && kept.isReadable())
     return kept.size();
   for (const auto &j : QueueJobs(queue))
@@ -267,7 +276,7 @@ int main(int argc, char **argv) {
     out << "size ratio       " << QString::number(double(ourSize) / lpSize, 'f', 2) << " x (target at most 1.5)\n";
   // The printed picture against the part of the photo that was drawn (the margin rectangle as
   // the print jobs computed it, cropped to fill).
-  const QImage printed = PdfPicture(QStringLiteral("/var/spool/cups/d%1-001").arg(ourJob, 5, 10, QLatin1Char('0')));
+  const QImage printed = PdfPicture(KeptJobFile(ourJob));
   if (!printed.isNull()) {
     const QImage &drawn = state.PrintOutput();
     const QRect part((drawn.width() - printed.width()) / 2, (drawn.height() - printed.height()) / 2, printed.width(),
@@ -276,7 +285,7 @@ int main(int argc, char **argv) {
         << QString::number(Psnr(printed, drawn.copy(part)), 'f', 1)
         << " dB against the drawn part (target at least 38)\n";
   } else {
-    out << "printed picture  not readable (keep job files: cupsctl PreserveJobFiles=Yes)\n";
+    out << "printed picture  not readable (the scheduler keeps no job files, or TOLVANE_CUPS_SPOOL is not its spool)\n";
   }
   out << "preview paint    first " << QString::number(firstPaint, 'f', 1) << " ms, repaint "
       << QString::number(Median(paints), 'f', 1) << " ms (" << preview.width() << " x " << preview.height() << ")\n";
