@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "core/ownfiles.h"
 #include "core/product.h"
 #include "core/uilanguage.h"
 #include "widgets/accessiblecontrols.h"
@@ -11,20 +12,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
-namespace {
-
-// Where the program's own translations are: a program of the build tree takes the ones built
-// there, an installed program the ones installed with it, found from its own folder.
-QString TranslationsFolder() {
-  const QString folder = QCoreApplication::applicationDirPath();
-  const QString tree = QDir(QStringLiteral(TOLVANE_BUILD_DIR)).canonicalPath();
-  if (!tree.isEmpty() && (folder == tree || folder.startsWith(tree + QLatin1Char('/'))))
-    return QStringLiteral(TOLVANE_BUILT_TRANSLATIONS);
-  return QDir::cleanPath(folder + QLatin1Char('/') + QStringLiteral(TOLVANE_INSTALLED_TRANSLATIONS));
-}
-
-} // namespace
 
 void SetUpApplication(QTranslator &translator) {
   // No display name: Qt would add it to every window's title as the window manager shows it.
@@ -48,7 +35,10 @@ void SetUpApplication(QTranslator &translator) {
     QApplication::installTranslator(&translator);
   if (language != UiLanguage::French) {
     auto *own = new QTranslator(qApp);
-    if (own->load(QStringLiteral("tolvane_") + code, TranslationsFolder()))
+    // The program's own translations: those of the build tree, or those installed with it.
+    const QString folder = QDir::cleanPath(
+        QString::fromStdString(OwnFilePath(TOLVANE_BUILT_TRANSLATIONS, TOLVANE_INSTALLED_TRANSLATIONS)));
+    if (own->load(QStringLiteral("tolvane_") + code, folder))
       QApplication::installTranslator(own);
     else
       delete own;

@@ -4,48 +4,24 @@
 // The module is loaded when the first HEIF or AVIF picture is read, not with the program: with
 // libheif come its video codecs (x265, aom, dav1d, libde265), which would lengthen every
 // start-up. Without the module or libheif, such pictures are unreadable like a damaged file.
+#include "core/ownfiles.h"
 #include "imaging/heifmodule.h"
 #include "imaging/imagefile.h"
 
 #include <QColorSpace>
 #include <QPointF>
 
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 namespace {
 
-// The real path of the running executable's folder; empty when it cannot be told.
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0)
-    return {};
-  const std::string executable(path, std::size_t(length));
-  return executable.substr(0, executable.rfind('/'));
-}
-
-// Where the module is: an executable of the build tree (the program, a test, a benchmark, a fuzz
-// target) takes the one built there, an installed program the one installed with it, found from
-// the executable's folder, so that a package run beside a build tree never takes the latter's.
-std::string ModulePath() {
-  const std::string folder = ExecutableFolder();
-  if (folder.empty())
-    return {};
-  char *buildTree = realpath(TOLVANE_BUILD_DIR, nullptr);
-  const std::string tree = buildTree ? buildTree : "";
-  std::free(buildTree);
-  if (!tree.empty() && (folder == tree || folder.starts_with(tree + '/')))
-    return TOLVANE_HEIF_BUILT_MODULE;
-  return folder + '/' + TOLVANE_HEIF_INSTALLED_MODULE;
-}
+// Where the module is (see ownfiles.h).
+std::string ModulePath() { return OwnFilePath(TOLVANE_HEIF_BUILT_MODULE, TOLVANE_HEIF_INSTALLED_MODULE); }
 
 // The module's entry point, loaded the first time it is asked for, from any thread; null when
 // the module or libheif cannot be loaded. The module is never unloaded.
