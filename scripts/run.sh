@@ -12,13 +12,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # The program alone: the tests and benchmarks are the test command's (scripts/test.sh).
 program_only="-DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_BENCH=OFF"
-# A build folder where another user (root, often) wrote files cannot be built on by this one.
-foreign=$(find build ! -user "$builder" -print -quit 2>/dev/null || true)
-if [ -n "$foreign" ]; then
-  echo "Le dossier build contient des fichiers d'un autre utilisateur ($(stat -c %U "$foreign")) :" >&2
-  echo "supprimez-le (sudo rm -rf build), puis relancez ce script." >&2
-  exit 1
-fi
+. scripts/buildowner.sh
+refuse_foreign_build build "$builder"
 if [ "$builder" != "$(id -un)" ]; then
   echo "Construction sous le nom de $builder, à qui appartient ce dossier."
   # shellcheck disable=SC2086

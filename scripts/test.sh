@@ -33,13 +33,9 @@ as_tester() {
   fi
 }
 # Folders where root wrote files cannot be built on by the owner: said, not changed by root.
+. scripts/buildowner.sh
 for dir in build build-tsan build-asan; do
-  foreign=$(find "$dir" ! -user "$tolvane_tester" -print -quit 2>/dev/null || true)
-  if [ -n "$foreign" ]; then
-    echo "Le dossier $dir contient des fichiers d'un autre utilisateur ($(stat -c %U "$foreign")) :" >&2
-    echo "supprimez-le (sudo rm -rf $dir), puis relancez ce script." >&2
-    exit 1
-  fi
+  refuse_foreign_build "$dir" "$tolvane_tester"
 done
 [ "$tolvane_tester" = root ] || echo "Construction et tests sous le nom de $tolvane_tester, à qui appartient ce dossier."
 

@@ -128,7 +128,7 @@ void TestRunScript::runAs() {
   const QString bin = dir.filePath(QStringLiteral("bin"));
   QVERIFY(QDir().mkpath(tree + QStringLiteral("/scripts")));
   QVERIFY(QDir().mkpath(bin));
-  for (const char *script : {"run.sh", "deps.sh"})
+  for (const char *script : {"run.sh", "deps.sh", "buildowner.sh"})
     QVERIFY(QFile::copy(QStringLiteral(SOURCE_DIR "/scripts/") + QString::fromLatin1(script),
                         tree + QStringLiteral("/scripts/") + QString::fromLatin1(script)));
   QVERIFY(WriteScript(tree + QStringLiteral("/scripts/build.sh"), R"sh(#!/bin/sh
