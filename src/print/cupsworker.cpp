@@ -1,7 +1,15 @@
 #include "print/cupsworker.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
 #include <QThread>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -91,29 +99,41 @@ void TCupsWorker::DeliverAnswers() {
 }
 
 void TCupsWorker::AwaitPosted(const std::function<void()> &work) {
+  struct Done {
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;
+  };
+  const auto done = std::make_shared<Done>();
   QCoreApplication *app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread()) {
-    // The loop runs until the work is done, however many answers of other work come meanwhile:
-    // its end is an answer too, delivered in the loop's own turns.
-    QEventLoop loop;
-    Post([&] {
-      work();
-      Answer([&loop] { loop.quit(); });
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return;
-  }
-  std::mutex doneLock;
-  std::condition_variable doneWake;
-  bool done = false;
-  Post([&] {
+  const bool windowThread = app && QThread::currentThread() == app->thread();
+  std::optional<QEventLoop> loop;
+  if (windowThread)
+    loop.emplace();
+  const QPointer<QEventLoop> waiting = loop ? &*loop : nullptr;
+  Post([&work, done, windowThread, waiting, this] {
     work();
-    const std::lock_guard<std::mutex> guard(doneLock);
-    done = true;
-    doneWake.notify_all();
+    {
+      const std::lock_guard<std::mutex> guard(done->lock);
+      done->done = true;
+    }
+    done->wake.notify_all();
+    // The loop's end is an answer too, delivered in the loop's own turns after the answers of
+    // other work handed over meanwhile.
+    if (windowThread)
+      Answer([waiting] {
+        if (waiting)
+          waiting->quit();
+      });
   });
-  std::unique_lock<std::mutex> guard(doneLock);
-  doneWake.wait(guard, [&] { return done; });
+  // On the user-interface thread the loop runs until the work is done, however many answers of
+  // other work come meanwhile. The application's exit ends every loop of the thread, and a loop
+  // started after it at once: the work is then waited for without the loop, since the caller
+  // reads what it gives.
+  if (loop)
+    loop->exec(QEventLoop::ExcludeUserInputEvents);
+  std::unique_lock<std::mutex> guard(done->lock);
+  done->wake.wait(guard, [&] { return done->done; });
 }
 
 void TCupsWorker::Stop() {
